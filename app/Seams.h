@@ -1,0 +1,33 @@
+// The places where the window meets a person: file dialogs, modal dialogs and message boxes.
+// The program uses the real toolkit dialogs; tests replace them.
+#pragma once
+
+#include <fx.h>
+
+#include <functional>
+#include <string>
+
+namespace moldrake {
+
+struct FileDialogRequest {
+    std::string Title;
+    std::string Patterns;
+    bool ExistingOnly = true;  // SELECTFILE_EXISTING, else SELECTFILE_ANY
+    std::string StartFolder;   // empty: none set
+    std::string Preselect;     // file name to preselect, empty: none
+};
+
+struct FileDialogResult {
+    bool Accepted = false;
+    std::string Path;
+    std::string Folder;
+};
+
+struct Seams {
+    static std::function<FileDialogResult(FXWindow* owner, const FileDialogRequest&)> FileDialog;
+    static std::function<FXuint(FXDialogBox& dialog)> RunModal;
+    static std::function<void(FXWindow* owner, const std::string& title, const std::string& text)> Message;
+    static void UseToolkit();  // restores the real dialogs
+};
+
+}  // namespace moldrake

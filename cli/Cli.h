@@ -1,0 +1,50 @@
+// moldrake-cli: shared argument handling and output helpers of the command-line companion.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "resources/GameResources.h"
+
+namespace moldrake::cli {
+
+// Parsed command line of one command: positional arguments and options.
+struct Args {
+    std::vector<std::string> Positional;
+    std::map<std::string, std::string> Options;  // "--scale" -> "50"; flags map to ""
+    bool Has(const std::string& option) const { return Options.count(option) != 0; }
+    std::string Get(const std::string& option, const std::string& fallback = "") const {
+        auto it = Options.find(option);
+        return it == Options.end() ? fallback : it->second;
+    }
+};
+
+// Describes one command for parsing and for --help.
+struct Command {
+    std::string Name;                     // "info", "res list", ...
+    std::string Synopsis;                 // usage line after the program name
+    std::string Summary;                  // one line
+    size_t MinPositional = 0;
+    size_t MaxPositional = 0;             // SIZE_MAX: any number
+    std::vector<std::string> ValueOptions;  // options that take a value
+    std::vector<std::string> FlagOptions;   // options without a value
+    int (*Run)(const Args&) = nullptr;
+};
+
+// Every command of the program (defined by the command files).
+std::vector<Command> ShpCommands();
+std::vector<Command> ResourceCommands();
+std::vector<Command> ObjCommands();
+
+// A failure: "moldrake-cli: FILE: REASON" on standard error; returns 1.
+int Fail(const std::string& file, const std::string& reason);
+
+// Game resources as the window loads them: the archives from --res/--up, or from settings.txt in
+// the working directory when neither is given; then the libraries and the palette.
+void LoadGameResources(const Args& args, GameResources& res, bool loadLibraries = true);
+
+// Writes text to standard output followed by a line end.
+void PrintJson(const std::string& json);
+
+}  // namespace moldrake::cli

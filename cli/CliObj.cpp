@@ -1,0 +1,5 @@
+// Placeholder: replaced by the commands of this area.
+#include "cli/Cli.h"
+namespace moldrake::cli {
+std::vector<Command> ObjCommands() { return {}; }
+}  // namespace moldrake::cli

@@ -1,0 +1,16 @@
+// Conversion of the text in a field to a number, the way every panel reads its fields:
+// leading white space skipped, an optional sign, the longest run of decimal digits;
+// 0 when there are no digits. Callers cut the result to their field's width.
+#pragma once
+
+#include <string>
+
+namespace moldrake {
+
+long long TextToInteger(const std::string& text);
+
+// Decimal fraction: the longest prefix forming a decimal number (sign, fraction, exponent),
+// 0 when there is none. Sets *ok to whether any number was found.
+double TextToDecimal(const std::string& text, bool* ok = nullptr);
+
+}  // namespace moldrake

@@ -1,0 +1,46 @@
+// "Load Obj" and "Save Obj" without the window: conversion, MTL writing and the options of the
+// "&Import/Export Settings" tab. The window and the CLI both call these.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "obj/ObjModel.h"
+#include "resources/GameResources.h"
+#include "shp/ShpModel.h"
+
+namespace moldrake {
+
+struct ImportExportSettings {
+    std::string ScaleText = "100";
+    bool ColourTextured = false;
+    bool ConvertSprs = false;
+    std::string AmbientScaleText = "0.5";
+};
+
+// Reads the "Scale: " text; false with a message when it is zero, negative or not a number.
+bool ReadObjScale(const std::string& text, float& scale, std::string* error);
+
+// Builds a Version 16 model from an OBJ model. Refuses (false, `model` untouched, `error` naming
+// the face's line and the reason) a file the conversion cannot use.
+bool ImportObj(ShpModel& model, const ObjModel& obj, float objScale, std::string* error);
+// Fills an empty ObjModel from the SHP model (the SHP model is unchanged).
+void ExportObj(const ShpModel& model, ObjModel& obj, float objScale);
+// The OBJ material name of a material-table name.
+std::string ObjMaterialName(const std::string& shpName);
+
+// Writes the MTL file for the model's material table. BMP conversions happen when convertSprs
+// is on; what could not be converted is appended to `warnings`.
+bool WriteMtl(const std::string& path, const ShpModel& model, const GameResources& res,
+              bool colourTextured, double ambientFactor, bool convertSprs, std::string* error,
+              std::vector<std::string>* warnings = nullptr);
+
+// The whole "Save Obj": MTL (and BMPs), then the OBJ file at `path`.
+bool SaveObjFiles(const ShpModel& model, const GameResources& res, const ImportExportSettings& options,
+                  const std::string& path, std::string* error, std::vector<std::string>* warnings = nullptr);
+// The whole "Load Obj" conversion: read `path`, write the parsed model to `tempObjPath` (when not
+// empty), convert into `model`. False (model untouched) with `error` when refused.
+bool LoadObjFile(const std::string& path, const ImportExportSettings& options, ShpModel& model,
+                 const std::string& tempObjPath, std::string* error);
+
+}  // namespace moldrake

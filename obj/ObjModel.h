@@ -1,0 +1,55 @@
+// The in-memory Wavefront OBJ model and ObjFile, its reader and writer.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace moldrake {
+
+struct ObjFaceVertex {
+    int32_t PositionIndex = -1;
+    int32_t TexCoordIndex = -1;
+    int32_t NormalIndex = -1;
+};
+
+struct ObjFace {
+    std::vector<ObjFaceVertex> Vertices;
+    int Line = 0;  // line number in the file it was read from (0 when built in memory)
+};
+
+struct ObjGroup {
+    std::string Name;
+    std::string MaterialName;
+    std::vector<ObjFace> Faces;
+};
+
+class ObjModel {
+public:
+    std::string ObjectName;
+    std::string MaterialLibrary;
+    std::vector<float> Positions;  // x, y, z per entry
+    std::vector<float> Normals;    // x, y, z per entry
+    std::vector<float> TexCoords;  // u, v per entry
+    std::vector<ObjGroup> Groups;
+
+    size_t NumPositions() const { return Positions.size() / 3; }
+    size_t NumNormals() const { return Normals.size() / 3; }
+    size_t NumTexCoords() const { return TexCoords.size() / 2; }
+};
+
+class ObjFile {
+public:
+    // Reads the narrow OBJ dialect into `model` (adding to it). False when the path is empty or
+    // the file cannot be opened.
+    bool Read(ObjModel& model, const std::string& path);
+    void ReadText(ObjModel& model, const std::string& text);
+    // Writes the model as OBJ text beside the target and renames it into place.
+    bool Write(const ObjModel& model, const std::string& path, std::string* error = nullptr);
+    std::string WriteText(const ObjModel& model);
+
+    // The material last written under a group (process-wide, starts empty).
+    static std::string LastMaterial;
+};
+
+}  // namespace moldrake

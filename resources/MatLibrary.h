@@ -1,0 +1,59 @@
+// MAT material libraries (DOWNTOWN.MAT, MOTHS.MAT, MOTHS2.MAT).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "common/ByteReader.h"
+
+namespace moldrake {
+
+struct MatMaterial {
+    char Name[16] = {};     // byte 15 always NUL in memory
+    char SPRFile[13] = {};  // byte 12 always NUL in memory
+    uint8_t Colour = 0;
+    uint8_t Unknown = 0;
+    uint16_t Unknown1 = 0;
+    uint16_t Unknown2 = 0;
+    uint8_t Padding1 = 0;
+    uint8_t AmbientLight = 0;
+    uint8_t Padding2 = 0;
+    uint8_t Transparency = 0;
+    uint8_t Padding3 = 0;
+    uint8_t AmbientColour = 0;
+    uint8_t Padding4 = 0;
+    uint8_t Shinniness = 0;
+    uint8_t Padding5 = 0;
+    uint8_t Unknown3 = 0;
+    uint8_t Padding6 = 0;
+    uint8_t HasTransparency = 0;
+
+    std::string NameText() const;
+    std::string SprText() const;
+};
+
+constexpr size_t kMatCompactRecord = 46;
+constexpr size_t kMatLongRecord = 100;
+
+class MatLibrary {
+public:
+    uint16_t NumRecords = 0;
+    uint16_t FormatVersion = 0;
+    std::vector<MatMaterial> Records;
+
+    void Clear();
+    // Replaces the content with the records in the buffer; a buffer shorter than its records
+    // gives the whole records that are there. False only for a buffer shorter than 4 bytes.
+    bool Parse(const Bytes& bytes);
+    int FindByName(const std::string& name) const;
+    Bytes SaveToBytes() const;
+    // Writes the compact layout beside the target and renames it into place; false (and `error`)
+    // when it could not be written, the old file then intact.
+    bool Save(const std::string& path, std::string* error = nullptr) const;
+};
+
+// Case-insensitive equality of two names over their whole text.
+bool NamesEqualNoCase(const std::string& a, const std::string& b);
+
+}  // namespace moldrake

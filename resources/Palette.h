@@ -1,0 +1,29 @@
+// PAL palettes (HARDWAR.PAL and palettes embedded in SPR images).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "common/ByteReader.h"
+
+namespace moldrake {
+
+class Palette {
+public:
+    uint16_t FormatWord = 0;
+    uint16_t NumColours = 0;
+    std::vector<uint8_t> Colours;  // 3 * NumColours bytes, 6-bit components
+
+    void Clear();
+    // Refuses a text palette ("JASC") and more than 256 colours; a buffer shorter than its colours
+    // is refused as well. False leaves the palette empty.
+    bool Parse(const uint8_t* data, size_t size);
+    bool Parse(const Bytes& bytes) { return Parse(bytes.data(), bytes.size()); }
+    bool LoadFromFile(const std::string& path);
+
+    // 6-bit components of colour i; black (and false) when i is not below NumColours.
+    bool Colour(int i, uint8_t rgb[3]) const;
+};
+
+}  // namespace moldrake

@@ -1,0 +1,47 @@
+// SPR images: 8-bit palette pixels, optional embedded palette and optional alpha plane.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "common/ByteReader.h"
+#include "resources/Palette.h"
+
+namespace moldrake {
+
+// The default palette file an SPR without an embedded palette loads from the working directory.
+extern const char kDefaultPaletteFile[];  // "HARDWAR .PAL"
+
+class SprImage {
+public:
+    uint8_t HeaderBytes[48] = {};
+    int32_t Width = 0;
+    int32_t Height = 0;
+    int32_t PixelsOffset = 0;
+    int32_t PaletteOffset = 0;
+    int32_t AlphaOffset = 0;
+    Bytes Pixels;         // Width * Height, top row first
+    Bytes Alpha;          // Width * Height, or empty
+    Palette OwnPalette;   // embedded palette, or the default palette file, or empty
+    bool UsesDefaultPalette = false;
+    Bytes Buffer;         // the SPR data, owned from Load until the next Reset
+    std::string LoadError;
+
+    void Reset();
+    // Takes ownership of `buffer`. Refuses (false, image empty) a missing magic, a refused
+    // embedded palette, a width or height that is not positive, and any plane, palette or header
+    // that reaches beyond the buffer.
+    bool Load(Bytes buffer);
+    bool HasPixels() const { return !Pixels.empty(); }
+    bool HasAlpha() const { return !Alpha.empty(); }
+};
+
+// The palette the viewer colours an image with: its own when that has colours, else `game`.
+const Palette& TexturePalette(const SprImage& image, const Palette& game);
+
+// RGB or RGBA bytes of the image (4 components with an alpha plane), components of the palette
+// shifted left by 2; pixel values at or above the palette's NumColours are black.
+std::vector<uint8_t> SprToRgb(const SprImage& image, const Palette& palette, int& components);
+
+}  // namespace moldrake

@@ -1,0 +1,95 @@
+// The in-memory SHP model, with its reader (Load / LoadFromBytes) and writer (Save / SaveToBytes).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "common/ByteReader.h"
+
+namespace moldrake {
+
+class ObjModel;
+
+struct ShpHeader {
+    uint16_t Version = 0;
+    uint16_t Unknown1 = 0;
+    uint16_t Unknown2 = 0;
+    uint16_t Unknown3 = 0;
+    int32_t FileSize = 0;
+    int32_t Unknown4 = 0;
+    int32_t PointsOffset = 0;
+    int32_t FacesOffset = 0;
+    int32_t MaterialOffset = 0;
+    int32_t Unknown5 = 0;
+    int32_t BoundingBoxMin[3] = {0, 0, 0};
+    int32_t BoundingBoxMax[3] = {0, 0, 0};
+};
+
+constexpr uint8_t kFlagsTextured = 0xC0;
+constexpr uint8_t kFlagsPlain = 0x40;
+
+struct ShpSurface {
+    uint16_t Unknown = 0;          // the surface kind word
+    uint8_t Material = 0;
+    uint8_t MaterialUnknown = 0;
+    int16_t Normal[3] = {0, 0, 0};
+    uint8_t NumPoints = 0;
+    uint8_t Flags = 0;
+    std::vector<uint16_t> Indices;       // one per point
+    std::vector<int16_t> PointNormals;   // 3 per point
+    std::vector<int16_t> TextureCoords;  // 2 per point; empty unless Flags == 0xC0
+
+    bool HasTextureCoords() const { return Flags == kFlagsTextured; }
+};
+
+struct ShpMaterialRef {
+    char Name[16] = {};  // space-padded to 15 characters, byte 15 always NUL in memory
+    uint8_t ID = 0;
+    uint8_t Unknown = 0;
+
+    std::string NameText() const;  // up to the first NUL
+};
+
+// The four letters the writer stores in words 4 and 5 of vertex 25 (stride 6 models).
+extern const char kWriterMark[4];
+
+class ShpModel {
+public:
+    std::vector<int16_t> Vertices;  // NumVertices * VertexStride words
+    uint16_t NumVertices = 0;
+    uint16_t VertexStride = 3;
+    std::vector<ShpSurface> Surfaces;
+    uint16_t NumSurfaces = 0;
+    ShpHeader Header;
+    int32_t LoadMarker = 0;
+    std::vector<ShpMaterialRef> Materials;
+    uint16_t NumMaterials = 0;
+    std::string FileName;
+    std::string ShpLoadError = "No Error";
+
+    ShpModel() { Reset(); }
+
+    void Reset();
+    int FindMaterialById(uint8_t id) const;
+    int FindMaterialIdByName(const std::string& name) const;
+    void ResizeMaterials(uint16_t count);
+
+    // Reads the file whole and parses it into a fresh model; on success the result replaces this
+    // model, on failure this model keeps its content (FileName and ShpLoadError aside).
+    bool Load(const std::string& path);
+    // Parses bytes into this model (replacing its content). False with ShpLoadError set when the
+    // bytes are too short for the header or the offsets are unusable.
+    bool LoadFromBytes(const Bytes& bytes);
+
+    // Lays the file out (changing the model in memory as the writer does) and writes it beside
+    // the target, then renames it into place. False (and `error`) when it could not be written;
+    // the old file is then intact.
+    bool Save(const std::string& path, std::string* error = nullptr);
+    Bytes SaveToBytes();
+
+    // Vertex word access (no bounds beyond Vertices).
+    const int16_t* Vertex(size_t i) const { return &Vertices[i * VertexStride]; }
+};
+
+}  // namespace moldrake
