@@ -10,10 +10,10 @@ TEST_F(MainWindowTest, OpensWithTitleSizeTabsAndCommandPanel) {
     EXPECT_EQ(Window->getWidth(), 800);
     EXPECT_EQ(Window->getHeight(), 600);
     EXPECT_EQ(Window->TabBook->getCurrent(), 0);
-    EXPECT_STREQ(Window->ViewTab->getText().text(), "&3d View");
-    EXPECT_STREQ(Window->FileInfoTab->getText().text(), "&File Information");
-    EXPECT_STREQ(Window->MaterialsTab->getText().text(), "&Materials");
-    EXPECT_STREQ(Window->SettingsTab->getText().text(), "&Import/Export Settings");
+    EXPECT_STREQ(Window->ViewTab->getText().text(), "3d View");
+    EXPECT_STREQ(Window->FileInfoTab->getText().text(), "File Information");
+    EXPECT_STREQ(Window->MaterialsTab->getText().text(), "Materials");
+    EXPECT_STREQ(Window->SettingsTab->getText().text(), "Import/Export Settings");
     EXPECT_FALSE(Window->FileInfoTab->isEnabled());
     EXPECT_FALSE(Window->MaterialsTab->isEnabled());
     EXPECT_TRUE(Window->SettingsTab->isEnabled());
