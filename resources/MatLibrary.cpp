@@ -1,0 +1,132 @@
+// MAT material libraries: compact (FormatVersion 2) and long record layouts.
+#include "resources/MatLibrary.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+#include "common/FileUtil.h"
+
+namespace moldrake {
+
+namespace {
+
+MatMaterial ReadCompactRecord(ByteReader& r) {
+    MatMaterial m;
+    r.Read(m.Name, 16);
+    m.Name[15] = '\0';
+    m.Colour = r.U8();
+    m.Unknown = r.U8();
+    m.Unknown1 = r.U16();
+    m.Unknown2 = r.U16();
+    m.Padding1 = r.U8();
+    m.AmbientLight = r.U8();
+    m.Padding2 = r.U8();
+    m.Transparency = r.U8();
+    m.Padding3 = r.U8();
+    m.AmbientColour = r.U8();
+    m.Padding4 = r.U8();
+    m.Shinniness = r.U8();
+    m.Padding5 = r.U8();
+    m.Unknown3 = r.U8();
+    m.Padding6 = r.U8();
+    m.HasTransparency = r.U8();
+    r.Read(m.SPRFile, 12);
+    m.SPRFile[12] = '\0';
+    return m;
+}
+
+// Long records keep each one-byte value in the last byte of a 4-byte field; the Padding bytes
+// are not stored and read as 0.
+MatMaterial ReadLongRecord(ByteReader& r) {
+    MatMaterial m;
+    auto value = [&r]() { r.Skip(3); return r.U8(); };
+    r.Skip(4);
+    r.Read(m.Name, 16);
+    m.Name[14] = ' ';
+    m.Name[15] = '\0';
+    m.Colour = r.U8();
+    m.Unknown = r.U8();
+    m.Unknown1 = r.U16();
+    r.Skip(2);
+    m.Unknown2 = r.U16();
+    r.Skip(2);
+    m.AmbientLight = value();
+    m.Transparency = value();
+    m.AmbientColour = value();
+    m.Shinniness = value();
+    m.HasTransparency = value();  // before Unknown3 here, after it in the compact record
+    m.Unknown3 = value();
+    r.Skip(2);
+    r.Read(m.SPRFile, 12);
+    m.SPRFile[12] = '\0';
+    r.Skip(32);
+    return m;
+}
+
+}  // namespace
+
+std::string MatMaterial::NameText() const { return std::string(Name, strnlen(Name, sizeof Name)); }
+std::string MatMaterial::SprText() const { return std::string(SPRFile, strnlen(SPRFile, sizeof SPRFile)); }
+
+void MatLibrary::Clear() {
+    NumRecords = 0;
+    FormatVersion = 0;
+    Records.clear();
+}
+
+bool MatLibrary::Parse(const Bytes& bytes) {
+    Clear();
+    if (bytes.size() < 4) return false;
+    ByteReader r(bytes);
+    const uint16_t declared = r.U16();
+    FormatVersion = r.U16();
+    const size_t recordSize = FormatVersion == 2 ? kMatCompactRecord : kMatLongRecord;
+    // A buffer shorter than its records gives the whole records that are there.
+    const size_t count = std::min<size_t>(declared, r.Remaining() / recordSize);
+    Records.reserve(count);
+    for (size_t i = 0; i < count; ++i)
+        Records.push_back(FormatVersion == 2 ? ReadCompactRecord(r) : ReadLongRecord(r));
+    NumRecords = uint16_t(count);
+    return true;
+}
+
+int MatLibrary::FindByName(const std::string& name) const {
+    for (size_t i = 0; i < Records.size() && i < NumRecords; ++i)
+        if (NamesEqualNoCase(name, Records[i].NameText())) return int(i);
+    return -1;
+}
+
+Bytes MatLibrary::SaveToBytes() const {
+    const size_t count = std::min<size_t>(NumRecords, Records.size());
+    ByteWriter w;
+    w.U16(uint16_t(count));
+    w.U16(2);
+    for (size_t i = 0; i < count; ++i) {
+        const MatMaterial& m = Records[i];
+        w.Raw(m.Name, 15);
+        w.U8(' ');  // byte 15 is written as a space
+        w.U8(m.Colour);
+        w.U8(m.Unknown);
+        w.U16(m.Unknown1);
+        w.U16(m.Unknown2);
+        for (uint8_t b : {m.Padding1, m.AmbientLight, m.Padding2, m.Transparency, m.Padding3, m.AmbientColour,
+                          m.Padding4, m.Shinniness, m.Padding5, m.Unknown3, m.Padding6, m.HasTransparency})
+            w.U8(b);
+        w.Raw(m.SPRFile, 12);
+    }
+    return w.Out;
+}
+
+bool MatLibrary::Save(const std::string& path, std::string* error) const {
+    return WriteFileAtomic(path, SaveToBytes(), error);
+}
+
+bool NamesEqualNoCase(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::tolower((unsigned char)a[i]) != std::tolower((unsigned char)b[i])) return false;
+    return true;
+}
+
+}  // namespace moldrake

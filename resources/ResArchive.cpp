@@ -1,0 +1,225 @@
+// RES archives: the scrambled directory, reading entries, and the load-by-name service.
+#include "resources/ResArchive.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <sys/stat.h>
+
+#include "common/FileUtil.h"
+#include "resources/MatLibrary.h"
+
+namespace moldrake {
+
+const char kResNameKey[16] = {'Q', 'U', 'I', 'L', 'T', 'M', 'A', 'N', 'G', 'O', 'B', 'R', 'A', 'V', 'E', 'X'};
+
+namespace {
+
+constexpr size_t kEntrySize = 28;
+
+// Reads `n` bytes at absolute position `offset` of the archive; false when they are not all there.
+using ReadAt = std::function<bool(uint64_t offset, size_t n, uint8_t* out)>;
+
+// An archive file opened for reading, with its length.
+struct ArchiveFile {
+    FILE* File = nullptr;
+    uint64_t Length = 0;
+
+    ~ArchiveFile() {
+        if (File) std::fclose(File);
+    }
+    bool Open(const std::string& path, std::string& why) {
+        File = std::fopen(path.c_str(), "rb");
+        if (!File) {
+            why = std::strerror(errno);
+            return false;
+        }
+        struct stat st {};
+        if (fstat(fileno(File), &st) != 0) {
+            why = std::strerror(errno);
+            return false;
+        }
+        if (S_ISDIR(st.st_mode)) {
+            why = "is a directory";
+            return false;
+        }
+        Length = uint64_t(st.st_size);
+        return true;
+    }
+    ReadAt Reader() {
+        return [this](uint64_t offset, size_t n, uint8_t* out) {
+            if (fseeko(File, off_t(offset), SEEK_SET) != 0) return false;
+            return std::fread(out, 1, n, File) == n;
+        };
+    }
+};
+
+ReadAt MemoryReader(const Bytes& bytes) {
+    return [&bytes](uint64_t offset, size_t n, uint8_t* out) {
+        if (offset > bytes.size() || n > bytes.size() - offset) return false;
+        std::memcpy(out, bytes.data() + offset, n);
+        return true;
+    };
+}
+
+// Reads the trailer and the directory of an archive of `length` bytes into `archive`.
+bool ReadDirectory(ResArchive& archive, uint64_t length, const ReadAt& readAt, std::string& why) {
+    if (length < 4) {
+        why = "too short for a RES archive (" + std::to_string(length) + " bytes)";
+        return false;
+    }
+    if (length > UINT32_MAX) {
+        why = "larger than a RES archive can be (" + std::to_string(length) + " bytes)";
+        return false;
+    }
+    uint8_t trailer[4];
+    if (!readAt(length - 4, 4, trailer)) {
+        why = "cannot read the directory offset";
+        return false;
+    }
+    archive.DirectoryOffset = ByteReader(trailer, 4).U32();
+    archive.FileLength = uint32_t(length);
+    const uint64_t dirOffset = archive.DirectoryOffset;
+    if (dirOffset > length) {
+        why = "directory offset " + std::to_string(dirOffset) + " lies beyond the end of the file (" +
+              std::to_string(length) + " bytes)";
+        return false;
+    }
+    uint8_t head[4];
+    if (dirOffset + 4 > length || !readAt(dirOffset, 4, head)) {
+        why = "directory at " + std::to_string(dirOffset) + " runs past the end of the file";
+        return false;
+    }
+    ByteReader headReader(head, 4);
+    const uint16_t count = headReader.U16();
+    const uint16_t directoryWord = headReader.U16();
+    if (count > length / kEntrySize) {
+        why = "entry count " + std::to_string(count) + " is more than the file can hold (" +
+              std::to_string(length) + " bytes)";
+        return false;
+    }
+    const uint64_t dirSize = uint64_t(count) * kEntrySize;
+    Bytes directory(dirSize);
+    if (dirOffset + 4 + dirSize > length || !readAt(dirOffset + 4, dirSize, directory.data())) {
+        why = "directory of " + std::to_string(count) + " entries at " + std::to_string(dirOffset) +
+              " runs past the end of the file";
+        return false;
+    }
+    std::vector<ResEntry> entries(count);
+    ByteReader r(directory);
+    for (ResEntry& e : entries) {
+        e.EntryWord = r.U32();
+        uint8_t name[16];
+        r.Read(name, 16);
+        for (int i = 0; i < 16; ++i) name[i] ^= uint8_t(kResNameKey[i]);
+        std::memcpy(e.Name, name, 16);
+        e.Name[16] = '\0';
+        e.Offset = r.U32();
+        e.Size = r.U32();
+    }
+    archive.NumEntries = count;
+    archive.DirectoryWord = directoryWord;
+    archive.Entries = std::move(entries);
+    return true;
+}
+
+// The data of one entry. Only bytes inside the archive are read; the rest of Size is zero, but
+// a Size larger than the whole archive is cut to what lies there, so a forged Size never makes
+// a buffer larger than the archive.
+void ReadEntryData(const ResEntry& e, uint64_t length, const ReadAt& readAt, Bytes& out) {
+    const uint64_t available = e.Offset < length ? length - e.Offset : 0;
+    const uint64_t size = e.Size <= length ? e.Size : available;
+    out.assign(size_t(size), 0);
+    const uint64_t take = std::min(size, available);
+    if (take > 0 && !readAt(e.Offset, size_t(take), out.data())) {
+        std::fill(out.begin(), out.end(), 0);  // a failed read leaves the buffer zero
+    }
+}
+
+}  // namespace
+
+std::string ResEntry::NameText() const { return std::string(Name, strnlen(Name, 16)); }
+
+void ResArchive::Clear() {
+    Path.clear();
+    DirectoryOffset = 0;
+    FileLength = 0;
+    NumEntries = 0;
+    DirectoryWord = 0;
+    Entries.clear();
+    OpenError.clear();
+}
+
+bool ResArchive::Open(const std::string& path) {
+    if (path.size() <= 1) {
+        OpenError = "archive path has fewer than two characters";
+        return false;
+    }
+    Path = path;
+    NumEntries = 0;
+    DirectoryWord = 0;
+    Entries.clear();
+    OpenError.clear();
+    ArchiveFile file;
+    if (!file.Open(path, OpenError)) return false;
+    return ReadDirectory(*this, file.Length, file.Reader(), OpenError);
+}
+
+bool ResArchive::OpenFromBytes(const Bytes& bytes) {
+    NumEntries = 0;
+    DirectoryWord = 0;
+    Entries.clear();
+    OpenError.clear();
+    return ReadDirectory(*this, bytes.size(), MemoryReader(bytes), OpenError);
+}
+
+int ResArchive::Find(const std::string& name) const {
+    for (size_t i = 0; i < Entries.size(); ++i)
+        if (NamesEqualNoCase(name, Entries[i].NameText())) return int(i) + 1;
+    return -1;
+}
+
+bool ResArchive::ReadEntry(size_t index, Bytes& out) const {
+    out.clear();
+    if (index >= Entries.size()) return false;
+    ArchiveFile file;
+    std::string why;
+    if (!file.Open(Path, why)) return false;
+    ReadEntryData(Entries[index], file.Length, file.Reader(), out);
+    return true;
+}
+
+bool ResArchive::ReadEntryFromBytes(size_t index, const Bytes& archive, Bytes& out) const {
+    out.clear();
+    if (index >= Entries.size()) return false;
+    ReadEntryData(Entries[index], archive.size(), MemoryReader(archive), out);
+    return true;
+}
+
+std::string PadResourceName(const std::string& name) {
+    size_t dot = name.rfind('.');
+    // A name without a dot has no base name to pad; it is used as it is.
+    if (dot == std::string::npos || dot >= 8) return name;
+    return name.substr(0, dot) + std::string(8 - dot, ' ') + name.substr(dot);
+}
+
+bool LoadResource(const std::string& name, const ResArchive& hardWar, const ResArchive& hardUp, Bytes& out) {
+    out.clear();
+    const std::string padded = PadResourceName(name);
+    // Loose files in the working directory come first; a name that is not a plain file name
+    // (a path, "..") is never opened.
+    if (IsPlainFileName(name)) {
+        if (ReadWholeFile(name, out)) return true;
+        if (padded != name && ReadWholeFile(padded, out)) return true;
+    }
+    for (const ResArchive* archive : {&hardWar, &hardUp}) {
+        if (archive->NumEntries == 0) continue;
+        int position = archive->Find(padded);
+        if (position > 0) return archive->ReadEntry(size_t(position - 1), out);
+    }
+    return false;
+}
+
+}  // namespace moldrake

@@ -1,0 +1,102 @@
+// SPR images: header, pixel plane, optional embedded palette, optional alpha plane.
+#include "resources/SprImage.h"
+
+#include <cstring>
+
+namespace moldrake {
+
+const char kDefaultPaletteFile[] = "HARDWAR .PAL";
+
+namespace {
+
+constexpr size_t kHeaderSize = 48;
+
+// True when `size` bytes at `offset` lie inside a buffer of `length` bytes.
+bool InBuffer(int64_t offset, uint64_t size, uint64_t length) {
+    return offset >= 0 && uint64_t(offset) <= length && size <= length - uint64_t(offset);
+}
+
+}  // namespace
+
+void SprImage::Reset() {
+    std::memset(HeaderBytes, 0, sizeof HeaderBytes);
+    Width = Height = 0;
+    PixelsOffset = PaletteOffset = AlphaOffset = 0;
+    Pixels.clear();
+    Alpha.clear();
+    OwnPalette.Clear();
+    UsesDefaultPalette = false;
+    Buffer.clear();
+    LoadError.clear();
+}
+
+bool SprImage::Load(Bytes buffer) {
+    Reset();
+    Buffer = std::move(buffer);
+    auto refuse = [this](const std::string& why) {
+        Reset();
+        LoadError = why;
+        return false;
+    };
+    const uint64_t length = Buffer.size();
+    if (length < kHeaderSize) return refuse("too short for an SPR header (" + std::to_string(length) + " bytes)");
+    std::memcpy(HeaderBytes, Buffer.data(), kHeaderSize);
+    if (std::memcmp(HeaderBytes, "TRPS", 4) != 0) return refuse("not an SPR image (no TRPS magic)");
+
+    ByteReader r(HeaderBytes, kHeaderSize);
+    r.Seek(4);
+    Width = r.I32();
+    Height = r.I32();
+    r.Seek(32);
+    PixelsOffset = r.I32();
+    PaletteOffset = r.I32();
+    r.Seek(44);
+    AlphaOffset = r.I32();
+
+    if (Width <= 0 || Height <= 0)
+        return refuse("image size " + std::to_string(Width) + " x " + std::to_string(Height) + " is not positive");
+    const uint64_t planeSize = uint64_t(Width) * uint64_t(Height);
+    if (!InBuffer(PixelsOffset, planeSize, length))
+        return refuse("pixel plane at " + std::to_string(PixelsOffset) + " runs past the end of the image (" +
+                      std::to_string(length) + " bytes)");
+    if (AlphaOffset > 0 && !InBuffer(AlphaOffset, planeSize, length))
+        return refuse("alpha plane at " + std::to_string(AlphaOffset) + " runs past the end of the image (" +
+                      std::to_string(length) + " bytes)");
+
+    if (PaletteOffset > 0) {
+        if (uint64_t(PaletteOffset) >= length ||
+            !OwnPalette.Parse(Buffer.data() + PaletteOffset, size_t(length - uint64_t(PaletteOffset))))
+            return refuse("embedded palette at " + std::to_string(PaletteOffset) + " is refused");
+    } else {
+        // No palette of its own: the default palette file from the working directory (not the
+        // archives); when it is missing the own palette stays empty.
+        OwnPalette.LoadFromFile(kDefaultPaletteFile);
+        UsesDefaultPalette = true;
+    }
+
+    Pixels.assign(Buffer.begin() + PixelsOffset, Buffer.begin() + PixelsOffset + int64_t(planeSize));
+    if (AlphaOffset > 0) Alpha.assign(Buffer.begin() + AlphaOffset, Buffer.begin() + AlphaOffset + int64_t(planeSize));
+    return true;
+}
+
+const Palette& TexturePalette(const SprImage& image, const Palette& game) {
+    return image.OwnPalette.NumColours > 0 ? image.OwnPalette : game;
+}
+
+std::vector<uint8_t> SprToRgb(const SprImage& image, const Palette& palette, int& components) {
+    const bool alpha = image.HasAlpha() && image.Alpha.size() == image.Pixels.size();
+    components = alpha ? 4 : 3;
+    std::vector<uint8_t> out(image.Pixels.size() * size_t(components));
+    uint8_t* dst = out.data();
+    for (size_t i = 0; i < image.Pixels.size(); ++i) {
+        uint8_t rgb[3];
+        palette.Colour(image.Pixels[i], rgb);  // black beyond the palette's colours
+        *dst++ = uint8_t(rgb[0] << 2);
+        *dst++ = uint8_t(rgb[1] << 2);
+        *dst++ = uint8_t(rgb[2] << 2);
+        if (alpha) *dst++ = image.Alpha[i];
+    }
+    return out;
+}
+
+}  // namespace moldrake
