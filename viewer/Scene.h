@@ -25,6 +25,9 @@ class TextureCache {
 public:
     static TextureCache& Instance();
     TextureEntry* FindOrAddTexture(const std::string& name);
+    // The OpenGL context that held the textures is gone (its window was destroyed): every entry
+    // forgets its texture, so a later context makes them anew. Entries stay.
+    void ForgetTextures();
     std::deque<TextureEntry> Entries;  // deque: entries keep their address as the cache grows
 };
 
@@ -57,9 +60,18 @@ public:
     GLuint PlainList = 0;
     std::vector<const GlMaterialTable*> Tables;  // MOTHS.MAT, DOWNTOWN.MAT, MOTHS2.MAT
 
+    SceneLists() = default;
+    SceneLists(const SceneLists&) = delete;
+    SceneLists& operator=(const SceneLists&) = delete;
+    // The lists live in the window's canvas context, which ends with the window; the texture
+    // cache's names of that context are forgotten with it.
+    ~SceneLists();
+
+    // Needs the canvas context current.
     void Clear();
     const GlMaterial* FindGlMaterial(const std::string& name) const;
     std::vector<const GlMaterial*> CollectUsedMaterials() const;
+    // Needs the canvas context current.
     void BuildLists(bool textured, bool plain, bool showZFighting);
     void DrawSurfaces(bool textured, bool translucentPass, bool showZFighting) const;
 };
