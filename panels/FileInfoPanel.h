@@ -1,0 +1,32 @@
+// Pieces shared by the two files of the "&File Information" tab: panels/FileInfoTab.cpp (the page,
+// header, vertices, bounding box) and panels/SurfacePanel.cpp (material table and surfaces).
+#pragma once
+
+#include <fx.h>
+
+#include <string>
+
+namespace moldrake {
+
+class GLTestWindow;
+
+// printf-style text for a label or field.
+FXString FormatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// The number in a field, read the way every panel reads its fields (TextToInteger); not cut.
+long long FieldNumber(const FXTextField* field);
+bool FieldEmpty(const FXTextField* field);
+
+// A left-justified label of 50 spaces that keeps its column at least that wide.
+FXLabel* AddSpacerLabel(FXComposite* parent);
+
+// The index browsers (vertex and surface fields): the corrected index, or -1 when the field
+// was corrected (negative to "0", too large to count - 1) and nothing is to be shown.
+long long CorrectBrowserIndex(FXTextField* field, long long count);
+
+// The material table group (in the materials column) and the surface group (in the surfaces
+// column), created by BuildFileInfoTab.
+void BuildMaterialTableGroup(GLTestWindow& window, FXComposite* column);
+void BuildSurfaceGroup(GLTestWindow& window, FXComposite* column);
+
+}  // namespace moldrake
