@@ -1,5 +1,83 @@
-// Placeholder: replaced by the commands of this area.
+// moldrake-cli: the OBJ commands to-obj, from-obj and obj-normalize. They run the same library
+// code as the window's "Save Obj" and "Load Obj".
+#include <iostream>
+
 #include "cli/Cli.h"
+#include "obj/ObjInterchange.h"
+#include "shp/ShpBounds.h"
+#include "shp/ShpModel.h"
+
 namespace moldrake::cli {
-std::vector<Command> ObjCommands() { return {}; }
+
+namespace {
+
+int RunToObj(const Args& args) {
+    const std::string& modelPath = args.Positional[0];
+    const std::string& out = args.Positional[1];
+    ShpModel model;
+    if (!model.Load(modelPath)) return Fail(modelPath, model.ShpLoadError);
+
+    ImportExportSettings options;
+    options.ScaleText = args.Get("--scale", options.ScaleText);
+    options.AmbientScaleText = args.Get("--ambient", options.AmbientScaleText);
+    options.ColourTextured = args.Has("--colour-textured");
+    options.ConvertSprs = args.Has("--convert-sprs");
+    float scale = 0;
+    std::string error;
+    if (!ReadObjScale(options.ScaleText, scale, &error)) return Fail(modelPath, error);
+
+    GameResources res;
+    LoadGameResources(args, res);
+    std::vector<std::string> warnings;
+    bool saved = SaveObjFiles(model, res, options, out, &error, &warnings);
+    for (const std::string& w : warnings) std::cerr << "moldrake-cli: warning: " << w << "\n";
+    if (!saved) return Fail(out, error);
+    return 0;
+}
+
+int RunFromObj(const Args& args) {
+    const std::string& objPath = args.Positional[0];
+    const std::string& out = args.Positional[1];
+    float scale = 0;
+    std::string error;
+    if (!ReadObjScale(args.Get("--scale", "100"), scale, &error)) return Fail(objPath, error);
+
+    ObjModel obj;
+    ObjFile file;
+    if (!file.Read(obj, objPath)) return Fail(objPath, "the file cannot be opened");
+    ShpModel model;
+    if (!ImportObj(model, obj, scale, &error)) return Fail(objPath, error);
+    if (!args.Has("--keep-zero-bounds")) CalculateBoundingBox(model);
+    if (!model.Save(out, &error)) return Fail(out, error);
+    return 0;
+}
+
+int RunObjNormalize(const Args& args) {
+    const std::string& objPath = args.Positional[0];
+    const std::string& out = args.Positional[1];
+    ObjModel obj;
+    ObjFile file;
+    if (!file.Read(obj, objPath)) return Fail(objPath, "the file cannot be opened");
+    std::string error;
+    if (!file.Write(obj, out, &error)) return Fail(out, error);
+    return 0;
+}
+
+}  // namespace
+
+std::vector<Command> ObjCommands() {
+    return {
+        {"to-obj",
+         "to-obj MODEL OUT [--scale S] [--ambient A] [--colour-textured] [--convert-sprs] [--res P] [--up P]",
+         "exports an SHP model as OUT (OBJ), OUT.mtl and, with --convert-sprs, BMP textures (\"Save Obj\")", 2, 2,
+         {"--scale", "--ambient", "--res", "--up"}, {"--colour-textured", "--convert-sprs"}, RunToObj},
+        {"from-obj", "from-obj OBJ OUT [--scale S] [--keep-zero-bounds]",
+         "converts an OBJ file into the SHP model OUT (\"Load Obj\", then \"Calculate\" unless --keep-zero-bounds)",
+         2, 2, {"--scale"}, {"--keep-zero-bounds"}, RunFromObj},
+        {"obj-normalize", "obj-normalize OBJ OUT",
+         "reads an OBJ file with the program's OBJ reader and writes the parsed model to OUT (what temp.obj holds)",
+         2, 2, {}, {}, RunObjNormalize},
+    };
+}
+
 }  // namespace moldrake::cli

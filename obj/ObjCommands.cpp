@@ -1,6 +1,63 @@
-// Placeholder: replaced by "Load Obj" and "Save Obj".
+// "Load Obj" and "Save Obj": the window's two OBJ commands. The work itself is done by the
+// library (obj/ObjInterchange.h); these handlers ask for the file, read the options of the
+// "&Import/Export Settings" tab, and tell the user what went wrong.
 #include "app/GLTestWindow.h"
+#include "app/Seams.h"
+
 namespace moldrake {
-long GLTestWindow::onCmdLoadObj(FXObject*, FXSelector, void*) { return 1; }
-long GLTestWindow::onCmdSaveObj(FXObject*, FXSelector, void*) { return 1; }
+
+long GLTestWindow::onCmdLoadObj(FXObject*, FXSelector, void*) {
+    FileDialogRequest request;
+    request.Title = "Select OBJ";
+    request.Patterns = "*.OBJ\nAll Files(*)";
+    request.ExistingOnly = true;
+    request.StartFolder = ModelFolder;
+    FileDialogResult chosen = Seams::FileDialog(this, request);
+    if (!chosen.Accepted) return 1;
+    // ModelFolder stays as it was.
+
+    // The parsed file goes to temp.obj in the working directory; a refused file leaves the
+    // model, the view and the panels as they were.
+    std::string error;
+    if (!LoadObjFile(chosen.Path, ReadImportExportSettings(), Model, "temp.obj", &error)) {
+        TellUser("Load Obj", chosen.Path + " was not converted.\n" + error + "\nThe model is unchanged.");
+        return 1;
+    }
+    RefreshAfterModelChange();
+    return 1;
+}
+
+long GLTestWindow::onCmdSaveObj(FXObject*, FXSelector, void*) {
+    FileDialogRequest request;
+    request.Title = "Save As...";
+    request.Patterns = "*.OBJ\nAll Files(*)";
+    request.ExistingOnly = false;
+    request.StartFolder = ModelFolder;
+    FileDialogResult chosen = Seams::FileDialog(this, request);
+    if (!chosen.Accepted) return 1;
+    ModelFolder = chosen.Folder;
+
+    ImportExportSettings options = ReadImportExportSettings();
+    std::string error;
+    float scale = 0;
+    if (!ReadObjScale(options.ScaleText, scale, &error)) {
+        TellUser("Save Obj", error + "\nNothing was written.");
+        return 1;
+    }
+
+    StoreBoundingBox();
+    std::vector<std::string> warnings;
+    bool saved = SaveObjFiles(Model, Resources, options, chosen.Path, &error, &warnings);
+
+    std::string text;
+    if (!saved) text = error + "\nAny file that was there is unchanged.";
+    if (!warnings.empty()) {
+        if (!text.empty()) text += "\n\n";
+        text += "Some textures were not converted to BMP files:";
+        for (const std::string& w : warnings) text += "\n" + w;
+    }
+    if (!text.empty()) TellUser("Save Obj", text);
+    return 1;
+}
+
 }  // namespace moldrake
