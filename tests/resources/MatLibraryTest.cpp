@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "resources/Builders.h"
+#include "resources/MatLibrary.h"
+#include "resources/ResTestSupport.h"
+
+namespace moldrake {
+namespace {
+
+using test::InTempDir;
+
+MatMaterial Full(const std::string& name, uint8_t base, const std::string& spr) {
+    MatMaterial m = MakeMatMaterial(name, base, spr);
+    m.Unknown = uint8_t(base + 1);
+    m.Unknown1 = uint16_t(0x1100 + base);
+    m.Unknown2 = uint16_t(0x2200 + base);
+    m.Padding1 = uint8_t(base + 2);
+    m.AmbientLight = uint8_t(base + 3);
+    m.Padding2 = uint8_t(base + 4);
+    m.Transparency = uint8_t(base + 5);
+    m.Padding3 = uint8_t(base + 6);
+    m.AmbientColour = uint8_t(base + 7);
+    m.Padding4 = uint8_t(base + 8);
+    m.Shinniness = uint8_t(base + 9);
+    m.Padding5 = uint8_t(base + 10);
+    m.Unknown3 = uint8_t(base + 11);
+    m.Padding6 = uint8_t(base + 12);
+    m.HasTransparency = uint8_t(base + 13);
+    return m;
+}
+
+std::vector<MatMaterial> Three() {
+    return {Full("HULL", 10, "HULL.SPR"), Full("GLASS", 30, ""), Full("ABCDEFGHIJKLMNO", 50, "TWELVECH.SPR")};
+}
+
+// Field-by-field comparison; `padding` false for records read from the long layout.
+void ExpectSame(const MatMaterial& a, const MatMaterial& b, bool padding) {
+    EXPECT_STREQ(a.Name, b.Name);
+    EXPECT_STREQ(a.SPRFile, b.SPRFile);
+    EXPECT_EQ(a.Colour, b.Colour);
+    EXPECT_EQ(a.Unknown, b.Unknown);
+    EXPECT_EQ(a.Unknown1, b.Unknown1);
+    EXPECT_EQ(a.Unknown2, b.Unknown2);
+    EXPECT_EQ(a.AmbientLight, b.AmbientLight);
+    EXPECT_EQ(a.Transparency, b.Transparency);
+    EXPECT_EQ(a.AmbientColour, b.AmbientColour);
+    EXPECT_EQ(a.Shinniness, b.Shinniness);
+    EXPECT_EQ(a.Unknown3, b.Unknown3);
+    EXPECT_EQ(a.HasTransparency, b.HasTransparency);
+    if (padding) {
+        EXPECT_EQ(a.Padding1, b.Padding1);
+        EXPECT_EQ(a.Padding2, b.Padding2);
+        EXPECT_EQ(a.Padding3, b.Padding3);
+        EXPECT_EQ(a.Padding4, b.Padding4);
+        EXPECT_EQ(a.Padding5, b.Padding5);
+        EXPECT_EQ(a.Padding6, b.Padding6);
+    }
+}
+
+TEST(MatLibrary, CompactLayoutRoundTrip) {
+    Bytes bytes = BuildMatCompact(Three());
+    ASSERT_EQ(bytes.size(), 142u);
+    // Golden bytes of the second record: name with byte 15 a space, then the fields in order.
+    const uint8_t* r = bytes.data() + 4 + 46;
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(r), 16), "GLASS           ");
+    const uint8_t fields[] = {30, 31, 30, 0x11, 30, 0x22, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43};
+    EXPECT_EQ(0, std::memcmp(r + 16, fields, sizeof fields));
+
+    MatLibrary lib;
+    ASSERT_TRUE(lib.Parse(bytes));
+    EXPECT_EQ(lib.NumRecords, 3);
+    EXPECT_EQ(lib.FormatVersion, 2);
+    ASSERT_EQ(lib.Records.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) ExpectSame(lib.Records[i], Three()[i], true);
+    EXPECT_EQ(lib.Records[0].NameText(), "HULL           ");
+    EXPECT_EQ(lib.Records[2].SprText(), "TWELVECH.SPR");
+    EXPECT_EQ(lib.SaveToBytes(), bytes);
+}
+
+TEST(MatLibrary, LongLayoutReadsLastBytesAndSavesCompact) {
+    Bytes bytes = BuildMatLong(Three());
+    ASSERT_EQ(bytes.size(), 4u + 300);
+    // A value byte lies in the last byte of its 4-byte field: AmbientLight of record 0 at 33.
+    EXPECT_EQ(bytes[4 + 33], 13);
+    EXPECT_EQ(bytes[4 + 30], 0);
+
+    MatLibrary lib;
+    ASSERT_TRUE(lib.Parse(bytes));
+    EXPECT_EQ(lib.FormatVersion, 1);
+    ASSERT_EQ(lib.NumRecords, 3);
+    for (size_t i = 0; i < 3; ++i) {
+        const MatMaterial& m = lib.Records[i];
+        EXPECT_EQ(m.Padding1 + m.Padding2 + m.Padding3 + m.Padding4 + m.Padding5 + m.Padding6, 0);
+        EXPECT_EQ(m.Name[14], ' ');
+    }
+    ExpectSame(lib.Records[0], Three()[0], false);
+    EXPECT_EQ(lib.Records[2].NameText(), "ABCDEFGHIJKLMN ");  // byte 14 becomes a space
+
+    Bytes compact = lib.SaveToBytes();
+    EXPECT_EQ(compact.size(), 142u);
+    EXPECT_EQ(compact[2], 2);
+    MatLibrary again;
+    ASSERT_TRUE(again.Parse(compact));
+    EXPECT_EQ(again.FormatVersion, 2);
+    ASSERT_EQ(again.NumRecords, 3);
+    for (size_t i = 0; i < 3; ++i) ExpectSame(again.Records[i], lib.Records[i], true);
+}
+
+TEST(MatLibrary, ShortBuffersGiveTheWholeRecordsThatAreThere) {
+    Bytes compact = BuildMatCompact(Three());
+    Bytes cut(compact.begin(), compact.end() - 1);
+    MatLibrary lib;
+    ASSERT_TRUE(lib.Parse(cut));
+    EXPECT_EQ(lib.NumRecords, 2);
+    EXPECT_EQ(lib.Records.size(), 2u);
+    ExpectSame(lib.Records[1], Three()[1], true);
+
+    Bytes forged = compact;  // NumRecords 65535 over three records
+    forged[0] = forged[1] = 0xFF;
+    ASSERT_TRUE(lib.Parse(forged));
+    EXPECT_EQ(lib.NumRecords, 3);
+
+    Bytes longCut = BuildMatLong(Three());
+    longCut.resize(4 + 199);
+    ASSERT_TRUE(lib.Parse(longCut));
+    EXPECT_EQ(lib.NumRecords, 1);
+
+    ASSERT_TRUE(lib.Parse(Bytes{0, 0, 2, 0}));  // no records
+    EXPECT_EQ(lib.NumRecords, 0);
+    EXPECT_TRUE(lib.Records.empty());
+
+    ASSERT_TRUE(lib.Parse(compact));
+    EXPECT_FALSE(lib.Parse(Bytes{3, 0, 2}));  // too short even for the counts: empty
+    EXPECT_EQ(lib.NumRecords, 0);
+    EXPECT_EQ(lib.FormatVersion, 0);
+}
+
+TEST(MatLibrary, FindByNameIgnoresLetterCaseOverTheWholeName) {
+    MatLibrary lib;
+    ASSERT_TRUE(lib.Parse(BuildMatCompact({Full("HULL", 1, ""), Full("GLASS", 2, ""), Full("hull", 3, "")})));
+    EXPECT_EQ(lib.FindByName(PadMaterialName("hull")), 0);  // first match wins
+    EXPECT_EQ(lib.FindByName(PadMaterialName("Glass")), 1);
+    EXPECT_EQ(lib.FindByName("GLASS"), -1);  // unpadded: not the whole name
+    EXPECT_EQ(lib.FindByName(PadMaterialName("NONE")), -1);
+    EXPECT_TRUE(NamesEqualNoCase("AbC", "aBc"));
+    EXPECT_FALSE(NamesEqualNoCase("ABC", "ABC "));
+}
+
+class MatLibrarySave : public InTempDir {};
+
+TEST_F(MatLibrarySave, SaveWritesCompactAndKeepsTheOldFileOnFailure) {
+    MatLibrary lib;
+    ASSERT_TRUE(lib.Parse(BuildMatLong(Three())));
+    std::string error;
+    ASSERT_TRUE(lib.Save("MOTHS.MAT", &error)) << error;
+    EXPECT_EQ(Get("MOTHS.MAT"), lib.SaveToBytes());
+
+    Bytes before = Get("MOTHS.MAT");
+    lib.Records.pop_back();
+    lib.NumRecords = 2;
+    FailNextWriteAfterBytes = 10;
+    EXPECT_FALSE(lib.Save("MOTHS.MAT", &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(Get("MOTHS.MAT"), before);
+    EXPECT_FALSE(lib.Save("no-such-dir/MOTHS.MAT", &error));
+}
+
+}  // namespace
+}  // namespace moldrake
