@@ -43,10 +43,14 @@ protected:
     // Called in place of the next modal dialog run; returns the run's result.
     void AnswerModal(std::function<FXuint(FXDialogBox&)> answer);
 
+public:
+    // Files in the test's working directory.
     std::string Path(const std::string& name) const { return WorkDir + "/" + name; }
     void WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) const;
     void WriteText(const std::string& name, const std::string& text) const;
     std::string ReadText(const std::string& name) const;
+
+protected:
 
     GLTestWindow* Window = nullptr;
     std::string WorkDir;
