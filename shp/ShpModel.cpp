@@ -1,14 +1,60 @@
-// Placeholder: replaced by the model, reader and writer.
+// The in-memory SHP model: reset, material-table lookups and resizing.
+// The reader is in ShpReader.cpp, the writer in ShpWriter.cpp.
 #include "shp/ShpModel.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
 namespace moldrake {
+
 const char kWriterMark[4] = {'M', 'L', 'D', 'K'};
-std::string ShpMaterialRef::NameText() const { return std::string(Name, strnlen(Name, 16)); }
-void ShpModel::Reset() {}
-int ShpModel::FindMaterialById(uint8_t) const { return -1; }
-int ShpModel::FindMaterialIdByName(const std::string&) const { return -1; }
-void ShpModel::ResizeMaterials(uint16_t) {}
-bool ShpModel::Load(const std::string&) { return false; }
-bool ShpModel::LoadFromBytes(const Bytes&) { return false; }
-bool ShpModel::Save(const std::string&, std::string*) { return false; }
-Bytes ShpModel::SaveToBytes() { return {}; }
+
+std::string ShpMaterialRef::NameText() const { return std::string(Name, strnlen(Name, sizeof Name)); }
+
+void ShpModel::Reset() {
+    // VertexStride is deliberately kept: every load and every conversion sets it.
+    Vertices.clear();
+    Vertices.shrink_to_fit();
+    NumVertices = 0;
+    Surfaces.clear();
+    Surfaces.shrink_to_fit();
+    NumSurfaces = 0;
+    Header = ShpHeader{};
+    LoadMarker = 0;
+    Materials.clear();
+    Materials.shrink_to_fit();
+    NumMaterials = 0;
+    ShpLoadError = "No Error";
+}
+
+int ShpModel::FindMaterialById(uint8_t id) const {
+    size_t n = std::min<size_t>(NumMaterials, Materials.size());
+    for (size_t i = 0; i < n; ++i)
+        if (Materials[i].ID == id) return int(i);
+    return -1;
+}
+
+int ShpModel::FindMaterialIdByName(const std::string& name) const {
+    size_t n = std::min<size_t>(NumMaterials, Materials.size());
+    for (size_t i = 0; i < n; ++i) {
+        std::string entry = Materials[i].NameText();
+        if (entry.size() != name.size()) continue;
+        bool same = true;
+        for (size_t k = 0; k < entry.size() && same; ++k)
+            same = std::tolower((unsigned char)entry[k]) == std::tolower((unsigned char)name[k]);
+        if (same) return Materials[i].ID;
+    }
+    return -1;
+}
+
+void ShpModel::ResizeMaterials(uint16_t count) {
+    // The first min(old, new) entries are kept; entries beyond the old table are all zero bytes.
+    std::vector<ShpMaterialRef> table(count);
+    size_t keep = std::min<size_t>({size_t(NumMaterials), Materials.size(), size_t(count)});
+    std::copy(Materials.begin(), Materials.begin() + keep, table.begin());
+    Materials.swap(table);
+    NumMaterials = count;
+}
+
 }  // namespace moldrake

@@ -78,8 +78,10 @@ public:
     // Reads the file whole and parses it into a fresh model; on success the result replaces this
     // model, on failure this model keeps its content (FileName and ShpLoadError aside).
     bool Load(const std::string& path);
-    // Parses bytes into this model (replacing its content). False with ShpLoadError set when the
-    // bytes are too short for the header or the offsets are unusable.
+    // Parses bytes into a fresh model that replaces this one on success (FileName is kept).
+    // False with ShpLoadError set when the bytes are too short for the header or the vertex /
+    // material offsets are unusable; this model then keeps its content. Counts are trusted only as
+    // far as the bytes can start records (see shp/ShpReader.cpp), so a forged count costs nothing.
     bool LoadFromBytes(const Bytes& bytes);
 
     // Lays the file out (changing the model in memory as the writer does) and writes it beside

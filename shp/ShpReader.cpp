@@ -1,0 +1,237 @@
+// The SHP reader: header, surface block, vertex block and material table, each found through
+// its header offset, in every layout the game's files use.
+//
+// How the reader treats files it cannot trust:
+//  - fewer than 56 bytes (no complete header): the load fails with "Error Reading Header";
+//  - a negative PointsOffset / MaterialOffset, or one that leaves no room for the block's u16
+//    count: the load fails with "Error Reading VertexData" / "Error Reading Footer";
+//  - everything else loads leniently: a value whose bytes are missing reads as zero, and a
+//    surface block that ends early (or a FacesOffset outside the file) never fails the load.
+//  - A count is trusted only as far as the bytes after it can start records: records are created
+//    while the block still has at least one byte left; the record the data runs out in is
+//    completed with zeros, records that would lie wholly beyond the end are not created and the
+//    count in memory (NumSurfaces / NumVertices / NumMaterials) is lowered to the records made.
+//    A count the file can hold is therefore read exactly, and a forged count costs nothing.
+#include <algorithm>
+
+#include "common/ByteReader.h"
+#include "common/FileUtil.h"
+#include "shp/ShpModel.h"
+
+namespace moldrake {
+
+namespace {
+
+constexpr size_t kHeaderBytes = 56;
+constexpr size_t kMaterialEntryBytes = 18;
+constexpr size_t kSkippedNormalBytes = 18;  // 0x0400 surfaces: three point normals, not kept
+
+// Kinds of the compact Version >= 14 layout: no NumPoints/Flags bytes, four one-byte indices.
+bool IsCompactKind(uint16_t kind) {
+    switch (kind) {
+    case 0x8000: case 0x4000: case 0x4001: case 0x4004: case 0xFFEE: case 0x0800: case 0x0400:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Kinds whose texture coordinates come before their point normals.
+bool TexturesBeforeNormals(uint16_t kind) {
+    return kind == 0x8000 || kind == 0x4000 || kind == 0xFFEE || kind == 0x0800;
+}
+
+// Number of points `NumPoints` ends at for kinds that carry fewer points than indices.
+bool EndsWithThreePoints(uint16_t kind) { return kind == 0x0800 || kind == 0x0400; }
+
+uint16_t StrideFor(const ShpHeader& h) {
+    uint16_t stride = 3;
+    if (h.Version == 13 || h.Version == 14) stride = 4;
+    else if (h.Version == 15 || h.Version == 16) stride = 6;
+    if (h.Unknown2 > 2) stride = h.Unknown2;
+    return stride;
+}
+
+// Reads `count` entries of `width` i16 words into the start of `out` (which is large enough).
+void ReadWords(ByteReader& in, std::vector<int16_t>& out, size_t count, size_t width) {
+    for (size_t i = 0; i < count * width; ++i) out[i] = in.I16();
+}
+
+void ReadSurface(ByteReader& in, uint16_t version, ShpSurface& s) {
+    size_t listEntries;  // texture coordinates / point normals present on file
+    bool oneByteIndices = false;
+    if (version >= 14) {
+        s.Unknown = in.U16();
+        s.Material = in.U8();
+        s.MaterialUnknown = in.U8();
+        for (int16_t& n : s.Normal) n = in.I16();
+        if (IsCompactKind(s.Unknown)) {
+            s.NumPoints = 4;
+            s.Flags = (s.Unknown == 0x8000 || s.Unknown == 0x0800) ? kFlagsTextured : kFlagsPlain;
+            oneByteIndices = true;
+        } else {
+            s.NumPoints = in.U8();
+            s.Flags = in.U8();
+        }
+        listEntries = s.Unknown == 0x0800 ? size_t(s.NumPoints) - 1 : s.NumPoints;
+    } else {
+        s.NumPoints = in.U8();
+        s.Flags = in.U8();
+        for (int16_t& n : s.Normal) n = in.I16();
+        s.Material = in.U8();
+        s.MaterialUnknown = in.U8();
+        s.Unknown = in.U16();
+        listEntries = s.NumPoints;
+    }
+
+    // The points read; the arrays never hold fewer entries than NumPoints ends at, so a user
+    // walking NumPoints points stays inside them. Entries the file does not fill stay zero.
+    const size_t points = s.NumPoints;
+    const size_t arrayPoints = EndsWithThreePoints(s.Unknown) ? std::max<size_t>(points, 3) : points;
+    s.Indices.assign(arrayPoints, 0);
+    s.PointNormals.assign(arrayPoints * 3, 0);
+    if (s.HasTextureCoords()) s.TextureCoords.assign(arrayPoints * 2, 0);
+    else s.TextureCoords.clear();
+
+    for (size_t k = 0; k < points; ++k) s.Indices[k] = oneByteIndices ? in.U8() : in.U16();
+
+    if (s.Unknown == 0x0400) {
+        in.Skip(kSkippedNormalBytes);
+    } else if (TexturesBeforeNormals(s.Unknown)) {
+        if (s.HasTextureCoords()) ReadWords(in, s.TextureCoords, listEntries, 2);
+        ReadWords(in, s.PointNormals, listEntries, 3);
+    } else {
+        ReadWords(in, s.PointNormals, listEntries, 3);
+        if (s.HasTextureCoords()) ReadWords(in, s.TextureCoords, listEntries, 2);
+    }
+    if (EndsWithThreePoints(s.Unknown)) s.NumPoints = 3;
+}
+
+// Records that can start in what is left: at least one byte of each must be present.
+size_t RecordsThatCanStart(const ByteReader& in, size_t count, size_t recordBytes) {
+    size_t left = in.Remaining();
+    size_t canStart = left / recordBytes + (left % recordBytes != 0 ? 1 : 0);
+    return std::min(count, canStart);
+}
+
+// Seeks to a block offset from the header; a negative offset reads as past the end.
+void SeekToBlock(ByteReader& in, int32_t offset) {
+    in.Seek(offset < 0 ? in.Length() : size_t(offset));
+    in.ClearShort();
+}
+
+bool BlockCountFits(const ByteReader& in, int32_t offset) {
+    return offset >= 0 && size_t(offset) + 2 <= in.Length();
+}
+
+bool ReadHeader(ByteReader& in, ShpModel& m) {
+    if (in.Length() < kHeaderBytes) return false;
+    ShpHeader& h = m.Header;
+    in.Seek(0);
+    h.Version = in.U16();
+    h.Unknown1 = in.U16();
+    h.Unknown2 = in.U16();
+    h.Unknown3 = in.U16();
+    h.FileSize = in.I32();
+    h.Unknown4 = in.I32();
+    h.PointsOffset = in.I32();
+    h.FacesOffset = in.I32();
+    h.MaterialOffset = in.I32();
+    h.Unknown5 = in.I32();
+    if (h.Version == 16) {
+        for (int32_t& v : h.BoundingBoxMin) v = in.I32();
+        for (int32_t& v : h.BoundingBoxMax) v = in.I32();
+    } else {
+        for (int axis = 0; axis < 3; ++axis) {
+            h.BoundingBoxMin[axis] = in.I32();
+            h.BoundingBoxMax[axis] = in.I32();
+        }
+    }
+    m.LoadMarker = -1;
+    // Bytes 56 up to the first block (the writer's marker and padding) are not read.
+    return true;
+}
+
+// Never fails: a block that ends early leaves the rest of the surfaces zero or not created.
+void ReadSurfaces(ByteReader& in, ShpModel& m) {
+    SeekToBlock(in, m.Header.FacesOffset);
+    uint16_t count = in.U16();
+    m.Surfaces.clear();
+    m.Surfaces.reserve(std::min<size_t>(count, in.Remaining()));
+    for (size_t i = 0; i < count && in.Remaining() > 0; ++i) {
+        m.Surfaces.emplace_back();
+        ReadSurface(in, m.Header.Version, m.Surfaces.back());
+    }
+    m.NumSurfaces = uint16_t(m.Surfaces.size());
+}
+
+bool ReadVertices(ByteReader& in, ShpModel& m) {
+    m.VertexStride = StrideFor(m.Header);
+    if (!BlockCountFits(in, m.Header.PointsOffset)) return false;
+    SeekToBlock(in, m.Header.PointsOffset);
+    uint16_t count = in.U16();
+    size_t stride = m.VertexStride;
+    size_t made = RecordsThatCanStart(in, count, stride * 2);
+    m.Vertices.assign(made * stride, 0);
+    for (size_t i = 0; i < made * stride; ++i) m.Vertices[i] = in.I16();
+    m.NumVertices = uint16_t(made);
+    return true;
+}
+
+bool ReadMaterials(ByteReader& in, ShpModel& m) {
+    if (!BlockCountFits(in, m.Header.MaterialOffset)) return false;
+    SeekToBlock(in, m.Header.MaterialOffset);
+    uint16_t count = in.U16();
+    size_t made = RecordsThatCanStart(in, count, kMaterialEntryBytes);
+    Bytes table(made * kMaterialEntryBytes);
+    in.Read(table.data(), table.size());  // the table is one block; a cut-off end reads as zeros
+    m.Materials.assign(made, ShpMaterialRef{});
+    ByteReader entries(table);
+    for (ShpMaterialRef& entry : m.Materials) {
+        entries.Read(entry.Name, sizeof entry.Name);
+        entry.Name[15] = '\0';  // the file's byte 15 (a space) is not part of the name
+        entry.ID = entries.U8();
+        entry.Unknown = entries.U8();
+    }
+    m.NumMaterials = uint16_t(made);
+    return true;
+}
+
+}  // namespace
+
+bool ShpModel::LoadFromBytes(const Bytes& bytes) {
+    ShpModel fresh;
+    fresh.FileName = FileName;
+    ByteReader in(bytes);
+    const char* failure = nullptr;
+    if (!ReadHeader(in, fresh)) {
+        failure = "Error Reading Header";
+    } else {
+        ReadSurfaces(in, fresh);
+        if (!ReadVertices(in, fresh)) failure = "Error Reading VertexData";
+        else if (!ReadMaterials(in, fresh)) failure = "Error Reading Footer";
+    }
+    if (failure) {
+        ShpLoadError = failure;
+        return false;
+    }
+    fresh.ShpLoadError = "No Error";
+    *this = std::move(fresh);
+    return true;
+}
+
+bool ShpModel::Load(const std::string& path) {
+    if (path.size() <= 1) {
+        ShpLoadError = "FileLength<=1";
+        return false;
+    }
+    FileName = path;
+    Bytes bytes;
+    if (!ReadWholeFile(path, bytes)) {
+        ShpLoadError = "Error Opening File";
+        return false;
+    }
+    return LoadFromBytes(bytes);
+}
+
+}  // namespace moldrake

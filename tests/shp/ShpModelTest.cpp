@@ -1,0 +1,125 @@
+// The model's own operations: Reset, the material-table lookups and ResizeMaterials.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "shp/ShpBuilder.h"
+#include "shp/ShpModel.h"
+
+namespace moldrake {
+namespace {
+
+using test::MakeMaterialRef;
+using test::MakeSurface;
+
+ShpModel ModelWithMaterials(std::vector<ShpMaterialRef> table) {
+    ShpModel m;
+    m.Materials = std::move(table);
+    m.NumMaterials = uint16_t(m.Materials.size());
+    return m;
+}
+
+TEST(ShpModel, NewModelIsEmpty) {
+    ShpModel m;
+    EXPECT_EQ(m.NumVertices, 0);
+    EXPECT_EQ(m.NumSurfaces, 0);
+    EXPECT_EQ(m.NumMaterials, 0);
+    EXPECT_EQ(m.LoadMarker, 0);
+    EXPECT_EQ(m.Header.Version, 0);
+    EXPECT_EQ(m.ShpLoadError, "No Error");
+}
+
+TEST(ShpModel, ResetReleasesEverythingButTheStride) {
+    ShpModel m;
+    m.Vertices = {1, 2, 3, 4, 5, 6};
+    m.NumVertices = 1;
+    m.VertexStride = 6;
+    m.Surfaces.push_back(MakeSurface(1, kFlagsTextured, {0, 0, 0}));
+    m.NumSurfaces = 1;
+    m.Materials.push_back(MakeMaterialRef("DUMMY", 1));
+    m.NumMaterials = 1;
+    m.Header.Version = 16;
+    m.Header.FileSize = 99;
+    m.Header.Unknown5 = 7;
+    m.Header.BoundingBoxMin[1] = -3;
+    m.Header.BoundingBoxMax[2] = 3;
+    m.LoadMarker = -1;
+    m.ShpLoadError = "Error Reading Footer";
+
+    m.Reset();
+    EXPECT_TRUE(m.Vertices.empty());
+    EXPECT_TRUE(m.Surfaces.empty());
+    EXPECT_TRUE(m.Materials.empty());
+    EXPECT_EQ(m.NumVertices, 0);
+    EXPECT_EQ(m.NumSurfaces, 0);
+    EXPECT_EQ(m.NumMaterials, 0);
+    EXPECT_EQ(m.Header.Version, 0);
+    EXPECT_EQ(m.Header.FileSize, 0);
+    EXPECT_EQ(m.Header.Unknown5, 0);
+    EXPECT_EQ(m.Header.BoundingBoxMin[1], 0);
+    EXPECT_EQ(m.Header.BoundingBoxMax[2], 0);
+    EXPECT_EQ(m.LoadMarker, 0);
+    EXPECT_EQ(m.ShpLoadError, "No Error");
+    EXPECT_EQ(m.VertexStride, 6);  // every load and conversion sets it
+}
+
+TEST(ShpModel, FindMaterialByIdReturnsTheFirstMatch) {
+    EXPECT_EQ(ShpModel().FindMaterialById(0), -1);
+    ShpModel m = ModelWithMaterials(
+        {MakeMaterialRef("A", 4), MakeMaterialRef("B", 9), MakeMaterialRef("C", 9), MakeMaterialRef("D", 0)});
+    EXPECT_EQ(m.FindMaterialById(9), 1);
+    EXPECT_EQ(m.FindMaterialById(0), 3);
+    EXPECT_EQ(m.FindMaterialById(4), 0);
+    EXPECT_EQ(m.FindMaterialById(5), -1);
+}
+
+TEST(ShpModel, FindMaterialIdByNameIgnoresCaseOverTheWholeName) {
+    ShpModel m = ModelWithMaterials({MakeMaterialRef("DUMMY", 3), MakeMaterialRef("HULL", 7),
+                                     MakeMaterialRef("Hull", 8)});
+    // Names are held space-padded to 15 characters; the whole text is compared.
+    EXPECT_EQ(m.FindMaterialIdByName("hull           "), 7);
+    EXPECT_EQ(m.FindMaterialIdByName("dummy          "), 3);
+    EXPECT_EQ(m.FindMaterialIdByName("hull"), -1);
+    EXPECT_EQ(m.FindMaterialIdByName("HULL           X"), -1);
+    EXPECT_EQ(m.FindMaterialIdByName("GLASS          "), -1);
+    EXPECT_EQ(ShpModel().FindMaterialIdByName("DUMMY          "), -1);
+
+    // The entry's name ends at its first NUL.
+    ShpMaterialRef shortName{};
+    std::strcpy(shortName.Name, "Rock");
+    shortName.ID = 12;
+    ShpModel n = ModelWithMaterials({shortName});
+    EXPECT_EQ(n.FindMaterialIdByName("ROCK"), 12);
+    EXPECT_EQ(n.FindMaterialIdByName("ROCK "), -1);
+}
+
+TEST(ShpModel, ResizeMaterialsKeepsTheFirstEntriesAndZeroesNewOnes) {
+    ShpModel m = ModelWithMaterials({MakeMaterialRef("ONE", 1, 5), MakeMaterialRef("TWO", 2, 6)});
+    m.ResizeMaterials(4);
+    ASSERT_EQ(m.NumMaterials, 4);
+    ASSERT_EQ(m.Materials.size(), 4u);
+    EXPECT_EQ(m.Materials[0].NameText(), "ONE            ");
+    EXPECT_EQ(m.Materials[1].ID, 2);
+    EXPECT_EQ(m.Materials[1].Unknown, 6);
+    for (int i = 2; i < 4; ++i) {
+        const ShpMaterialRef& e = m.Materials[i];
+        const char zero[16] = {};
+        EXPECT_EQ(std::memcmp(e.Name, zero, 16), 0);
+        EXPECT_EQ(e.ID, 0);
+        EXPECT_EQ(e.Unknown, 0);
+    }
+    m.Materials[3].ID = 44;
+    m.ResizeMaterials(2);
+    ASSERT_EQ(m.NumMaterials, 2);
+    ASSERT_EQ(m.Materials.size(), 2u);
+    EXPECT_EQ(m.Materials[0].NameText(), "ONE            ");
+    EXPECT_EQ(m.Materials[1].NameText(), "TWO            ");
+    m.ResizeMaterials(3);
+    EXPECT_EQ(m.Materials[2].ID, 0);  // the dropped entry does not come back
+    m.ResizeMaterials(0);
+    EXPECT_TRUE(m.Materials.empty());
+    EXPECT_EQ(m.FindMaterialById(1), -1);
+}
+
+}  // namespace
+}  // namespace moldrake
