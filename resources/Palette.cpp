@@ -9,18 +9,31 @@ void Palette::Clear() {
     FormatWord = 0;
     NumColours = 0;
     Colours.clear();
+    ParseError.clear();
 }
 
 bool Palette::Parse(const uint8_t* data, size_t size) {
     Clear();
-    if (data == nullptr || size < 4) return false;
+    if (data == nullptr || size < 4) {
+        ParseError = "too short for a palette (" + std::to_string(size) + " bytes)";
+        return false;
+    }
     // A text palette ("JASC-PAL") is not this format.
-    if (data[0] == 'J' && data[1] == 'A' && data[2] == 'S' && data[3] == 'C') return false;
+    if (data[0] == 'J' && data[1] == 'A' && data[2] == 'S' && data[3] == 'C') {
+        ParseError = "a JASC text palette, not a PAL palette";
+        return false;
+    }
     ByteReader r(data, size);
     const uint16_t formatWord = r.U16();
     const uint16_t count = r.U16();
-    if (count > 256) return false;
-    if (r.Remaining() < size_t(count) * 3) return false;  // too short for its colours
+    if (count > 256) {
+        ParseError = "NumColours " + std::to_string(count) + " is more than 256";
+        return false;
+    }
+    if (r.Remaining() < size_t(count) * 3) {
+        ParseError = "too short for its " + std::to_string(count) + " colours (" + std::to_string(size) + " bytes)";
+        return false;
+    }
     FormatWord = formatWord;
     NumColours = count;
     Colours.resize(size_t(count) * 3);
@@ -31,7 +44,7 @@ bool Palette::Parse(const uint8_t* data, size_t size) {
 bool Palette::LoadFromFile(const std::string& path) {
     Clear();
     Bytes bytes;
-    if (!ReadWholeFile(path, bytes)) return false;
+    if (!ReadWholeFile(path, bytes, &ParseError)) return false;
     return Parse(bytes);
 }
 

@@ -14,6 +14,7 @@ public:
     uint16_t FormatWord = 0;
     uint16_t NumColours = 0;
     std::vector<uint8_t> Colours;  // 3 * NumColours bytes, 6-bit components
+    std::string ParseError;        // why the last Parse refused ("" after success)
 
     void Clear();
     // Refuses a text palette ("JASC") and more than 256 colours; a buffer shorter than its colours

@@ -66,7 +66,8 @@ bool SprImage::Load(Bytes buffer) {
     if (PaletteOffset > 0) {
         if (uint64_t(PaletteOffset) >= length ||
             !OwnPalette.Parse(Buffer.data() + PaletteOffset, size_t(length - uint64_t(PaletteOffset))))
-            return refuse("embedded palette at " + std::to_string(PaletteOffset) + " is refused");
+            return refuse("embedded palette at " + std::to_string(PaletteOffset) + " is refused: " +
+                          (OwnPalette.ParseError.empty() ? "it lies past the end of the image" : OwnPalette.ParseError));
     } else {
         // No palette of its own: the default palette file from the working directory (not the
         // archives); when it is missing the own palette stays empty.
