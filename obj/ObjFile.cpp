@@ -46,9 +46,11 @@ public:
         bool negative = false;
         if (*s == '+' || *s == '-') negative = *s++ == '-';
         int base = 10;
-        if (s[0] == '0' && (s[1] == 'x' || s[1] == 'X') && std::isxdigit(static_cast<unsigned char>(s[2]))) {
+        bool hexPrefix = false;
+        if (s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
             base = 16;
             s += 2;
+            hexPrefix = true;  // "0x" alone reads as 0, as the C library's scanf takes it
         } else if (s[0] == '0') {
             base = 8;
         }
@@ -59,7 +61,7 @@ public:
             if (digit < 0 || digit >= base) break;
             if (magnitude <= (long long)INT32_MAX + 1) magnitude = magnitude * base + digit;
         }
-        if (s == digitsStart) return false;  // no digits: the field does not match
+        if (s == digitsStart && !hexPrefix) return false;  // no digits: the field does not match
         long long v = negative ? -magnitude : magnitude;
         if (v > INT32_MAX) v = INT32_MAX;
         if (v < INT32_MIN) v = INT32_MIN;

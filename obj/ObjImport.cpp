@@ -91,6 +91,24 @@ void FaceNormal(const ObjModel& obj, const ObjFace& face, int16_t normal[3]) {
     for (int i = 0; i < 3; ++i) Round16(n[i] / length * kFixedOne, normal[i]);
 }
 
+// A corner normal in SHP axes: the unit vector scaled by 16384, each component rounded; zero
+// stays zero. A vector that already is a unit normal in that form (whole numbers whose length
+// is 16384 within the rounding of its components, as "Save Obj" writes the stored normals) is
+// kept as it stands: normalising it again could move a component by one.
+void CornerNormal(double a, double b, double d, int16_t out[3]) {
+    out[0] = out[1] = out[2] = 0;
+    double length = std::sqrt(a * a + b * b + d * d);
+    if (!(length > 0)) return;
+    const bool whole = a == std::trunc(a) && b == std::trunc(b) && d == std::trunc(d);
+    if (whole && std::fabs(length - kFixedOne) <= 1.0) {
+        out[0] = int16_t(a), out[1] = int16_t(b), out[2] = int16_t(d);
+        return;
+    }
+    Round16(a / length * kFixedOne, out[0]);
+    Round16(b / length * kFixedOne, out[1]);
+    Round16(d / length * kFixedOne, out[2]);
+}
+
 }  // namespace
 
 bool ReadObjScale(const std::string& text, float& scale, std::string* error) {
@@ -224,13 +242,7 @@ bool ImportObj(ShpModel& model, const ObjModel& obj, float objScale, std::string
                 if (v.NormalIndex > 0) {
                     const float* n = &obj.Normals[size_t(v.NormalIndex - 1) * 3];
                     // SHP axes (nx, nz, -ny), made a unit vector and scaled by 16384.
-                    double a = n[0], b = n[2], d = -double(n[1]);
-                    double length = std::sqrt(a * a + b * b + d * d);
-                    if (length > 0) {
-                        Round16(a / length * kFixedOne, s.PointNormals[c * 3]);
-                        Round16(b / length * kFixedOne, s.PointNormals[c * 3 + 1]);
-                        Round16(d / length * kFixedOne, s.PointNormals[c * 3 + 2]);
-                    }
+                    CornerNormal(n[0], n[2], -double(n[1]), &s.PointNormals[c * 3]);
                 } else {
                     // No normal given: the corner takes the face normal.
                     for (int i = 0; i < 3; ++i) s.PointNormals[c * 3 + i] = s.Normal[i];

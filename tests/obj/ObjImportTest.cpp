@@ -1,0 +1,292 @@
+// "Load Obj" conversion: ImportObj, the "Scale: " setting and LoadObjFile.
+#include <gtest/gtest.h>
+
+#include "obj/ObjTestSupport.h"
+
+namespace moldrake::objtest {
+namespace {
+
+ShpModel Import(const std::string& text, float scale = 100) {
+    ShpModel model;
+    std::string error;
+    EXPECT_TRUE(ImportObj(model, ParseObj(text), scale, &error)) << error;
+    return model;
+}
+
+std::vector<int16_t> Xyz(const ShpModel& m, size_t i) {
+    const int16_t* w = m.Vertex(i);
+    return {w[0], w[1], w[2]};
+}
+
+std::string Name(const ShpMaterialRef& ref) { return ref.NameText(); }
+
+TEST(ImportObj, HeaderVerticesScaleAxesAndRounding) {
+    ShpModel m = Import(
+        "v 1.5 2 -0.25\n"
+        "v 0.025 -0.025 0.0049\n"  // 2.5 -> 3, -2.5 -> -3 (from -(y)), 0.49 -> 0
+        "v 0 0 0\n",
+        100);
+    EXPECT_EQ(m.Header.Version, 16);
+    EXPECT_EQ(m.Header.Unknown2, 1);
+    EXPECT_EQ(m.Header.Unknown1, 0);
+    EXPECT_EQ(m.Header.BoundingBoxMax[0], 0);
+    EXPECT_EQ(m.LoadMarker, 0);
+    EXPECT_EQ(m.ShpLoadError, "No Error");
+    EXPECT_EQ(m.VertexStride, 6);
+    ASSERT_EQ(m.NumVertices, 3);
+    ASSERT_EQ(m.Vertices.size(), 18u);
+    EXPECT_EQ(Xyz(m, 0), (std::vector<int16_t>{150, -25, -200}));
+    EXPECT_EQ(Xyz(m, 1), (std::vector<int16_t>{3, 0, 3}));
+    EXPECT_EQ(m.Vertices[3], 0);
+    EXPECT_EQ(m.Vertices[4], 0);
+    EXPECT_EQ(m.Vertices[5], 0);
+    EXPECT_EQ(m.NumSurfaces, 0);
+    EXPECT_EQ(m.NumMaterials, 0);  // no groups at all
+
+    // The product is a 32-bit float before it is rounded: 0.035f * 100 is 3.5000002 -> 4,
+    // and 0.045f * 100 rounds to 4.5 exactly -> 5; -0.045 -> -5.
+    ShpModel f = Import("v 0.035 0.045 -0.045\n", 100);
+    EXPECT_EQ(Xyz(f, 0), (std::vector<int16_t>{4, -5, -5}));
+}
+
+TEST(ImportObj, TextureMappingAndFlagsRule) {
+    ShpModel m = Import(
+        "v 0 0 0\nv 1 0 0\nv 0 1 0\n"
+        "vt 0.5 0.25\nvt 0 1\nvt 1 0\nvt 0 0\n"
+        "vn 0 0 1\n"
+        "g A\n"
+        "f 1/1/1 2/2/1 3/3/1\n"   // textured
+        "f 1/4/1 2/4/1 3/4/1\n"   // all (0, 0): plain although it names texture coordinates
+        "f 1/2/1 2/2/1 3/2/1\n"   // (0, 1) everywhere: textured, all (0, 0) in SHP form
+        "f 1/1 2/4 3/4\n");       // position/texture form, no normals
+    ASSERT_EQ(m.NumSurfaces, 4);
+    const ShpSurface& t = m.Surfaces[0];
+    EXPECT_EQ(t.Flags, kFlagsTextured);
+    EXPECT_EQ(t.TextureCoords, (std::vector<int16_t>{8192, 12288, 0, 0, 16384, 16384}));
+    EXPECT_EQ(t.Indices, (std::vector<uint16_t>{0, 1, 2}));
+    EXPECT_EQ(t.NumPoints, 3);
+    EXPECT_EQ(t.Unknown, 0);
+    EXPECT_EQ(t.MaterialUnknown, 0);
+    EXPECT_EQ(m.Surfaces[1].Flags, kFlagsPlain);
+    EXPECT_TRUE(m.Surfaces[1].TextureCoords.empty());
+    EXPECT_EQ(m.Surfaces[2].Flags, kFlagsTextured);
+    EXPECT_EQ(m.Surfaces[2].TextureCoords, (std::vector<int16_t>(6, 0)));
+    EXPECT_EQ(m.Surfaces[3].Flags, kFlagsTextured);
+    EXPECT_EQ(m.Surfaces[3].TextureCoords, (std::vector<int16_t>{8192, 12288, 0, 16384, 0, 16384}));
+}
+
+TEST(ImportObj, CornerAndFaceNormals) {
+    ShpModel m = Import(
+        "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 0 0 1\nvt 0 0\n"
+        "vn 0 1 0\n"          // OBJ up -> SHP (0, 0, -1)
+        "vn 3 4 0\n"          // (3, 0, -4) / 5
+        "vn 0 0 0\n"          // zero stays zero
+        "vn 0 -16384 0\n"     // already a scaled unit normal: kept
+        "vn 9459 -9459 9459\n"
+        "g A\n"
+        "f 1/1/1 2/1/2 3/1/3\n"
+        "f 1/1/4 2/1/5 3/1/4\n"
+        "f 1 2 3\n"           // no normals: every corner takes the face normal
+        "f 1 3 2\n"           // the other winding
+        "f 1 2 4\n"
+        "f 1 1 2\n");         // no area: zero
+    ASSERT_EQ(m.NumSurfaces, 6);
+    EXPECT_EQ(m.Surfaces[0].PointNormals, (std::vector<int16_t>{0, 0, -16384, 9830, 0, -13107, 0, 0, 0}));
+    EXPECT_EQ(m.Surfaces[1].PointNormals, (std::vector<int16_t>{0, 0, 16384, 9459, 9459, 9459, 0, 0, 16384}));
+    // The triangle in the OBJ x-y plane, counter-clockwise seen from +z: OBJ normal +z, SHP +y.
+    for (int s = 0; s < 2; ++s) {
+        EXPECT_EQ(m.Surfaces[s].Normal[0], 0);
+        EXPECT_EQ(m.Surfaces[s].Normal[1], 16384);
+        EXPECT_EQ(m.Surfaces[s].Normal[2], 0);
+    }
+    EXPECT_EQ(m.Surfaces[2].PointNormals, (std::vector<int16_t>{0, 16384, 0, 0, 16384, 0, 0, 16384, 0}));
+    EXPECT_EQ(m.Surfaces[3].Normal[1], -16384);
+    // Triangle in the OBJ x-z plane (0,0,0), (1,0,0), (0,0,1): OBJ normal -y, SHP +z.
+    EXPECT_EQ(m.Surfaces[4].Normal[0], 0);
+    EXPECT_EQ(m.Surfaces[4].Normal[1], 0);
+    EXPECT_EQ(m.Surfaces[4].Normal[2], 16384);
+    EXPECT_EQ(m.Surfaces[5].PointNormals, (std::vector<int16_t>(9, 0)));
+}
+
+TEST(ImportObj, MaterialTableFromGroups) {
+    ShpModel m = Import(
+        "v 0 0 0\n"
+        "g G1\nusemtl A\nf 1 1 1\n"
+        "g G2\nusemtl B\nf 1 1 1\n"
+        "g G3\nusemtl a\nf 1 1 1\nf 1 1 1\n"
+        "g G4\nusemtl Dark-Steel\n"          // no faces: still an entry
+        "g G5\nusemtl DARK STEEL\nf 1 1 1\n"  // same entry as the hyphenated name
+        "g G6\nf 1 1 1\n"                     // no usemtl: 15 spaces
+        "g G7\nusemtl ABCDEFGHIJKLMNOPQ\nf 1 1 1\n"
+        "g G8\nusemtl ABCDEFGHIJKLMNOzz\n");  // the same first 15 characters: the same entry
+    ASSERT_EQ(m.NumMaterials, 5);
+    ASSERT_EQ(m.Materials.size(), 5u);
+    EXPECT_EQ(Name(m.Materials[0]), "A              ");
+    EXPECT_EQ(Name(m.Materials[1]), "B              ");
+    EXPECT_EQ(Name(m.Materials[2]), "Dark Steel     ");
+    EXPECT_EQ(Name(m.Materials[3]), std::string(15, ' '));
+    EXPECT_EQ(Name(m.Materials[4]), "ABCDEFGHIJKLMNO");
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(m.Materials[i].ID, i);
+        EXPECT_EQ(m.Materials[i].Unknown, 0);
+        EXPECT_EQ(m.Materials[i].Name[15], '\0');
+    }
+    ASSERT_EQ(m.NumSurfaces, 7);
+    ASSERT_EQ(m.Surfaces.size(), 7u);
+    std::vector<int> materials;
+    for (const ShpSurface& s : m.Surfaces) materials.push_back(s.Material);
+    EXPECT_EQ(materials, (std::vector<int>{0, 1, 0, 0, 2, 3, 4}));
+}
+
+struct Refusal {
+    const char* Text;
+    std::vector<std::string> MessageParts;
+};
+
+TEST(ImportObj, RefusesFilesItCannotUseAndKeepsTheModel) {
+    const std::string v3 = "v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvn 0 0 1\n";
+    const std::vector<Refusal> cases = {
+        {"f 1 2 4\n", {"line 6", "corner 3", "position index 4", "the file has 3"}},
+        {"f 1 0 2\n", {"line 6", "corner 2", "position index 0", "count from 1"}},
+        {"f -1 -2 -3\n", {"line 6", "corner 1", "relative"}},
+        {"f 1 -2 -3\n", {"line 6", "corner 2", "relative", "-2", "not supported"}},
+        {"f 1 2\n", {"line 6", "corner 3", "no position index"}},
+        {"g A\nf 1/1/1 2/2/1 3/1/1\n", {"line 7", "corner 2", "texture coordinate index 2", "the file has 1"}},
+        {"f 1/1/1 2/1/0 3/1/1\n", {"line 6", "corner 2", "normal index 0"}},
+        {"f 1/1/1 2/1/1 3/1/-4\n", {"line 6", "corner 3", "relative"}},
+        {"vn nan 0 0\nf 1/1/2 2/1/1 3/1/1\n", {"line 7", "normal 2", "not a finite"}},
+        {"v 400 0 0\nf 1 2 3\n", {"Position 4", "-32768 to 32767", "smaller \"Scale: \""}},
+        {"v 0 0 -328\n", {"Position 4", "smaller \"Scale: \""}},
+        {"vt 3 0\nf 1/2/1 2/2/1 3/2/1\n", {"line 7", "texture coordinate 2", "-32768 to 32767"}},
+    };
+    for (const Refusal& c : cases) {
+        SCOPED_TRACE(c.Text);
+        ShpModel model;
+        model.Header.Version = 14;
+        model.FileName = "kept.shp";
+        model.Vertices = {1, 2, 3, 4};
+        model.NumVertices = 1;
+        model.VertexStride = 4;
+        std::string error;
+        EXPECT_FALSE(ImportObj(model, ParseObj(v3 + c.Text), 100, &error));
+        for (const std::string& part : c.MessageParts) EXPECT_NE(error.find(part), std::string::npos) << error;
+        EXPECT_EQ(model.Header.Version, 14);
+        EXPECT_EQ(model.Vertices, (std::vector<int16_t>{1, 2, 3, 4}));
+        EXPECT_EQ(model.VertexStride, 4);
+    }
+}
+
+TEST(ImportObj, LimitsOfTheModelsFields) {
+    std::string error;
+    ShpModel model;
+
+    ObjModel many;
+    many.Positions.assign(65536 * 3, 0.0f);
+    EXPECT_FALSE(ImportObj(model, many, 100, &error));
+    EXPECT_NE(error.find("65536 positions"), std::string::npos) << error;
+    EXPECT_NE(error.find("65535"), std::string::npos) << error;
+    many.Positions.resize(65535 * 3);
+    EXPECT_TRUE(ImportObj(model, many, 100, &error)) << error;
+    EXPECT_EQ(model.NumVertices, 65535);
+
+    ObjModel faces;
+    faces.Positions = {0, 0, 0};
+    faces.Groups.resize(1);
+    ObjFace f;
+    f.Vertices.assign(3, ObjFaceVertex{1, -1, -1});
+    faces.Groups[0].Faces.assign(65536, f);
+    EXPECT_FALSE(ImportObj(model, faces, 100, &error));
+    EXPECT_NE(error.find("65536 faces"), std::string::npos) << error;
+
+    ObjModel materials;
+    for (int i = 0; i < 257; ++i) {
+        ObjGroup g;
+        g.MaterialName = "M" + std::to_string(i);
+        materials.Groups.push_back(g);
+    }
+    EXPECT_FALSE(ImportObj(model, materials, 100, &error));
+    EXPECT_NE(error.find("256 materials"), std::string::npos) << error;
+    materials.Groups.pop_back();
+    ASSERT_TRUE(ImportObj(model, materials, 100, &error)) << error;
+    EXPECT_EQ(model.NumMaterials, 256);
+    EXPECT_EQ(model.Materials[255].ID, 255);
+
+    // A face built in memory (no line) is named by its place; corners must be 3..255.
+    ObjModel two;
+    two.Positions = {0, 0, 0};
+    two.Groups.resize(1);
+    ObjFace small;
+    small.Vertices.assign(2, ObjFaceVertex{1, -1, -1});
+    two.Groups[0].Faces.push_back(small);
+    EXPECT_FALSE(ImportObj(model, two, 100, &error));
+    EXPECT_NE(error.find("Face 1 has 2 corners"), std::string::npos) << error;
+}
+
+TEST(ReadObjScale, AcceptsPositiveNumbersOnly) {
+    struct Case {
+        const char* Text;
+        bool Ok;
+        float Value;
+        const char* Why;
+    };
+    const std::vector<Case> cases = {
+        {"100", true, 100, ""},   {" 2.5", true, 2.5f, ""},          {"50abc", true, 50, ""},
+        {"1e1", true, 10, ""},    {"0", false, 0, "greater than 0"}, {"-3", false, 0, "greater than 0"},
+        {"abc", false, 0, "not a number"}, {"", false, 0, "not a number"}, {"1e999", false, 0, "too large"},
+        {"1e-50", false, 0, "greater than 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Text);
+        float scale = -1;
+        std::string error;
+        EXPECT_EQ(ReadObjScale(c.Text, scale, &error), c.Ok);
+        if (c.Ok) {
+            EXPECT_EQ(scale, c.Value);
+        } else {
+            EXPECT_NE(error.find(c.Why), std::string::npos) << error;
+            EXPECT_NE(error.find("\"Scale: \""), std::string::npos) << error;
+            EXPECT_EQ(scale, -1);
+        }
+    }
+}
+
+class LoadObj : public ObjTempDir {};
+
+TEST_F(LoadObj, WritesTempObjAndConverts) {
+    WriteText(P("in.obj"), "v 1 2 3\nusemtl Steel\nf 1/1/1 1/1/1 1/1/1 # x/\n");
+    ImportExportSettings options;
+    options.ScaleText = "50";
+    ShpModel model;
+    std::string error;
+    ASSERT_TRUE(LoadObjFile(P("in.obj"), options, model, P("temp.obj"), &error)) << error;
+    EXPECT_EQ(Xyz(model, 0), (std::vector<int16_t>{50, 150, -100}));
+    // The parsed model as the writer writes it: the face was skipped (7 slashes).
+    EXPECT_EQ(ReadText(P("temp.obj")), "mtllib \no \nv 1 2 3\n\n\n\ng \nusemtl Steel\n");
+    ASSERT_EQ(model.NumMaterials, 1);
+    EXPECT_EQ(model.NumSurfaces, 0);
+}
+
+TEST_F(LoadObj, UnreadableFileGivesAnEmptyModelAndARefusedOneKeepsIt) {
+    ShpModel model;
+    model.Header.Version = 13;
+    std::string error;
+    ASSERT_TRUE(LoadObjFile(P("missing.obj"), ImportExportSettings(), model, P("temp.obj"), &error));
+    EXPECT_EQ(model.Header.Version, 16);
+    EXPECT_EQ(model.NumVertices, 0);
+    EXPECT_EQ(ReadText(P("temp.obj")), "mtllib \no \n\n\n\n");
+
+    WriteText(P("bad.obj"), "v 0 0 0\nf 1 2 3\n");
+    model.Header.Version = 13;
+    EXPECT_FALSE(LoadObjFile(P("bad.obj"), ImportExportSettings(), model, "", &error));
+    EXPECT_NE(error.find("line 2"), std::string::npos) << error;
+    EXPECT_EQ(model.Header.Version, 13);
+
+    ImportExportSettings zero;
+    zero.ScaleText = "0";
+    EXPECT_FALSE(LoadObjFile(P("missing.obj"), zero, model, "", &error));
+    EXPECT_NE(error.find("Scale"), std::string::npos);
+    EXPECT_EQ(model.Header.Version, 13);
+}
+
+}  // namespace
+}  // namespace moldrake::objtest
