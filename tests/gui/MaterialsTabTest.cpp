@@ -4,8 +4,11 @@
 // save buttons pressed.
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
+
+#include <nlohmann/json.hpp>
 
 #include "common/FileUtil.h"
 #include "gui/GuiHarness.h"
@@ -53,6 +56,19 @@ std::vector<uint8_t> GreyPalette() {
 }
 
 std::string FieldText(FXTextField* field) { return field->getText().text(); }
+
+// The output of `moldrake-cli mat dump FILE`, parsed; null when the command failed.
+nlohmann::json CliMatDump(const std::string& file) {
+    std::string command = std::string(MOLDRAKE_CLI) + " mat dump '" + file + "' 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return nullptr;
+    std::string out;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
+    if (pclose(pipe) != 0) return nullptr;
+    return nlohmann::json::parse(out, nullptr, false);
+}
 
 }  // namespace
 
@@ -426,6 +442,19 @@ TEST_F(MaterialsTabTest, SavedLibraryIsTheOneLoadedAtTheNextStart) {
     Field(kPadding4, "8", true);
     PressSave(0);
     ASSERT_TRUE(Messages.empty());
+
+    // What another tool reads from the saved file.
+    nlohmann::json dump = CliMatDump(Path("DOWNTOWN.MAT"));
+    ASSERT_TRUE(dump.is_object()) << dump;
+    EXPECT_EQ(dump["NumRecords"], 3);
+    EXPECT_EQ(dump["FormatVersion"], 2);
+    const nlohmann::json& record = dump["Records"][1];
+    EXPECT_EQ(record["Name"], "IRON");
+    EXPECT_EQ(record["Colour"], 99);
+    EXPECT_EQ(record["Transparency"], 33);
+    EXPECT_EQ(record["Padding4"], 8);
+    EXPECT_EQ(record["Unknown"], 3);
+    EXPECT_EQ(dump["Records"][2]["Shinniness"], 100);
 
     CloseWindow();
     OpenWindow();
