@@ -85,8 +85,11 @@ ColourSelectorDialog::ColourSelectorDialog(GLTestWindow* owner, int initialColou
 
     auto* frame = new FXVerticalFrame(this, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
     // The image sits at the view's top-left corner, so the view's coordinates are the image's.
+    // No scroll bars: at this size the view is a few pixels shorter than the image (its last rows
+    // are black below the last cells), and scroll bars would hide whole cells instead.
     ImageView = new FXImageView(frame, nullptr, this, ID_PALETTE,
-                                LAYOUT_FILL_X | LAYOUT_FILL_Y | IMAGEVIEW_LEFT | IMAGEVIEW_TOP);
+                                LAYOUT_FILL_X | LAYOUT_FILL_Y | IMAGEVIEW_LEFT | IMAGEVIEW_TOP | HSCROLLER_NEVER |
+                                    VSCROLLER_NEVER);
     Render();
 
     auto* buttons = new FXHorizontalFrame(frame, LAYOUT_FILL_X, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
@@ -124,7 +127,10 @@ long ColourSelectorDialog::onCmdOk(FXObject* sender, FXSelector, void* ptr) {
 long ColourSelectorDialog::onPaletteClick(FXObject*, FXSelector, void* ptr) {
     const auto* event = static_cast<const FXEvent*>(ptr);
     if (!event || !GamePalette) return 1;
-    const int n = ColourAt(event->win_x, event->win_y, Layout, GamePalette->NumColours);
+    // Position in the image: the view's scroll position is 0 unless something scrolled it.
+    const int x = event->win_x - ImageView->getXPosition();
+    const int y = event->win_y - ImageView->getYPosition();
+    const int n = ColourAt(x, y, Layout, GamePalette->NumColours);
     if (n < 0) return 1;
     Selected = n;
     Render();

@@ -104,7 +104,8 @@ void GLTestWindow::BuildMaterialsTab() {
     new FXHorizontalFrame(editor, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 10, 10, 10, 10);
     int slider = 0;
     for (int row = 0; row < 18; ++row) {
-        auto* line = new FXHorizontalFrame(editor, LAYOUT_FILL_X);
+        // No padding above and below: eighteen rows must fit the window's height.
+        auto* line = new FXHorizontalFrame(editor, LAYOUT_FILL_X, 0, 0, 0, 0, DEFAULT_SPACING, DEFAULT_SPACING, 0, 0);
         const EditorRow& r = kRows[row];
         new FXLabel(line, r.Label, nullptr, r.Slider ? JUSTIFY_LEFT : JUSTIFY_LEFT | LAYOUT_FILL_X);
         MaterialFields[row] = new FXTextField(line, r.Columns, this, ID_MATERIAL_FIELD, r.Slider ? LAYOUT_RIGHT : 0);
