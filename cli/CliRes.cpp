@@ -39,8 +39,8 @@ bool ReadInput(const std::string& path, Bytes& bytes, int& status) {
 std::string NotFoundReason(const GameResources& res) {
     std::string why = "resource not found in the working directory, HardWar.RES or HardUp.RES";
     for (const ResArchive* a : {&res.HardWarRes, &res.HardUpRes})
-        if (a->NumEntries == 0 && !a->OpenError.empty())
-            why += " (" + (a->Path.empty() ? std::string("archive") : a->Path) + ": " + a->OpenError + ")";
+        if (a->NumEntries == 0 && !a->Path.empty() && !a->OpenError.empty())
+            why += " (" + a->Path + ": " + a->OpenError + ")";
     return why;
 }
 

@@ -1,0 +1,128 @@
+// The demo data set must be usable as it is: the archives open, the libraries and the palette
+// load, every texture decodes, and every model loads with materials the libraries know.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <set>
+
+#include "app/ArchivePaths.h"
+#include "resources/DemoData.h"
+#include "resources/GameResources.h"
+#include "resources/ResTestSupport.h"
+#include "shp/ShpModel.h"
+
+namespace moldrake {
+namespace {
+
+class DemoData : public test::InTempDir {
+protected:
+    GameResources Res;
+    void SetUp() override {
+        InTempDir::SetUp();
+        std::string error;
+        ASSERT_TRUE(WriteDemoData("demo", &error)) << error;
+        std::string hardWar, hardUp;
+        ReadArchivePaths("demo/settings.txt", hardWar, hardUp);
+        EXPECT_TRUE(std::filesystem::path(hardWar).is_absolute()) << hardWar;
+        ASSERT_TRUE(Res.HardWarRes.Open(hardWar)) << Res.HardWarRes.OpenError;
+        ASSERT_TRUE(Res.HardUpRes.Open(hardUp)) << Res.HardUpRes.OpenError;
+        Res.LoadLibraries();
+    }
+};
+
+TEST_F(DemoData, ArchivesLibrariesPaletteAndTextures) {
+    for (const std::string& name : DemoFileNames()) EXPECT_TRUE(std::filesystem::exists("demo/" + name)) << name;
+    EXPECT_GT(Res.DowntownLibrary.NumRecords, 0);
+    EXPECT_GT(Res.MothsLibrary.NumRecords, 0);
+    EXPECT_GT(Res.Moths2Library.NumRecords, 0);
+    EXPECT_EQ(Res.GamePalette.NumColours, 256);
+    EXPECT_GT(Res.HardWarRes.Find("HARDWAR .PAL"), 0);
+
+    int textures = 0, ownPalette = 0, alpha = 0;
+    for (const MatLibrary* lib : {&Res.DowntownLibrary, &Res.MothsLibrary, &Res.Moths2Library})
+        for (const MatMaterial& m : lib->Records) {
+            if (m.SprText().empty()) continue;
+            SprImage image;
+            ASSERT_TRUE(Res.LoadSprImage(m.SprText(), image)) << m.SprText() << ": " << image.LoadError;
+            EXPECT_EQ(image.Width, 64);
+            ++textures;
+            ownPalette += !image.UsesDefaultPalette;
+            alpha += image.HasAlpha();
+            // A recognisable picture: several colours, not one flat fill.
+            std::set<uint8_t> values(image.Pixels.begin(), image.Pixels.end());
+            EXPECT_GE(values.size(), 2u) << m.SprText();
+        }
+    EXPECT_GE(textures, 5);
+    EXPECT_GE(ownPalette, 1);
+    EXPECT_GE(alpha, 1);
+}
+
+TEST_F(DemoData, ModelsLoadAndShowWhatTheyAreFor) {
+    std::set<int> versions;
+    bool dummy = false, overlapping = false, translucent = false, textured = false, coloured = false;
+    for (const char* name : {"DEMOCUBE.SHP", "DEMOSHIP.SHP", "DEMOTOWER.SHP", "DEMOPOD.SHP"}) {
+        SCOPED_TRACE(name);
+        ShpModel m;
+        ASSERT_TRUE(m.Load(std::string("demo/") + name)) << m.ShpLoadError;
+        versions.insert(m.Header.Version);
+        ASSERT_GT(m.NumSurfaces, 0);
+        // Sizes: centred near the origin, 4000 to 10000 units across.
+        int across = 0;
+        for (int a = 0; a < 3; ++a) {
+            across = std::max(across, m.Header.BoundingBoxMax[a] - m.Header.BoundingBoxMin[a]);
+            EXPECT_LT(std::abs(m.Header.BoundingBoxMax[a] + m.Header.BoundingBoxMin[a]) / 2, 1000);
+        }
+        EXPECT_GE(across, 4000);
+        EXPECT_LE(across, 10000);
+        for (const ShpSurface& s : m.Surfaces) {
+            int entry = m.FindMaterialById(s.Material);
+            ASSERT_GE(entry, 0);
+            std::string material = m.Materials[size_t(entry)].NameText();
+            const MatMaterial* lib = Res.FindMaterial(material);
+            ASSERT_NE(lib, nullptr) << material;
+            dummy |= material == "DUMMY          ";
+            overlapping |= s.Unknown == 0x4004;
+            translucent |= lib->Transparency == 32;
+            coloured |= lib->SprText().empty();
+            if (s.HasTextureCoords()) {
+                textured = true;
+                EXPECT_FALSE(lib->SprText().empty()) << material;
+                EXPECT_EQ(s.TextureCoords.size(), 2u * s.NumPoints);
+            }
+            ASSERT_GE(s.NumPoints, 3);
+            // Counter-clockwise seen from outside: the winding agrees with the stored normal,
+            // and every normal is a unit vector scaled by 16384.
+            const int16_t* p0 = m.Vertex(s.Indices[0]);
+            const int16_t* p1 = m.Vertex(s.Indices[1]);
+            const int16_t* p2 = m.Vertex(s.Indices[2]);
+            double e1[3], e2[3];
+            for (int a = 0; a < 3; ++a) e1[a] = p1[a] - p0[a], e2[a] = p2[a] - p0[a];
+            const double cross[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2],
+                                     e1[0] * e2[1] - e1[1] * e2[0]};
+            EXPECT_GT(cross[0] * s.Normal[0] + cross[1] * s.Normal[1] + cross[2] * s.Normal[2], 0);
+            EXPECT_NEAR(std::hypot(s.Normal[0], s.Normal[1], s.Normal[2]), 16384, 40);
+            for (size_t k = 0; k < s.NumPoints; ++k) {
+                ASSERT_LT(s.Indices[k], m.NumVertices);
+                const int16_t* n = &s.PointNormals[3 * k];
+                EXPECT_NEAR(std::hypot(n[0], n[1], n[2]), 16384, 40);
+            }
+        }
+    }
+    EXPECT_EQ(versions, (std::set<int>{13, 14, 15, 16}));
+    EXPECT_TRUE(dummy);
+    EXPECT_TRUE(overlapping);
+    EXPECT_TRUE(translucent);
+    EXPECT_TRUE(textured);
+    EXPECT_TRUE(coloured);
+}
+
+TEST_F(DemoData, FailsCleanlyWhereItCannotWrite) {
+    test::InTempDir::Put("blocker", Text("a file where a folder should be"));
+    std::string error;
+    EXPECT_FALSE(WriteDemoData("blocker/demo", &error));
+    EXPECT_FALSE(error.empty());
+}
+
+}  // namespace
+}  // namespace moldrake
