@@ -1,0 +1,56 @@
+// SHP bytes as "&Load SHP" meets them: the reader, then everything a loaded model goes through
+// without the window (writer, bounding box, viewer rules, OBJ export).
+#include <cstddef>
+#include <cstdint>
+
+#include "fuzz/FuzzSupport.h"
+#include "obj/ObjInterchange.h"
+#include "obj/ObjModel.h"
+#include "shp/ShpBounds.h"
+#include "shp/ShpModel.h"
+#include "viewer/SceneRules.h"
+
+using namespace moldrake;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    Bytes bytes(data, data + size);
+    ShpModel model;
+    if (!model.LoadFromBytes(bytes)) {
+        FUZZ_CHECK(model.NumSurfaces == 0 && model.NumVertices == 0);  // a refusal keeps the old (empty) model
+        return 0;
+    }
+    FUZZ_CHECK(model.Surfaces.size() == model.NumSurfaces);
+    FUZZ_CHECK(model.Materials.size() == model.NumMaterials);
+    FUZZ_CHECK(model.Vertices.size() >= size_t(model.NumVertices) * model.VertexStride);
+
+    // What the viewer does with every surface of a loaded model.
+    for (const ShpSurface& s : model.Surfaces) {
+        SurfaceMaterial entry = ResolveSurfaceMaterial(model, s.Material);
+        for (bool pass : {false, true}) ChooseSurfaceAction(s, entry, nullptr, pass, false);
+        for (int k : DrawablePoints(model, s)) {
+            int16_t normal[3];
+            float uv[2];
+            PointNormal(s, k, normal);
+            PointTexCoord(s, k, uv);
+            FUZZ_CHECK(k >= 0 && size_t(s.Indices[size_t(k)]) < model.NumVertices);
+        }
+    }
+
+    // "Save Obj" of the model as loaded.
+    ObjModel obj;
+    ExportObj(model, obj, 100.0f);
+    ObjFile().WriteText(obj);
+
+    // "&Calculate", then "&Save SHP As...": what the writer lays out must load back.
+    ShpModel copy = model;
+    CalculateBoundingBox(copy);
+    Bytes saved = copy.SaveToBytes();
+    ShpModel reloaded;
+    FUZZ_CHECK(reloaded.LoadFromBytes(saved));
+    FUZZ_CHECK(reloaded.NumSurfaces == copy.NumSurfaces);
+    FUZZ_CHECK(reloaded.NumVertices == copy.NumVertices);
+    FUZZ_CHECK(reloaded.NumMaterials == copy.NumMaterials);
+    // A second save of what was saved is the same file.
+    FUZZ_CHECK(reloaded.SaveToBytes() == saved);
+    return 0;
+}
