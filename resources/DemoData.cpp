@@ -2,7 +2,7 @@
 //
 // HardWar.RES: DOWNTOWN.MAT, MOTHS.MAT, HARDWAR.PAL, CHECKER.SPR, STRIPES.SPR, GRADIENT.SPR
 // HardUp.RES:  MOTHS2.MAT, GRILLE.SPR, ARROW.SPR
-// Models (all centred on the origin, 5000 to 8000 units across, y up):
+// Models (all centred near the origin, 7500 to 14000 units across, y up):
 //   DEMOCUBE.SHP  (version 15) a cube with a different texture on every face
 //   DEMOSHIP.SHP  (version 16) a textured ship with a translucent canopy and a hidden DUMMY plane
 //   DEMOTOWER.SHP (version 14) a stepped tower in plain library colours
@@ -174,6 +174,11 @@ Vec Unit(Vec a) {
     return l > 0 ? a * (1 / l) : Vec{0, 0, 1};
 }
 
+// Models are laid out below in round numbers and scaled by this on output: the view's camera
+// starts about 60000 units away with a 30 degree field of view, where 7000 to 15000 units fill a
+// good part of the canvas.
+constexpr double kModelScale = 1.5;
+
 // Builds a model surface by surface. Faces are given with a point outside them (or an outward
 // direction); the builder winds them counter-clockwise seen from outside, computes the face
 // normal and, for textured faces, projects the texture onto the face with its top edge up.
@@ -195,6 +200,7 @@ public:
     }
 
     uint16_t Vertex(Vec p) {
+        p = p * kModelScale;
         const int16_t v[3] = {int16_t(std::lround(p.x)), int16_t(std::lround(p.y)), int16_t(std::lround(p.z))};
         const size_t stride = Model.VertexStride;
         for (size_t i = 0; i < Model.NumVertices; ++i)
@@ -271,14 +277,14 @@ private:
     static int16_t Fixed(double x) { return int16_t(std::lround(std::max(-1.0, std::min(1.0, x)) * 16384)); }
 };
 
-// A cube of 5000 units with a different texture on each face.
+// A cube of 7500 units with a different texture on each face.
 ShpModel DemoCube() {
     ModelBuilder b(15, {"HULL", "ENGINE", "CONCRETE", "WING", "SIGN"});
     b.Box({-2500, -2500, -2500}, {2500, 2500, 2500}, {3, 2, 4, 1, 1, 5}, true);
     return b.Finish();
 }
 
-// A ship 8000 units long along x: textured hull, striped engines, grille wings, a translucent
+// A ship 13000 units long along x: textured hull, striped engines, grille wings, a translucent
 // canopy, and a DUMMY plane under it that the viewer never draws.
 ShpModel DemoShip() {
     enum { Hull = 1, Canopy, Engine, Wing, Dummy };
@@ -310,7 +316,7 @@ ShpModel DemoShip() {
     return b.Finish();
 }
 
-// A stepped tower 6000 units tall in plain colours.
+// A stepped tower 9000 units tall in plain colours.
 ShpModel DemoTower() {
     enum { Wall = 1, Roof, Lamp, Red };
     ModelBuilder b(14, {"WALL", "ROOF", "LAMP", "PAINT_RED"});
@@ -328,7 +334,7 @@ ShpModel DemoTower() {
     return b.Finish();
 }
 
-// A smooth octagonal pod 7000 units long along x, with two blue stripes drawn over its sides as
+// A smooth octagonal pod 14000 units long along x, with two blue stripes drawn over its sides as
 // overlapping surfaces (kind 0x4004, shown only with "View ZFighting Polys"). Returns the indices
 // of those surfaces in `overlapping`.
 ShpModel DemoPod(std::vector<size_t>& overlapping) {

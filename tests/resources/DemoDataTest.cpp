@@ -67,14 +67,15 @@ TEST_F(DemoData, ModelsLoadAndShowWhatTheyAreFor) {
         ASSERT_TRUE(m.Load(std::string("demo/") + name)) << m.ShpLoadError;
         versions.insert(m.Header.Version);
         ASSERT_GT(m.NumSurfaces, 0);
-        // Sizes: centred near the origin, 4000 to 10000 units across.
+        // Sizes: centred near the origin, 6000 to 16000 units across (clearly visible at the
+        // view's starting distance of 59535 units).
         int across = 0;
         for (int a = 0; a < 3; ++a) {
             across = std::max(across, m.Header.BoundingBoxMax[a] - m.Header.BoundingBoxMin[a]);
-            EXPECT_LT(std::abs(m.Header.BoundingBoxMax[a] + m.Header.BoundingBoxMin[a]) / 2, 1000);
+            EXPECT_LT(std::abs(m.Header.BoundingBoxMax[a] + m.Header.BoundingBoxMin[a]) / 2, 1500);
         }
-        EXPECT_GE(across, 4000);
-        EXPECT_LE(across, 10000);
+        EXPECT_GE(across, 6000);
+        EXPECT_LE(across, 16000);
         for (const ShpSurface& s : m.Surfaces) {
             int entry = m.FindMaterialById(s.Material);
             ASSERT_GE(entry, 0);
