@@ -185,6 +185,19 @@ TEST_F(ColourSelectorTest, IsBuiltAsTheSelectColourDialog) {
     EXPECT_EQ(ok->getSelector(), FXSelector(ColourSelectorDialog::ID_OK));
     EXPECT_STREQ(cancel->getText().text(), "Cancel");
     EXPECT_EQ(cancel->getSelector(), FXSelector(FXDialogBox::ID_CANCEL));
+
+    // Shown, the view holds every cell (the last ends at pixel 287) without scroll bars, which
+    // would hide cells and shift the clicks.
+    dialog.create();
+    dialog.show(PLACEMENT_OWNER);
+    Refresh();
+    EXPECT_FALSE(dialog.ImageView->verticalScrollBar()->shown());
+    EXPECT_FALSE(dialog.ImageView->horizontalScrollBar()->shown());
+    EXPECT_GE(dialog.ImageView->getViewportWidth(), 288);
+    EXPECT_GE(dialog.ImageView->getViewportHeight(), 288);
+    EXPECT_EQ(dialog.ImageView->getXPosition(), 0);
+    EXPECT_EQ(dialog.ImageView->getYPosition(), 0);
+    dialog.hide();
 }
 
 TEST_F(ColourSelectorTest, ClicksChangeTheSelectionAndRedrawTheImage) {

@@ -176,6 +176,17 @@ TEST_F(MaterialsTabTest, LoadingFillsTheListsAndShowsTheFirstDowntownRecord) {
     EXPECT_EQ(Field(kUnknown1), "1000");
     EXPECT_EQ(Field(kAmbientLight), "30");
     EXPECT_EQ(Window->MaterialSliders[kAmbientLightSlider]->getValue(), 30);
+
+    // On its page, all eighteen rows fit the 800 x 600 window, the first one too.
+    Window->TabBook->setCurrent(2, true);
+    Refresh();
+    FXWindow* editor = Window->MaterialFields[kName]->getParent()->getParent();
+    for (int row = 0; row < 18; ++row) {
+        FXWindow* line = Window->MaterialFields[row]->getParent();
+        EXPECT_GE(line->getY(), 0) << row;
+        EXPECT_LE(line->getY() + line->getHeight(), editor->getHeight()) << row;
+        EXPECT_GE(line->getHeight(), Window->MaterialFields[row]->getDefaultHeight()) << row;
+    }
 }
 
 TEST_F(MaterialsTabTest, ClickingRecordsAndSwitchingTabsShowsTheCurrentRecord) {
