@@ -156,6 +156,7 @@ void SceneLists::DrawSurfaces(bool textured, bool translucentPass, bool showZFig
         std::array<SurfaceMaterial, 256> entries;
         std::array<const GlMaterial*, 256> materials{};
         const ShpModel& model = *Model;
+        const GlMaterial* applied = nullptr;  // the material whose state is current in this pass
 
         for (const ShpSurface& s : model.Surfaces) {
             const uint8_t id = s.Material;
@@ -171,7 +172,11 @@ void SceneLists::DrawSurfaces(bool textured, bool translucentPass, bool showZFig
 
             std::vector<int> points = DrawablePoints(model, s);
             if (points.empty()) continue;
-            if (action == SurfaceAction::DrawWithMaterial) material->ApplyGlMaterial(textured);
+            // Consecutive surfaces of one material need its state set once.
+            if (action == SurfaceAction::DrawWithMaterial && material != applied) {
+                material->ApplyGlMaterial(textured);
+                applied = material;
+            }
 
             const bool withTexCoords = s.HasTextureCoords();
             glBegin(GL_TRIANGLE_FAN);
