@@ -113,6 +113,8 @@ void GLTestWindow::DrawScene() {
         const int32_t* lo = Model.Header.BoundingBoxMin;
         const int32_t* hi = Model.Header.BoundingBoxMax;
         glDisable(GL_CULL_FACE);
+        // The box is red: the last texture the textured list bound must not tint it.
+        glDisable(GL_TEXTURE_2D);
         glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
         DrawBox(float(lo[0]), float(lo[1]), float(lo[2]), float(hi[0]), float(hi[1]), float(hi[2]));
         glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);

@@ -192,20 +192,31 @@ TEST_F(ViewTest, ForgedIndicesAreLeftOutOfTheirSurface) {
 }
 
 TEST_F(ViewTest, BoundingBoxIsDrawnInRed) {
-    Window->Model.Header.BoundingBoxMin[0] = Window->Model.Header.BoundingBoxMin[1] = -5000;
-    Window->Model.Header.BoundingBoxMin[2] = -5000;
-    Window->Model.Header.BoundingBoxMax[0] = Window->Model.Header.BoundingBoxMax[1] = 5000;
-    Window->Model.Header.BoundingBoxMax[2] = 5000;
-    const auto red = [](const Rgb& c) { return c.Red(); };
+    // A textured quad inside a larger box: the texture the list bound last does not tint the box.
+    SetGamePalette(kColours);
+    WriteFile("GRASS.SPR", BuildSpr(2, 2, Bytes(4, 2)));
+    SetLibrary(Window->Resources.DowntownLibrary, {MakeMatMaterial("TURF", 1, "GRASS.SPR")});
+    ModelBuilder b;
+    b.Material("TURF", 1);
+    b.Quad(-1000, -1000, 1000, 1000, 0, 1, 0x4001, true);
+    for (int axis = 0; axis < 3; ++axis) {
+        b.Model.Header.BoundingBoxMin[axis] = -5000;
+        b.Model.Header.BoundingBoxMax[axis] = 5000;
+    }
+    UseModel(b);
+    const auto outsideTheQuad = [](const CanvasImage& image, auto pred) {
+        return image.Count(pred) - image.CountIn(-1000, -1000, 1000, 1000, pred);
+    };
     CanvasImage shown = Draw();
-    EXPECT_EQ(shown.Count(NotWhite), 0);
+    ASSERT_TRUE(shown.AtModel(0, 0).Green()) << shown.AtModel(0, 0);
+    EXPECT_EQ(outsideTheQuad(shown, NotWhite), 0);
 
     Window->ShowBoundsCheck->setCheck(true);
     Command(GLTestWindow::ID_SHOW_BOUNDS, Window->ShowBoundsCheck);
     shown = ReadCanvas();
-    EXPECT_GT(shown.Count(red), 400);  // twelve edges and six diagonals, seen through the box
+    EXPECT_GT(outsideTheQuad(shown, [](const Rgb& c) { return c.Red(); }), 400);  // edges and diagonals
     // The faces seen edge-on are lit less: every line is a shade of red.
-    EXPECT_EQ(shown.Count(NotWhite), shown.Count([](const Rgb& c) { return c.RedHue(); }));
+    EXPECT_EQ(outsideTheQuad(shown, NotWhite), outsideTheQuad(shown, [](const Rgb& c) { return c.RedHue(); }));
     EXPECT_TRUE(shown.AtModel(2500, -1000).White()) << "the box is drawn in lines";
 }
 
