@@ -17,6 +17,12 @@ FXString FormatText(const char* format, ...) __attribute__((format(printf, 1, 2)
 long long FieldNumber(const FXTextField* field);
 bool FieldEmpty(const FXTextField* field);
 
+// A label of this page: the toolkit's padding left and right, none above and below, so that the
+// surfaces column (nineteen rows) and the left part fit the window's starting height of 600;
+// with the default padding the rows that fill height were squeezed to nothing and the
+// surfaceMaterial field could not be seen.
+FXLabel* PageLabel(FXComposite* parent, const FXString& text, FXuint options);
+
 // A left-justified label of 50 spaces that keeps its column at least that wide.
 FXLabel* AddSpacerLabel(FXComposite* parent);
 

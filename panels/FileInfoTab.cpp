@@ -30,10 +30,14 @@ long long FieldNumber(const FXTextField* field) { return TextToInteger(field->ge
 
 bool FieldEmpty(const FXTextField* field) { return field->getText().empty(); }
 
+FXLabel* PageLabel(FXComposite* parent, const FXString& text, FXuint options) {
+    return new FXLabel(parent, text, nullptr, options, 0, 0, 0, 0, DEFAULT_PAD, DEFAULT_PAD, 0, 0);
+}
+
 FXLabel* AddSpacerLabel(FXComposite* parent) {
     FXString spaces;
     while (spaces.length() < 50) spaces.append(' ');
-    return new FXLabel(parent, spaces, nullptr, JUSTIFY_LEFT);
+    return PageLabel(parent, spaces, JUSTIFY_LEFT);
 }
 
 long long CorrectBrowserIndex(FXTextField* field, long long count) {
@@ -72,11 +76,11 @@ const char* const kHeaderCreationTexts[10] = {
 // One row of the bounding-box editor: "<title>" x "," y "," z ")".
 void BoundsRow(FXComposite* parent, const char* title, FXTextField* fields[3]) {
     auto* row = HFrame(parent, LAYOUT_FILL_X);
-    new FXLabel(row, title, nullptr, JUSTIFY_LEFT);
+    PageLabel(row, title, JUSTIFY_LEFT);
     for (int axis = 0; axis < 3; ++axis) {
         // No target: nothing happens while the user types; the box is read at save time.
         fields[axis] = new FXTextField(row, 5, nullptr, 0, 0);
-        new FXLabel(row, axis < 2 ? "," : ")", nullptr, JUSTIFY_LEFT);
+        PageLabel(row, axis < 2 ? "," : ")", JUSTIFY_LEFT);
     }
 }
 
@@ -96,25 +100,25 @@ void GLTestWindow::BuildFileInfoTab() {
     auto* surfacesColumn = VFrame(page, kFill, 20);
 
     // Header
-    new FXLabel(headerColumn, "Header:", nullptr, LAYOUT_FILL_X | JUSTIFY_CENTER_X);
+    PageLabel(headerColumn, "Header:", LAYOUT_FILL_X | JUSTIFY_CENTER_X);
     new FXHorizontalSeparator(headerColumn, SEPARATOR_GROOVE | LAYOUT_FILL_X);
     for (int i = 0; i < 10; ++i)
-        HeaderLabels[i] = new FXLabel(headerColumn, kHeaderCreationTexts[i], nullptr, JUSTIFY_LEFT | LAYOUT_FILL_X);
+        HeaderLabels[i] = PageLabel(headerColumn, kHeaderCreationTexts[i], JUSTIFY_LEFT | LAYOUT_FILL_X);
 
     // Vertices
     auto* vertexGroup = VFrame(verticesColumn, kFill);
-    new FXLabel(vertexGroup, "Vertices:", nullptr, LAYOUT_FILL_X);
+    PageLabel(vertexGroup, "Vertices:", LAYOUT_FILL_X);
     new FXHorizontalSeparator(vertexGroup, SEPARATOR_GROOVE | LAYOUT_FILL_X);
-    VertexCountLabel = new FXLabel(vertexGroup, "Number of Vertices: 0", nullptr, JUSTIFY_LEFT | LAYOUT_FILL_X);
+    VertexCountLabel = PageLabel(vertexGroup, "Number of Vertices: 0", JUSTIFY_LEFT | LAYOUT_FILL_X);
     auto* browser = HFrame(vertexGroup, LAYOUT_FIX_X | LAYOUT_FILL_Y, 0, 0);
     new FXArrowButton(browser, this, ID_VERTEX_PREV, kArrowOptions | ARROW_LEFT, 0, 0, 0, 0, 2, 2, 2, 2);
     VertexIndexField = new FXTextField(browser, 3, this, ID_VERTEX_INDEX, 0);
     new FXArrowButton(browser, this, ID_VERTEX_NEXT, kArrowOptions | ARROW_RIGHT, 0, 0, 0, 0, 2, 2, 2, 2);
-    VertexCoordsLabel = new FXLabel(browser, " = (0,0,0)", nullptr, JUSTIFY_LEFT);
+    VertexCoordsLabel = PageLabel(browser, " = (0,0,0)", JUSTIFY_LEFT);
     AddSpacerLabel(vertexGroup);
 
     // Bounding box
-    new FXLabel(verticesColumn, "Bounding Box:", nullptr, LAYOUT_FILL_X);
+    PageLabel(verticesColumn, "Bounding Box:", LAYOUT_FILL_X);
     new FXHorizontalSeparator(verticesColumn, SEPARATOR_GROOVE | LAYOUT_FILL_X);
     BoundsRow(verticesColumn, "Min:  (", BoundsMinFields);
     BoundsRow(verticesColumn, "Max: (", BoundsMaxFields);

@@ -19,7 +19,7 @@ FXHorizontalFrame* HFrame(FXComposite* parent, FXuint options, int x = 0) {
 }
 
 FXLabel* LeftLabel(FXComposite* parent, const char* text) {
-    return new FXLabel(parent, text, nullptr, JUSTIFY_LEFT);
+    return PageLabel(parent, text, JUSTIFY_LEFT);
 }
 
 FXButton* TableButton(FXComposite* parent, const char* text, GLTestWindow& window, FXSelector id) {
@@ -74,7 +74,7 @@ void ShowMaterialCreationTexts(GLTestWindow& w) {
 }  // namespace
 
 void BuildMaterialTableGroup(GLTestWindow& w, FXComposite* column) {
-    new FXLabel(column, "Materials:", nullptr, LAYOUT_FILL_X | JUSTIFY_CENTER_X);
+    PageLabel(column, "Materials:", LAYOUT_FILL_X | JUSTIFY_CENTER_X);
     new FXHorizontalSeparator(column, SEPARATOR_GROOVE | LAYOUT_FILL_X);
     auto* frame = HFrame(column, kFill);
     w.MaterialList = new FXList(frame, &w, GLTestWindow::ID_INFO_LIST, LIST_EXTENDEDSELECT | kFill);
@@ -95,7 +95,7 @@ void BuildMaterialTableGroup(GLTestWindow& w, FXComposite* column) {
 }
 
 void BuildSurfaceGroup(GLTestWindow& w, FXComposite* column) {
-    new FXLabel(column, "Surfaces:", nullptr, LAYOUT_FILL_X | JUSTIFY_CENTER_X);
+    PageLabel(column, "Surfaces:", LAYOUT_FILL_X | JUSTIFY_CENTER_X);
     new FXHorizontalSeparator(column, SEPARATOR_GROOVE | LAYOUT_FILL_X);
     w.SurfaceCountLabel = LeftLabel(column, "NumSurfaces: 0");
     auto* browser = HFrame(column, LAYOUT_FIX_X, 0);

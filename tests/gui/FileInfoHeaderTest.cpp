@@ -30,6 +30,31 @@ TEST_F(FileInfoHeaderTest, BeforeAnyModelTheTabIsDisabledAndShowsZeros) {
     EXPECT_EQ(Window->MaterialIdField->getSelector(), FXSelector(GLTestWindow::ID_MATERIAL_ID));
 }
 
+TEST_F(FileInfoHeaderTest, ThePageFitsTheWindowAtItsStartingSize) {
+    OpenWithLibraries();
+    Show(SampleModel());
+    Window->TabBook->setCurrent(1);
+    Window->layout();
+    Refresh();
+    ASSERT_EQ(Window->getHeight(), 600);
+    auto* page = dynamic_cast<FXComposite*>(Window->FileInfoTab->getNext());
+    ASSERT_NE(page, nullptr);
+    EXPECT_LE(page->getDefaultHeight(), page->getHeight());
+    EXPECT_LE(page->getDefaultWidth(), page->getWidth());
+    // The rows that fill height keep their size: the surfaceMaterial field and the ID field show.
+    EXPECT_GE(Window->SurfaceMaterialField->getParent()->getHeight(),
+              Window->SurfaceMaterialField->getParent()->getDefaultHeight());
+    EXPECT_GE(Window->MaterialIdField->getParent()->getHeight(), Window->MaterialIdField->getParent()->getDefaultHeight());
+    // The last rows of the two columns end inside the page.
+    FXint x = 0, y = 0;
+    Window->SurfaceNormalsList->translateCoordinatesTo(x, y, page, 0, Window->SurfaceNormalsList->getHeight());
+    EXPECT_LE(y, page->getHeight());
+    Window->HeaderLabels[9]->translateCoordinatesTo(x, y, page, 0, Window->HeaderLabels[9]->getHeight());
+    FXint materialsTop = 0;
+    Window->MaterialList->translateCoordinatesTo(x, materialsTop, page, 0, 0);
+    EXPECT_LT(y, materialsTop);  // "Unknown5" is not covered by the material table
+}
+
 TEST_F(FileInfoHeaderTest, ALoadShowsTheHeaderVertexZeroAndEnablesTheTab) {
     OpenWithLibraries();
     ShpModel model = SampleModel();
