@@ -139,7 +139,7 @@ TEST(ObjReaderLines, LongLinesKeep255CharactersAndSkipTheRest) {
 }
 
 TEST(ObjReaderLines, CarriageReturnLineEndsAndNulBytes) {
-    ObjModel model = ParseObj(std::string("g Hull\r\nusemtl Steel\r\nv 1 2 3\r\ng A\0B\n", 40));
+    ObjModel model = ParseObj(std::string("g Hull\r\nusemtl Steel\r\nv 1 2 3\r\ng A\0B\n", 37));
     ASSERT_EQ(model.Groups.size(), 2u);
     EXPECT_EQ(model.Groups[0].MaterialName, "Steel");
     EXPECT_EQ(model.Groups[1].Name, "A");
