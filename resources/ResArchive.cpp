@@ -59,7 +59,7 @@ struct ArchiveFile {
 ReadAt MemoryReader(const Bytes& bytes) {
     return [&bytes](uint64_t offset, size_t n, uint8_t* out) {
         if (offset > bytes.size() || n > bytes.size() - offset) return false;
-        std::memcpy(out, bytes.data() + offset, n);
+        if (n > 0) std::memcpy(out, bytes.data() + offset, n);  // an empty read may have no buffer
         return true;
     };
 }
@@ -102,7 +102,7 @@ bool ReadDirectory(ResArchive& archive, uint64_t length, const ReadAt& readAt, s
     }
     const uint64_t dirSize = uint64_t(count) * kEntrySize;
     Bytes directory(dirSize);
-    if (dirOffset + 4 + dirSize > length || !readAt(dirOffset + 4, dirSize, directory.data())) {
+    if (dirOffset + 4 + dirSize > length || (dirSize > 0 && !readAt(dirOffset + 4, dirSize, directory.data()))) {
         why = "directory of " + std::to_string(count) + " entries at " + std::to_string(dirOffset) +
               " runs past the end of the file";
         return false;
