@@ -290,3 +290,41 @@ TEST_F(LoadObj, UnreadableFileGivesAnEmptyModelAndARefusedOneKeepsIt) {
 
 }  // namespace
 }  // namespace moldrake::objtest
+
+namespace moldrake::objtest {
+namespace {
+
+// Seeded random files built from the dialect's pieces: the conversion either refuses with a
+// reason or gives a model whose every surface names existing vertices.
+TEST(ImportObj, RandomFilesAreRefusedOrWhole) {
+    const std::vector<std::string> pieces = {"v ", "vt ", "vn ", "f ", "g ", "usemtl ", "o ", "1", "2", "3", "-1",
+                                             "0", "010", "0x", "/", "//", " ", "  ", "1e9", "nan", "0.5", "#"};
+    uint32_t seed = 12345;
+    auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    int converted = 0, refused = 0;
+    for (int file = 0; file < 300; ++file) {
+        std::string text;
+        for (int line = 0; line < 30; ++line) {
+            int n = 1 + int(next() >> 28);
+            for (int k = 0; k < n; ++k) text += pieces[(next() >> 8) % pieces.size()];
+            text += "\n";
+        }
+        ShpModel model;
+        std::string error;
+        if (ImportObj(model, ParseObj(text), 100, &error)) {
+            ++converted;
+            for (const ShpSurface& s : model.Surfaces) {
+                ASSERT_EQ(s.Indices.size(), s.NumPoints);
+                for (uint16_t i : s.Indices) ASSERT_LT(i, model.NumVertices) << text;
+            }
+        } else {
+            ++refused;
+            EXPECT_FALSE(error.empty());
+        }
+    }
+    EXPECT_GT(converted, 0);
+    EXPECT_GT(refused, 0);
+}
+
+}  // namespace
+}  // namespace moldrake::objtest
