@@ -124,6 +124,12 @@ GLTestWindow::~GLTestWindow() {
     if (SpinChore) getApp()->removeChore(this, ID_SPIN_CHORE);
     SpinTimer = false;
     SpinChore = false;
+    // The visual is the application's, not a child widget: it must outlive the canvas that uses
+    // it, so the canvas goes first and the visual is deleted here.
+    delete Canvas;
+    Canvas = nullptr;
+    delete GlVisual;
+    GlVisual = nullptr;
 }
 
 void GLTestWindow::create() {
