@@ -1,0 +1,195 @@
+// Saves on a full disk: every writer of the program, stopped half way by a real write() error
+// (a file-size limit, see FileSizeLimit.h), reports false with a reason and leaves the file that
+// was there as it was, with nothing left beside it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/ArchivePaths.h"
+#include "common/FileSizeLimit.h"
+#include "common/FileUtil.h"
+#include "obj/ObjInterchange.h"
+#include "obj/ObjModel.h"
+#include "resources/Bmp.h"
+#include "resources/Builders.h"
+#include "resources/GameResources.h"
+#include "resources/ResTestSupport.h"
+#include "shp/ShpModel.h"
+
+namespace moldrake {
+namespace {
+
+using test::FileSizeLimit;
+
+constexpr size_t kLimit = 40;  // smaller than every file written below, larger than the old files
+
+ShpModel SomeModel() {
+    ShpModel m;
+    m.Header.Version = 16;
+    m.VertexStride = 6;
+    m.NumVertices = 40;
+    m.Vertices.assign(40 * 6, 7);
+    ShpSurface s;
+    s.NumPoints = 3;
+    s.Flags = kFlagsTextured;
+    s.Indices = {0, 1, 2};
+    s.PointNormals.assign(9, 0);
+    s.TextureCoords.assign(6, 100);
+    m.Surfaces.assign(5, s);
+    m.NumSurfaces = 5;
+    ShpMaterialRef ref;
+    std::snprintf(ref.Name, sizeof ref.Name, "%-15s", "HULL");
+    m.Materials = {ref};
+    m.NumMaterials = 1;
+    return m;
+}
+
+// The game data of a "Save Obj" with BMP conversion: HULL names HULL.SPR, a loose file here.
+GameResources SomeResources() {
+    GameResources res;
+    res.MothsLibrary.Parse(BuildMatCompact({MakeMatMaterial("HULL", 3, "HULL.SPR")}));
+    std::vector<uint8_t> colours;
+    for (int i = 0; i < 16; ++i) colours.insert(colours.end(), {uint8_t(i), uint8_t(i * 2), uint8_t(i * 3)});
+    res.GamePalette.Parse(BuildPalette(colours));
+    return res;
+}
+
+struct SaveCase {
+    const char* What;
+    const char* File;
+    std::function<bool(const std::string& path, std::string* error)> Save;
+};
+
+std::vector<SaveCase> Cases() {
+    return {
+        {"SHP model", "ship.shp",
+         [](const std::string& path, std::string* error) { return SomeModel().Save(path, error); }},
+        {"MAT library", "MOTHS.MAT",
+         [](const std::string& path, std::string* error) {
+             MatLibrary library;
+             library.Parse(BuildMatCompact({MakeMatMaterial("HULL", 3, "HULL.SPR"), MakeMatMaterial("WING", 4)}));
+             return library.Save(path, error);
+         }},
+        {"OBJ file", "ship.obj",
+         [](const std::string& path, std::string* error) {
+             ObjModel obj;
+             ExportObj(SomeModel(), obj, 100.0f);
+             return ObjFile().Write(obj, path, error);
+         }},
+        {"MTL file", "ship.obj.mtl",
+         [](const std::string& path, std::string* error) {
+             return WriteMtl(path, SomeModel(), SomeResources(), false, 0.5, false, error);
+         }},
+        {"BMP image", "HULL.BMP",
+         [](const std::string& path, std::string* error) {
+             const Bytes pixels(8 * 8, 5);
+             return WriteBmp(path, 8, 8, pixels.data(), nullptr, 0, 16, error);
+         }},
+        {"BMP converted from an SPR image", "HULL.BMP",
+         [](const std::string& path, std::string* error) {
+             return SomeResources().ConvertSprToBmp("HULL.SPR", path, error) == BmpConversion::Written;
+         }},
+        {"archive paths", "settings.txt",
+         [](const std::string& path, std::string* error) {
+             return WriteArchivePaths(path, "/games/hardwar/HardWar.RES", "/games/hardwar/HardUp.RES", error);
+         }},
+    };
+}
+
+class SaveFaults : public test::InTempDir {
+protected:
+    void SetUp() override {
+        InTempDir::SetUp();
+        Put("HULL.SPR", BuildSpr(8, 8, Bytes(64, 2)));
+    }
+    std::vector<std::string> Files() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(Dir)) names.push_back(entry.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+TEST_F(SaveFaults, AFullDiskKeepsTheOldFileAndSaysWhy) {
+    const Bytes old = Text("old file\n");
+    for (const SaveCase& c : Cases()) {
+        SCOPED_TRACE(c.What);
+        Put(c.File, old);
+        const std::vector<std::string> before = Files();
+        std::string error;
+        bool saved;
+        {
+            FileSizeLimit full(kLimit);
+            ASSERT_TRUE(full.Active);
+            saved = c.Save(c.File, &error);
+        }
+        EXPECT_FALSE(saved);
+        EXPECT_NE(error.find("too large"), std::string::npos) << error;  // EFBIG, from the real write
+        EXPECT_EQ(Get(c.File), old);
+        EXPECT_EQ(Files(), before);  // no temporary file left beside it
+
+        // With room again the same save goes through (the case can save at all).
+        error.clear();
+        EXPECT_TRUE(c.Save(c.File, &error)) << error;
+        EXPECT_GT(Get(c.File).size(), kLimit);
+        std::filesystem::remove(c.File);
+    }
+}
+
+TEST_F(SaveFaults, AFullDiskLeavesNoFileWhereThereWasNone) {
+    for (const SaveCase& c : Cases()) {
+        SCOPED_TRACE(c.What);
+        const std::vector<std::string> before = Files();
+        std::string error;
+        FileSizeLimit full(kLimit);
+        ASSERT_TRUE(full.Active);
+        EXPECT_FALSE(c.Save(c.File, &error));
+        EXPECT_FALSE(error.empty());
+        EXPECT_FALSE(std::filesystem::exists(c.File));
+        EXPECT_EQ(Files(), before);
+    }
+}
+
+// The whole "Save Obj" over an earlier export: MTL, BMP and OBJ all stop, all three old files
+// stay, and the result names what could not be written.
+TEST_F(SaveFaults, SaveObjOnAFullDiskKeepsTheEarlierExport) {
+    const Bytes oldObj = Text("old obj\n"), oldMtl = Text("old mtl\n"), oldBmp = Text("old bmp\n");
+    Put("ship.obj", oldObj);
+    Put("ship.obj.mtl", oldMtl);
+    Put("HULL.BMP", oldBmp);
+    const std::vector<std::string> before = Files();
+    ImportExportSettings options;
+    options.ConvertSprs = true;
+    std::string error;
+    std::vector<std::string> warnings;
+    bool saved;
+    {
+        FileSizeLimit full(kLimit);
+        ASSERT_TRUE(full.Active);
+        saved = SaveObjFiles(SomeModel(), SomeResources(), options, "ship.obj", &error, &warnings);
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_NE(error.find("ship.obj.mtl could not be written"), std::string::npos) << error;
+    EXPECT_NE(error.find("ship.obj could not be written"), std::string::npos) << error;
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("HULL.SPR"), std::string::npos) << warnings[0];
+    EXPECT_EQ(Get("ship.obj"), oldObj);
+    EXPECT_EQ(Get("ship.obj.mtl"), oldMtl);
+    EXPECT_EQ(Get("HULL.BMP"), oldBmp);
+    EXPECT_EQ(Files(), before);
+
+    warnings.clear();
+    ASSERT_TRUE(SaveObjFiles(SomeModel(), SomeResources(), options, "ship.obj", &error, &warnings)) << error;
+    EXPECT_TRUE(warnings.empty());
+    const Bytes bmp = Get("HULL.BMP");
+    ASSERT_GE(bmp.size(), 2u);
+    EXPECT_EQ(bmp[0], 'B');
+    EXPECT_EQ(bmp[1], 'M');
+}
+
+}  // namespace
+}  // namespace moldrake
