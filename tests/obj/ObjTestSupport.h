@@ -3,7 +3,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -13,41 +12,22 @@
 #include <string>
 #include <vector>
 
+#include "common/TempDir.h"
 #include "obj/ObjInterchange.h"
 #include "resources/Builders.h"
 #include "shp/ShpModel.h"
 
 namespace moldrake::objtest {
 
-// Each test runs in a fresh temporary directory, which is its working directory.
-class ObjTempDir : public ::testing::Test {
+// Each test runs in a fresh temporary directory, which is its working directory, and starts
+// with no OBJ material written last.
+class ObjTempDir : public test::TempDir {
 protected:
-    std::filesystem::path Dir;
-    std::filesystem::path PreviousDir;
+    ObjTempDir() : TempDir("moldrake-obj") {}
 
     void SetUp() override {
-        PreviousDir = std::filesystem::current_path();
-        std::string tmpl = (std::filesystem::temp_directory_path() / "moldrake-obj-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        Dir = tmpl;
-        std::filesystem::current_path(Dir);
+        TempDir::SetUp();
         ObjFile::LastMaterial.clear();
-    }
-    void TearDown() override {
-        std::filesystem::current_path(PreviousDir);
-        std::error_code ec;
-        std::filesystem::permissions(Dir, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
-        std::filesystem::remove_all(Dir, ec);
-    }
-
-    std::string P(const std::string& name) const { return (Dir / name).string(); }
-    bool Exists(const std::string& name) const { return std::filesystem::exists(Dir / name); }
-    // Names of the files in the directory, sorted.
-    std::vector<std::string> Files() const {
-        std::vector<std::string> names;
-        for (const auto& e : std::filesystem::directory_iterator(Dir)) names.push_back(e.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
     }
 };
 

@@ -3,36 +3,19 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "common/ByteReader.h"
 #include "common/FileUtil.h"
+#include "common/TempDir.h"
 
 namespace moldrake::test {
 
-// Each test runs in a fresh temporary directory that is its working directory; the previous
-// working directory is restored and the temporary one removed afterwards.
-class InTempDir : public ::testing::Test {
+// The temporary working directory of every resource test, with file helpers of bytes.
+class InTempDir : public TempDir {
 protected:
-    std::filesystem::path Dir;
-    std::filesystem::path PreviousDir;
-
-    void SetUp() override {
-        PreviousDir = std::filesystem::current_path();
-        std::string tmpl = (std::filesystem::temp_directory_path() / "moldrake-res-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        Dir = tmpl;
-        std::filesystem::current_path(Dir);
-    }
-    void TearDown() override {
-        std::filesystem::current_path(PreviousDir);
-        std::error_code ec;
-        std::filesystem::remove_all(Dir, ec);
-    }
+    InTempDir() : TempDir("moldrake-res") {}
 
     // Writes bytes to a file (relative paths are inside Dir).
     static void Put(const std::string& path, const Bytes& bytes) {

@@ -2,12 +2,11 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "common/TempDir.h"
 #include "shp/ShpModel.h"
 
 namespace moldrake::test {
@@ -72,18 +71,14 @@ inline void ExpectConsistent(const ShpModel& m) {
     for (const ShpMaterialRef& e : m.Materials) EXPECT_EQ(e.Name[15], '\0');
 }
 
-// A fresh folder under /tmp, removed with its files at the end of the test.
+// A fresh temporary folder (not the working directory), removed with its files at the end of
+// the test; Path is empty when none could be made.
 class TempFolder {
 public:
-    TempFolder() {
-        std::string tmpl = "/tmp/moldrake-shp-XXXXXX";
-        std::vector<char> buf(tmpl.begin(), tmpl.end());
-        buf.push_back('\0');
-        if (mkdtemp(buf.data())) Path = buf.data();
-    }
-    ~TempFolder() {
-        if (!Path.empty()) std::system(("rm -rf '" + Path + "'").c_str());
-    }
+    TempFolder() : Path(MakeTempDirectory("moldrake-shp").string()) {}
+    ~TempFolder() { RemoveTempDirectory(Path); }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
     std::string File(const std::string& name) const { return Path + "/" + name; }
     std::string Path;
 };
