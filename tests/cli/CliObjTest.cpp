@@ -1,7 +1,7 @@
 // moldrake-cli `to-obj`, `from-obj` and `obj-normalize`, run as the built program.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
+#include "cli/CliRunner.h"
 #include "obj/ObjTestSupport.h"
 #include "common/FileUtil.h"
 #include "shp/ShpModel.h"
@@ -9,33 +9,12 @@
 namespace moldrake::objtest {
 namespace {
 
-struct CliRun {
-    int Status = -1;
-    std::string Out, Err;
-};
-
-std::string Quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
+using CliRun = test::CliResult;
 
 class CliObj : public ObjTempDir {
 protected:
     // Runs the program in the test's directory (no settings.txt there unless a test writes one).
-    CliRun Cli(const std::vector<std::string>& words) {
-        std::string command = "cd " + Quote(Dir.string()) + " && " + Quote(MOLDRAKE_CLI);
-        for (const auto& w : words) command += " " + Quote(w);
-        command += " >" + Quote(P(".stdout")) + " 2>" + Quote(P(".stderr"));
-        CliRun r;
-        int raw = std::system(command.c_str());
-        r.Status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        r.Out = ReadText(P(".stdout"));
-        r.Err = ReadText(P(".stderr"));
-        std::filesystem::remove(P(".stdout"));
-        std::filesystem::remove(P(".stderr"));
-        return r;
-    }
+    CliRun Cli(const std::vector<std::string>& words) { return test::RunCliIn(Dir.string(), words, Dir); }
 };
 
 ShpModel SampleShp() {

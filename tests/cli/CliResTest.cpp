@@ -1,10 +1,10 @@
 // moldrake-cli resource commands, run as the built program in a temporary working directory.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "cli/CliRunner.h"
 #include "resources/Builders.h"
 #include "resources/Palette.h"
 #include "resources/ResTestSupport.h"
@@ -14,34 +14,13 @@ namespace {
 
 using Json = nlohmann::json;
 
-struct Result {
-    int Status = -1;
-    std::string Out, Err;
-};
-
-std::string Quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
+using Result = test::CliResult;
 
 class CliRes : public test::InTempDir {
 protected:
     // Runs moldrake-cli in the working directory (or in `cwd`) with the words given.
     Result Cli(const std::vector<std::string>& words, const std::string& cwd = ".") {
-        std::string command = "cd " + Quote(cwd) + " && " + Quote(MOLDRAKE_CLI);
-        for (const auto& w : words) command += " " + Quote(w);
-        const std::string out = (Dir / "cli-stdout").string(), err = (Dir / "cli-stderr").string();
-        command += " >" + Quote(out) + " 2>" + Quote(err);
-        int raw = std::system(command.c_str());
-        Result r;
-        r.Status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        Bytes o = Get(out), e = Get(err);
-        r.Out.assign(o.begin(), o.end());
-        r.Err.assign(e.begin(), e.end());
-        std::filesystem::remove(out);
-        std::filesystem::remove(err);
-        return r;
+        return test::RunCliIn(cwd, words, Dir);
     }
     // A failure: exit 1 and one line on standard error naming `file`.
     static void ExpectFailure(const Result& r, const std::string& file, const std::string& reason) {

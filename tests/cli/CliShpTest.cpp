@@ -1,11 +1,9 @@
 // moldrake-cli `info` and `resave`, run as the built program.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "cli/CliRunner.h"
 #include "common/FileUtil.h"
 #include "shp/ShpBuilder.h"
 #include "shp/ShpModel.h"
@@ -16,34 +14,11 @@ namespace {
 
 using test::ShpBuilder;
 
-struct Result {
-    int Status = -1;
-    std::string Out, Err;
-};
+using Result = test::CliResult;
 
-std::string Quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-std::string Slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
+// Runs moldrake-cli in the test program's working directory; its output passes through `dir`.
 Result RunCli(const test::TempFolder& dir, const std::vector<std::string>& words) {
-    std::string command = Quote(MOLDRAKE_CLI);
-    for (const auto& w : words) command += " " + Quote(w);
-    command += " >" + Quote(dir.File("stdout.txt")) + " 2>" + Quote(dir.File("stderr.txt"));
-    Result r;
-    int raw = std::system(command.c_str());
-    r.Status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.Out = Slurp(dir.File("stdout.txt"));
-    r.Err = Slurp(dir.File("stderr.txt"));
-    return r;
+    return test::RunCliIn(".", words, dir.Path);
 }
 
 // A Version 14 model with a compact 0x0800 surface (three points, four indices), a generic

@@ -1,0 +1,53 @@
+// Runs the built moldrake-cli (MOLDRAKE_CLI) through the shell, as a user would, and captures its
+// exit status, standard output and standard error.
+#pragma once
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace moldrake::test {
+
+struct CliResult {
+    int Status = -1;  // the exit status; -1 when the program did not exit normally
+    std::string Out, Err;
+};
+
+// A word quoted for the shell.
+inline std::string Quote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+// Runs moldrake-cli with `words` in the directory `cwd`. Its output goes through the files
+// "cli-stdout" and "cli-stderr" in `scratch`, which are removed afterwards.
+inline CliResult RunCliIn(const std::string& cwd, const std::vector<std::string>& words,
+                          const std::filesystem::path& scratch) {
+    const std::string out = (scratch / "cli-stdout").string(), err = (scratch / "cli-stderr").string();
+    std::string command = "cd " + Quote(cwd) + " && " + Quote(MOLDRAKE_CLI);
+    for (const auto& w : words) command += " " + Quote(w);
+    command += " >" + Quote(out) + " 2>" + Quote(err);
+    auto slurp = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    CliResult r;
+    int raw = std::system(command.c_str());
+    r.Status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.Out = slurp(out);
+    r.Err = slurp(err);
+    std::error_code ec;
+    std::filesystem::remove(out, ec);
+    std::filesystem::remove(err, ec);
+    return r;
+}
+
+}  // namespace moldrake::test
