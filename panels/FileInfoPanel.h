@@ -30,6 +30,12 @@ FXLabel* AddSpacerLabel(FXComposite* parent);
 // was corrected (negative to "0", too large to count - 1) and nothing is to be shown.
 long long CorrectBrowserIndex(FXTextField* field, long long count);
 
+// One press of an index browser's "Next" (step +1) or "Previous" (step -1): a missing or empty
+// field does nothing and gives false; otherwise the number rises by one while it is below
+// `count`, or falls by one while it is above 0, and the result is true: the caller then shows
+// the item of the field.
+bool StepBrowserField(FXTextField* field, long long count, int step);
+
 // The material table group (in the materials column) and the surface group (in the surfaces
 // column), created by BuildFileInfoTab.
 void BuildMaterialTableGroup(GLTestWindow& window, FXComposite* column);

@@ -53,6 +53,13 @@ long long CorrectBrowserIndex(FXTextField* field, long long count) {
     return index;
 }
 
+bool StepBrowserField(FXTextField* field, long long count, int step) {
+    if (!field || FieldEmpty(field)) return false;
+    const long long index = FieldNumber(field);
+    if (step > 0 ? index < count : index > 0) field->setText(FormatText("%lld", index + step));
+    return true;
+}
+
 namespace {
 
 // Frames of this page have no padding unless one is given, and the toolkit's spacing of 4.
@@ -173,17 +180,11 @@ void GLTestWindow::ShowVertex() {
 }
 
 void GLTestWindow::NextVertex() {
-    if (!VertexIndexField || FieldEmpty(VertexIndexField)) return;
-    const long long i = FieldNumber(VertexIndexField);
-    if (i < Model.NumVertices) VertexIndexField->setText(FormatText("%lld", i + 1));
-    ShowVertex();
+    if (StepBrowserField(VertexIndexField, Model.NumVertices, +1)) ShowVertex();
 }
 
 void GLTestWindow::PreviousVertex() {
-    if (!VertexIndexField || FieldEmpty(VertexIndexField)) return;
-    const long long i = FieldNumber(VertexIndexField);
-    if (i > 0) VertexIndexField->setText(FormatText("%lld", i - 1));
-    ShowVertex();
+    if (StepBrowserField(VertexIndexField, Model.NumVertices, -1)) ShowVertex();
 }
 
 void GLTestWindow::CalculateBoundingBox() {

@@ -292,17 +292,11 @@ void GLTestWindow::FillSurfaceLists(int s) {
 }
 
 void GLTestWindow::NextSurface() {
-    if (!SurfaceIndexField || FieldEmpty(SurfaceIndexField)) return;
-    const long long s = FieldNumber(SurfaceIndexField);
-    if (s < Model.NumSurfaces) SurfaceIndexField->setText(FormatText("%lld", s + 1));
-    ShowSurface();
+    if (StepBrowserField(SurfaceIndexField, Model.NumSurfaces, +1)) ShowSurface();
 }
 
 void GLTestWindow::PreviousSurface() {
-    if (!SurfaceIndexField || FieldEmpty(SurfaceIndexField)) return;
-    const long long s = FieldNumber(SurfaceIndexField);
-    if (s > 0) SurfaceIndexField->setText(FormatText("%lld", s - 1));
-    ShowSurface();
+    if (StepBrowserField(SurfaceIndexField, Model.NumSurfaces, -1)) ShowSurface();
 }
 
 long GLTestWindow::onShowSurface(FXObject*, FXSelector, void*) {
