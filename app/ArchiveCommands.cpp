@@ -43,20 +43,19 @@ void GLTestWindow::SetArchive(int which, FXButton* button) {
     std::string& path = which == 0 ? HardWarResPath : HardUpResPath;
     ResArchive& archive = which == 0 ? Resources.HardWarRes : Resources.HardUpRes;
 
-    FileDialogRequest request;
-    request.Title = which == 0 ? "Select HardWar.RES File" : "Select HardUp.RES File";
-    request.Patterns = "*.RES\nAll Files(*)";
-    request.ExistingOnly = true;
+    std::string startFolder;
     if (ResourceFolder.size() > 1) {
-        request.StartFolder = ResourceFolder;
+        startFolder = ResourceFolder;
     } else {
         for (const std::string& folder : DefaultArchiveFolders()) {
             if (IsDirectory(folder)) {
-                request.StartFolder = folder;
+                startFolder = folder;
                 break;
             }
         }
     }
+    FileDialogRequest request(which == 0 ? "Select HardWar.RES File" : "Select HardUp.RES File",
+                              "*.RES\nAll Files(*)", true, startFolder);
     if (path.size() > 1) request.Preselect = path;
 
     FileDialogResult chosen = Seams::FileDialog(this, request);

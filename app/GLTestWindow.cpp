@@ -145,12 +145,8 @@ long GLTestWindow::onRedraw(FXObject*, FXSelector, void*) {
 }
 
 long GLTestWindow::onCmdLoadShp(FXObject*, FXSelector, void*) {
-    FileDialogRequest request;
-    request.Title = "Select SHP";
-    request.Patterns = "SHPFiles(*.SHP,*.WHP)\nAll Files(*)";
-    request.ExistingOnly = true;
-    request.StartFolder = ModelFolder;
-    FileDialogResult chosen = Seams::FileDialog(this, request);
+    FileDialogResult chosen = Seams::FileDialog(
+        this, FileDialogRequest("Select SHP", "SHPFiles(*.SHP,*.WHP)\nAll Files(*)", true, ModelFolder));
     if (!chosen.Accepted) return 1;
 
     // A failed load leaves the model (and so the window) as it was.
@@ -178,12 +174,8 @@ void GLTestWindow::RefreshAfterModelChange() {
 }
 
 long GLTestWindow::onCmdSaveShp(FXObject*, FXSelector, void*) {
-    FileDialogRequest request;
-    request.Title = "Save As...";
-    request.Patterns = "*.SHP\nAll Files(*)";
-    request.ExistingOnly = false;
-    request.StartFolder = ModelFolder;
-    FileDialogResult chosen = Seams::FileDialog(this, request);
+    FileDialogResult chosen =
+        Seams::FileDialog(this, FileDialogRequest("Save As...", "*.SHP\nAll Files(*)", false, ModelFolder));
     if (!chosen.Accepted) return 1;
 
     StoreBoundingBox();

@@ -6,10 +6,18 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace moldrake {
 
 struct FileDialogRequest {
+    FileDialogRequest() = default;
+    FileDialogRequest(std::string title, std::string patterns, bool existingOnly, std::string startFolder = "")
+        : Title(std::move(title)),
+          Patterns(std::move(patterns)),
+          ExistingOnly(existingOnly),
+          StartFolder(std::move(startFolder)) {}
+
     std::string Title;
     std::string Patterns;
     bool ExistingOnly = true;  // SELECTFILE_EXISTING, else SELECTFILE_ANY

@@ -7,12 +7,8 @@
 namespace moldrake {
 
 long GLTestWindow::onCmdLoadObj(FXObject*, FXSelector, void*) {
-    FileDialogRequest request;
-    request.Title = "Select OBJ";
-    request.Patterns = "*.OBJ\nAll Files(*)";
-    request.ExistingOnly = true;
-    request.StartFolder = ModelFolder;
-    FileDialogResult chosen = Seams::FileDialog(this, request);
+    FileDialogResult chosen =
+        Seams::FileDialog(this, FileDialogRequest("Select OBJ", "*.OBJ\nAll Files(*)", true, ModelFolder));
     if (!chosen.Accepted) return 1;
     // ModelFolder stays as it was.
 
@@ -28,12 +24,8 @@ long GLTestWindow::onCmdLoadObj(FXObject*, FXSelector, void*) {
 }
 
 long GLTestWindow::onCmdSaveObj(FXObject*, FXSelector, void*) {
-    FileDialogRequest request;
-    request.Title = "Save As...";
-    request.Patterns = "*.OBJ\nAll Files(*)";
-    request.ExistingOnly = false;
-    request.StartFolder = ModelFolder;
-    FileDialogResult chosen = Seams::FileDialog(this, request);
+    FileDialogResult chosen =
+        Seams::FileDialog(this, FileDialogRequest("Save As...", "*.OBJ\nAll Files(*)", false, ModelFolder));
     if (!chosen.Accepted) return 1;
     ModelFolder = chosen.Folder;
 
