@@ -35,6 +35,15 @@ bool ReadInput(const std::string& path, Bytes& bytes, int& status) {
     return false;
 }
 
+// Reads and parses a MAT library file; on failure it has been reported and `status` is set.
+bool ReadMatLibrary(const std::string& path, MatLibrary& lib, int& status) {
+    Bytes bytes;
+    if (!ReadInput(path, bytes, status)) return false;
+    if (lib.Parse(bytes)) return true;
+    status = Fail(path, "too short for a MAT library (" + std::to_string(bytes.size()) + " bytes)");
+    return false;
+}
+
 // Why a resource could not be found, with the archives that did not open.
 std::string NotFoundReason(const GameResources& res) {
     std::string why = "resource not found in the working directory, HardWar.RES or HardUp.RES";
@@ -131,12 +140,9 @@ int Resource(const Args& args) {
 }
 
 int MatDump(const Args& args) {
-    const std::string& path = args.Positional[0];
-    Bytes bytes;
-    int status = 0;
-    if (!ReadInput(path, bytes, status)) return status;
     MatLibrary lib;
-    if (!lib.Parse(bytes)) return Fail(path, "too short for a MAT library (" + std::to_string(bytes.size()) + " bytes)");
+    int status = 0;
+    if (!ReadMatLibrary(args.Positional[0], lib, status)) return status;
     Json records = Json::array();
     for (const MatMaterial& m : lib.Records) {
         records.push_back({{"Name", Fixed(m.Name, 16)},
@@ -163,13 +169,10 @@ int MatDump(const Args& args) {
 }
 
 int MatResave(const Args& args) {
-    const std::string& path = args.Positional[0];
     const std::string& out = args.Positional[1];
-    Bytes bytes;
-    int status = 0;
-    if (!ReadInput(path, bytes, status)) return status;
     MatLibrary lib;
-    if (!lib.Parse(bytes)) return Fail(path, "too short for a MAT library (" + std::to_string(bytes.size()) + " bytes)");
+    int status = 0;
+    if (!ReadMatLibrary(args.Positional[0], lib, status)) return status;
     std::string why;
     if (!lib.Save(out, &why)) return Fail(out, why);
     return 0;

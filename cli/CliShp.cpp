@@ -106,20 +106,12 @@ int RunResave(const Args& args) {
 }  // namespace
 
 std::vector<Command> ShpCommands() {
-    Command info;
-    info.Name = "info";
-    info.Synopsis = "info MODEL";
-    info.Summary = "loads an SHP model and prints it as JSON";
-    info.MinPositional = info.MaxPositional = 1;
-    info.Run = RunInfo;
-
-    Command resave;
-    resave.Name = "resave";
-    resave.Synopsis = "resave MODEL OUT";
-    resave.Summary = "loads an SHP model and writes it again with the model writer (no bounding-box edit)";
-    resave.MinPositional = resave.MaxPositional = 2;
-    resave.Run = RunResave;
-    return {info, resave};
+    return {
+        {"info", "info MODEL", "loads an SHP model and prints it as JSON", 1, 1, {}, {}, RunInfo},
+        {"resave", "resave MODEL OUT",
+         "loads an SHP model and writes it again with the model writer (no bounding-box edit)", 2, 2, {}, {},
+         RunResave},
+    };
 }
 
 }  // namespace moldrake::cli

@@ -244,34 +244,21 @@ std::string ObjFile::WriteText(const ObjModel& model) {
     std::string out;
     out += "mtllib " + model.MaterialLibrary + "\n";
     out += "o " + model.ObjectName + "\n";
-    for (size_t i = 0; i + 2 < model.Positions.size(); i += 3) {
-        out += "v ";
-        AppendFloat(out, model.Positions[i]);
-        out += ' ';
-        AppendFloat(out, model.Positions[i + 1]);
-        out += ' ';
-        AppendFloat(out, model.Positions[i + 2]);
+    // One `tag` line per `width` numbers (a short tail is left out), then a blank line.
+    auto appendLines = [&out](const char* tag, const std::vector<float>& numbers, size_t width) {
+        for (size_t i = 0; i + width <= numbers.size(); i += width) {
+            out += tag;
+            for (size_t k = 0; k < width; ++k) {
+                out += ' ';
+                AppendFloat(out, numbers[i + k]);
+            }
+            out += '\n';
+        }
         out += '\n';
-    }
-    out += '\n';
-    for (size_t i = 0; i + 1 < model.TexCoords.size(); i += 2) {
-        out += "vt ";
-        AppendFloat(out, model.TexCoords[i]);
-        out += ' ';
-        AppendFloat(out, model.TexCoords[i + 1]);
-        out += '\n';
-    }
-    out += '\n';
-    for (size_t i = 0; i + 2 < model.Normals.size(); i += 3) {
-        out += "vn ";
-        AppendFloat(out, model.Normals[i]);
-        out += ' ';
-        AppendFloat(out, model.Normals[i + 1]);
-        out += ' ';
-        AppendFloat(out, model.Normals[i + 2]);
-        out += '\n';
-    }
-    out += '\n';
+    };
+    appendLines("v", model.Positions, 3);
+    appendLines("vt", model.TexCoords, 2);
+    appendLines("vn", model.Normals, 3);
     for (const ObjGroup& group : model.Groups) {
         out += "g " + group.Name + "\n";
         // A group without a material of its own repeats the material written last (in this run).
