@@ -392,7 +392,15 @@ TEST_F(MonkeyTest, ThousandsOfRandomActionsLeaveAWindowWhoseModelStillSavesAndLo
     EXPECT_EQ(Window->Model.NumSurfaces, surfaces);
     Bytes again;
     ASSERT_TRUE(ReadWholeFile(Path("final.shp"), again));
-    EXPECT_EQ(Window->Model.SaveToBytes(), again);
+    Bytes resaved = Window->Model.SaveToBytes();
+    // Bytes 56 to 59 hold the load marker: 0 in a model built by "Load Obj", -1 once it has been
+    // loaded from a file. Everything else must come back byte for byte.
+    ASSERT_EQ(resaved.size(), again.size());
+    ASSERT_GE(again.size(), 60u);
+    EXPECT_EQ(Bytes(resaved.begin() + 56, resaved.begin() + 60), Bytes(4, 0xFF));
+    std::fill(resaved.begin() + 56, resaved.begin() + 60, 0);
+    std::fill(again.begin() + 56, again.begin() + 60, 0);
+    EXPECT_EQ(resaved, again);
 
     std::printf("[ monkey   ] seed %llu: %d actions in %.1f s (%d buttons, %d check buttons, %d sliders, %d list clicks, "
                 "%d field edits, %d tab switches); %d file dialogs (%d cancelled), %d modal dialogs; loads: %d SHP, "
