@@ -39,7 +39,7 @@ struct Figures {
     int Actions = 0, Buttons = 0, Checks = 0, Sliders = 0, ListClicks = 0, FieldEdits = 0, TabSwitches = 0;
     int FileDialogs = 0, Cancelled = 0, Modals = 0;
     int ShpLoads = 0, ObjLoads = 0, ArchiveChoices = 0, ShpSaves = 0, ObjSaves = 0, LibrarySaves = 0;
-    int Messages = 0;
+    int Spins = 0, Messages = 0;
 };
 
 class MonkeyTest : public GuiTest {
@@ -48,6 +48,14 @@ protected:
     Figures Count;
     std::vector<FXWindow*> Widgets;
     std::vector<std::string> ShpFiles, ObjFiles, ResFiles, Odd;  // Odd: a folder, a missing file, ...
+
+    bool Tracing = EnvNumber("MOLDRAKE_MONKEY_TRACE", 0) != 0;
+    // With MOLDRAKE_MONKEY_TRACE=1 every action is printed, to follow a replayed run.
+    void Trace(const char* what, FXWindow* w, const std::string& detail = "") {
+        if (!Tracing) return;
+        std::printf("[ monkey   ] %d %s %s#%u %s\n", Count.Actions, what, w ? w->getClassName() : "-",
+                    w ? unsigned(w->getSelector()) : 0u, detail.c_str());
+    }
 
     size_t Pick(size_t n) { return n == 0 ? 0 : std::uniform_int_distribution<size_t>(0, n - 1)(Rng); }
     bool Chance(int percent) { return int(Pick(100)) < percent; }
@@ -141,12 +149,21 @@ protected:
             CollectWidgets(child);
         }
     }
-    // What a person could click now: shown with all its parents (tab panes that are not in front
-    // are hidden), and enabled.
+    // What a person could click now: enabled, shown with all its parents, and on the front page of
+    // every tab book it lies in. The front page is taken from the book's current tab rather than
+    // from whether the toolkit has laid the page out yet, which depends on the X server's timing
+    // and would make a run differ from its replay.
     bool Reachable(FXWindow* w) const {
         if (!w->isEnabled()) return false;
-        for (FXWindow* p = w; p && p != Window; p = p->getParent())
-            if (!p->shown()) return false;
+        for (FXWindow* p = w; p && p != Window; p = p->getParent()) {
+            FXWindow* parent = p->getParent();
+            if (parent && parent->isMemberOf(FXMETACLASS(FXTabBook))) {
+                if (p->isMemberOf(FXMETACLASS(FXTabItem))) continue;  // the tabs themselves
+                if (parent->indexOfChild(p) != 2 * static_cast<FXTabBook*>(parent)->getCurrent() + 1) return false;
+            } else if (!p->shown()) {
+                return false;
+            }
+        }
         return true;
     }
     template <typename T>
@@ -271,7 +288,19 @@ protected:
             if (id >= GLTestWindow::ID_LIBRARY_SAVE_DOWNTOWN && id <= GLTestWindow::ID_LIBRARY_SAVE_MOTHS2) ++Count.LibrarySaves;
         }
         ++Count.Buttons;
+        Trace("press", button);
         Notify(button, SEL_COMMAND, (void*)(FXuval)1);
+        // A spin runs on the clock; to keep a run replayable from its seed the monkey gives it a
+        // number of ticks itself and stops it again within the same action.
+        if (button->getTarget() == Window && (id == GLTestWindow::ID_SPIN || id == GLTestWindow::ID_SPIN_IDLE) &&
+            Window->Spinning) {
+            for (size_t tick = Pick(30); tick > 0; --tick) {
+                if (id == GLTestWindow::ID_SPIN) Send(nullptr, SEL_TIMEOUT, GLTestWindow::ID_SPIN_TIMER);
+                else Send(nullptr, SEL_CHORE, GLTestWindow::ID_SPIN_CHORE);
+            }
+            ++Count.Spins;
+            Command(GLTestWindow::ID_STOP);
+        }
     }
 
     void Step() {
@@ -296,6 +325,7 @@ protected:
             if (checks.empty()) break;
             FXCheckButton* check = OneOf(checks);
             ++Count.Checks;
+            Trace("toggle", check);
             check->setCheck(!check->getCheck(), TRUE);  // as a click does: toggles and tells the target
             break;
         }
@@ -308,6 +338,7 @@ protected:
             const FXint value = FXint(Number(lo, hi));
             slider->setValue(value);
             ++Count.Sliders;
+            Trace("slide", slider, std::to_string(value));
             Notify(slider, SEL_CHANGED, (void*)(FXival)value);
             if (Chance(50)) Notify(slider, SEL_COMMAND, (void*)(FXival)value);
             break;
@@ -319,6 +350,7 @@ protected:
             if (list->getNumItems() == 0) break;
             const FXint item = FXint(Pick(size_t(list->getNumItems())));
             ++Count.ListClicks;
+            Trace("click", list, std::to_string(item) + "/" + std::to_string(list->getNumItems()));
             list->killSelection(FALSE);
             list->selectItem(item, FALSE);
             list->setCurrentItem(item, TRUE);
@@ -330,7 +362,10 @@ protected:
             auto fields = ReachableOf<FXTextField>();
             if (fields.empty()) break;
             ++Count.FieldEdits;
-            Type(OneOf(fields), RandomText(), Chance(60));
+            FXTextField* field = OneOf(fields);
+            const std::string text = RandomText();
+            Trace("type", field, text.substr(0, 20));
+            Type(field, text, Chance(60));
             break;
         }
         default: {  // a tab of the main book or of the library book
@@ -343,7 +378,9 @@ protected:
                 if (book->childAtIndex(i * 2)->isEnabled()) tabs.push_back(i);
             if (tabs.empty()) break;
             ++Count.TabSwitches;
-            book->setCurrent(OneOf(tabs), TRUE);
+            const FXint tab = OneOf(tabs);
+            Trace("tab", book, std::to_string(tab));
+            book->setCurrent(tab, TRUE);
             break;
         }
         }
@@ -373,9 +410,8 @@ TEST_F(MonkeyTest, ThousandsOfRandomActionsLeaveAWindowWhoseModelStillSavesAndLo
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     Count.Messages = int(Messages.size());
 
-    // Stop a spin, then the model in memory must save and load back as it is.
-    if (Window->Spinning) Command(GLTestWindow::ID_STOP, Window->SpinButton);
-    Refresh();
+    // No spin is left running (the monkey stops each one); the model must save and load back.
+    EXPECT_FALSE(Window->Spinning);
     const size_t messagesBefore = Messages.size();
     ChooseFile(Path("final.shp"));
     Command(GLTestWindow::ID_SAVE_SHP, Window->SaveShpButton);
@@ -403,10 +439,10 @@ TEST_F(MonkeyTest, ThousandsOfRandomActionsLeaveAWindowWhoseModelStillSavesAndLo
     EXPECT_EQ(resaved, again);
 
     std::printf("[ monkey   ] seed %llu: %d actions in %.1f s (%d buttons, %d check buttons, %d sliders, %d list clicks, "
-                "%d field edits, %d tab switches); %d file dialogs (%d cancelled), %d modal dialogs; loads: %d SHP, "
+                "%d field edits, %d tab switches, %d spins); %d file dialogs (%d cancelled), %d modal dialogs; loads: %d SHP, "
                 "%d OBJ, %d archive choices; saves: %d SHP, %d OBJ, %d libraries; %d messages shown\n",
                 (unsigned long long)seed, Count.Actions, seconds, Count.Buttons, Count.Checks, Count.Sliders,
-                Count.ListClicks, Count.FieldEdits, Count.TabSwitches, Count.FileDialogs, Count.Cancelled, Count.Modals,
+                Count.ListClicks, Count.FieldEdits, Count.TabSwitches, Count.Spins, Count.FileDialogs, Count.Cancelled, Count.Modals,
                 Count.ShpLoads, Count.ObjLoads, Count.ArchiveChoices, Count.ShpSaves, Count.ObjSaves,
                 Count.LibrarySaves, Count.Messages);
     std::fflush(stdout);
