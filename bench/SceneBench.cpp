@@ -1,7 +1,8 @@
 // Times the 3d view on a model at the limits of the format: 60000 quads over 65535 vertices, with
-// opaque, translucent and textured materials. Needs an X display (run under xvfb-run).
+// opaque, translucent and textured materials, drawn by the renderer in an offscreen context
+// (no display needed):
 //
-//   xvfb-run -a -s "-screen 0 1024x768x24" ./bench/moldrake_bench --benchmark_filter=Scene
+//   ./bench/moldrake_bench --benchmark_filter=Scene
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -14,13 +15,21 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/GLTestWindow.h"
+#include "render/Offscreen.h"
+#include "render/Renderer.h"
 #include "resources/Builders.h"
 
 namespace moldrake {
 namespace {
 
-GLTestWindow* TheWindow = nullptr;
+// The renderer and the model it draws, in an offscreen context of the window's starting size.
+struct SceneFixture {
+    OffscreenContext Context;
+    GameResources Resources;
+    ShpModel Model;
+    Renderer View;
+};
+SceneFixture* Scene = nullptr;
 
 void SetLibrary(MatLibrary& library, const std::vector<MatMaterial>& records) {
     library.Records = records;
@@ -75,40 +84,25 @@ ShpModel LargeModel() {
     return m;
 }
 
-void Finish() {
-    if (TheWindow->Canvas->makeCurrent()) {
-        glFinish();
-        TheWindow->Canvas->makeNonCurrent();
-    }
-}
-
 void BM_ScenePrepare(benchmark::State& state) {
     for (auto _ : state) {
-        TheWindow->SceneValid = false;
-        if (!TheWindow->Canvas->makeCurrent()) {
-            state.SkipWithError("canvas context cannot be made current");
-            return;
-        }
-        TheWindow->PrepareScene();
+        Scene->View.Prepare(Scene->Model, Scene->Resources, true);
         glFinish();
-        TheWindow->Canvas->makeNonCurrent();
     }
-    state.counters["surfaces"] = TheWindow->Model.NumSurfaces;
+    state.counters["surfaces"] = Scene->Model.NumSurfaces;
 }
 BENCHMARK(BM_ScenePrepare)->Unit(benchmark::kMillisecond);
 
 // Argument: 1 textured, 0 plain, 2 wireframe.
 void BM_SceneDraw(benchmark::State& state) {
-    TheWindow->TexturedCheck->setCheck(state.range(0) == 1);
-    TheWindow->WireFrameCheck->setCheck(state.range(0) == 2);
-    TheWindow->DrawScene();  // builds the lists when needed
-    Finish();
+    ViewParams view;
+    view.Textured = state.range(0) == 1;
+    view.WireFrame = state.range(0) == 2;
+    Scene->View.Prepare(Scene->Model, Scene->Resources, true);
     for (auto _ : state) {
-        TheWindow->DrawScene();
-        Finish();
+        Scene->View.Draw(Scene->Model, view);
+        glFinish();
     }
-    TheWindow->TexturedCheck->setCheck(true);
-    TheWindow->WireFrameCheck->setCheck(false);
 }
 BENCHMARK(BM_SceneDraw)->Arg(1)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond);
 
@@ -128,20 +122,15 @@ int main(int argc, char** argv) {
     Bytes spr = BuildSpr(64, 64, pixels);
     std::ofstream("PLATE.SPR", std::ios::binary).write(reinterpret_cast<const char*>(spr.data()), std::streamsize(spr.size()));
 
-    static int fxArgc = 1;
-    static char arg0[] = "moldrake_bench";
-    static char* fxArgv[] = {arg0, nullptr};
-    FXApp app("Moldrake", "Moldrake");
-    app.init(fxArgc, fxArgv, false);
-    if (!app.openDisplay()) {
-        std::fprintf(stderr, "no X display: run under xvfb-run\n");
-        return 0;
+    SceneFixture fixture;
+    Scene = &fixture;
+    std::string error;
+    if (!fixture.Context.Create(800, 600, &error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
     }
-    TheWindow = new GLTestWindow(&app);
-    app.create();
-    app.runWhileEvents();
 
-    GameResources& r = TheWindow->Resources;
+    GameResources& r = fixture.Resources;
     std::vector<uint8_t> colours;
     for (int i = 0; i < 256; ++i) colours.insert(colours.end(), {uint8_t(i % 64), uint8_t((i * 7) % 64), uint8_t((i * 13) % 64)});
     r.GamePalette.Parse(BuildPalette(colours));
@@ -149,8 +138,7 @@ int main(int argc, char** argv) {
     glass.Transparency = 32;
     SetLibrary(r.DowntownLibrary, {MakeMatMaterial("HULL", 10), glass});
     SetLibrary(r.MothsLibrary, {MakeMatMaterial("PLATE", 30, "PLATE.SPR")});
-    TheWindow->Model = LargeModel();
-    TheWindow->SceneValid = false;
+    fixture.Model = LargeModel();
 
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

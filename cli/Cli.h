@@ -36,6 +36,7 @@ struct Command {
 std::vector<Command> ShpCommands();
 std::vector<Command> ResourceCommands();
 std::vector<Command> ObjCommands();
+std::vector<Command> RenderCommands();
 
 // A failure: "moldrake-cli: FILE: REASON" on standard error; returns 1.
 int Fail(const std::string& file, const std::string& reason);

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <iostream>
 
-#include "app/ArchivePaths.h"
+#include "resources/ArchivePaths.h"
 #include "cli/Cli.h"
 
 namespace moldrake::cli {
@@ -15,7 +15,7 @@ const char* kVersion = "moldrake-cli 0.04";
 
 std::vector<Command> AllCommands() {
     std::vector<Command> all;
-    for (auto* group : {&ShpCommands, &ResourceCommands, &ObjCommands}) {
+    for (auto* group : {&ShpCommands, &ResourceCommands, &ObjCommands, &RenderCommands}) {
         auto part = (*group)();
         all.insert(all.end(), part.begin(), part.end());
     }

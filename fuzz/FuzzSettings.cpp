@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/ArchivePaths.h"
+#include "resources/ArchivePaths.h"
 #include "fuzz/FuzzSupport.h"
 
 using namespace moldrake;

@@ -8,7 +8,7 @@
 #include "obj/ObjModel.h"
 #include "shp/ShpBounds.h"
 #include "shp/ShpModel.h"
-#include "viewer/SceneRules.h"
+#include "scene/SceneRules.h"
 
 using namespace moldrake;
 

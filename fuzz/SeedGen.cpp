@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ArchivePaths.h"
+#include "resources/ArchivePaths.h"
 #include "common/FileUtil.h"
 #include "obj/ObjInterchange.h"
 #include "obj/ObjModel.h"

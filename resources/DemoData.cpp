@@ -16,7 +16,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/ArchivePaths.h"
+#include "resources/ArchivePaths.h"
 #include "common/FileUtil.h"
 #include "resources/Builders.h"
 #include "shp/ShpBounds.h"

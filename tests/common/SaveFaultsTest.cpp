@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ArchivePaths.h"
+#include "resources/ArchivePaths.h"
 #include "common/FileSizeLimit.h"
 #include "common/FileUtil.h"
 #include "obj/ObjInterchange.h"

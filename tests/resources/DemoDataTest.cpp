@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <set>
 
-#include "app/ArchivePaths.h"
+#include "resources/ArchivePaths.h"
 #include "resources/DemoData.h"
 #include "resources/GameResources.h"
 #include "resources/ResTestSupport.h"

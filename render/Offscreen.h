@@ -1,0 +1,44 @@
+// An OpenGL context without a window or an X server (Mesa's EGL on its surfaceless platform),
+// for pictures made from the command line and for tests and benchmarks of the renderer.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "resources/GameResources.h"
+#include "scene/ViewParams.h"
+#include "shp/ShpModel.h"
+
+namespace moldrake {
+
+class OffscreenContext {
+public:
+    OffscreenContext() = default;
+    OffscreenContext(const OffscreenContext&) = delete;
+    OffscreenContext& operator=(const OffscreenContext&) = delete;
+    ~OffscreenContext();
+
+    // Makes a width x height RGB buffer with a 24-bit depth buffer and makes it current.
+    bool Create(int width, int height, std::string* error);
+    bool MakeCurrent();
+    // The buffer's pixels, top row first, 3 bytes a pixel.
+    std::vector<uint8_t> ReadRgb() const;
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+
+private:
+    void Destroy();
+    void* display_ = nullptr;
+    void* surface_ = nullptr;
+    void* context_ = nullptr;
+    int width_ = 0;
+    int height_ = 0;
+};
+
+// One frame of `model` as the 3d view draws it, in a fresh offscreen context of the view's size:
+// RGB pixels, top row first. False with the reason when no context could be made.
+bool RenderModelImage(const ShpModel& model, const GameResources& resources, const ViewParams& view,
+                      std::vector<uint8_t>& rgb, std::string* error);
+
+}  // namespace moldrake

@@ -1,0 +1,29 @@
+// The 3d view's renderer: the material tables, the model's display lists and its textures, and the
+// frame drawn from a ViewParams value. It draws into whatever OpenGL context is current: the
+// window's canvas, an offscreen buffer or a benchmark's.
+#pragma once
+
+#include "render/Scene.h"
+#include "resources/GameResources.h"
+#include "scene/ViewParams.h"
+#include "shp/ShpModel.h"
+
+namespace moldrake {
+
+class Renderer {
+public:
+    TextureCache Textures;  // of the context the lists were built in
+    GlMaterialTable DowntownTable;
+    GlMaterialTable MothsTable;
+    GlMaterialTable Moths2Table;
+    SceneLists Lists;
+    SprImage TextureImage;  // the SPR image being turned into a texture
+
+    // Rebuilds the material tables, the textures the model's materials need and both display
+    // lists. Needs a current context; `model` and `resources` must outlive the lists.
+    void Prepare(const ShpModel& model, const GameResources& resources, bool showZFighting);
+    // Draws one frame into the current context (no buffer swap).
+    void Draw(const ShpModel& model, const ViewParams& view) const;
+};
+
+}  // namespace moldrake

@@ -1,0 +1,69 @@
+#include "resources/ArchivePaths.h"
+
+#include <dirent.h>
+#include <strings.h>
+
+#include <cstdlib>
+
+#include "common/FileUtil.h"
+
+namespace moldrake {
+
+std::string FindSettingsFile(const std::string& dir) {
+    std::string found;
+    if (DIR* d = opendir(dir.empty() ? "." : dir.c_str())) {
+        while (dirent* e = readdir(d)) {
+            if (strcasecmp(e->d_name, "settings.txt") != 0) continue;
+            // Prefer the lower-case name when both spellings exist.
+            if (found.empty() || std::string(e->d_name) == "settings.txt") found = e->d_name;
+        }
+        closedir(d);
+    }
+    return found.empty() ? "settings.txt" : found;
+}
+
+void ParseArchivePaths(const std::string& text, std::string& hardWar, std::string& hardUp) {
+    std::string* lines[2] = {&hardWar, &hardUp};
+    hardWar.clear();
+    hardUp.clear();
+    size_t pos = 0;
+    for (std::string* line : lines) {
+        if (pos >= text.size()) return;
+        size_t end = text.find('\n', pos);
+        size_t len = (end == std::string::npos ? text.size() : end) - pos;
+        if (len > 255) {
+            // The read stops after 255 characters and fails: nothing further is read.
+            *line = text.substr(pos, 255);
+            return;
+        }
+        *line = text.substr(pos, len);
+        if (!line->empty() && line->back() == '\r') line->pop_back();
+        if (end == std::string::npos) return;
+        pos = end + 1;
+    }
+}
+
+void ReadArchivePaths(const std::string& path, std::string& hardWar, std::string& hardUp) {
+    Bytes bytes;
+    hardWar.clear();
+    hardUp.clear();
+    if (!ReadWholeFile(path, bytes)) return;
+    ParseArchivePaths(std::string(bytes.begin(), bytes.end()), hardWar, hardUp);
+}
+
+bool WriteArchivePaths(const std::string& path, const std::string& hardWar, const std::string& hardUp,
+                       std::string* error) {
+    return WriteFileAtomic(path, hardWar + "\n" + hardUp + "\n", error);
+}
+
+std::vector<std::string> DefaultArchiveFolders() {
+    std::vector<std::string> folders = {"C:/Program Files/HardWar", "C:/HardWar"};
+    if (const char* home = std::getenv("HOME")) {
+        std::string wine = std::string(home) + "/.wine/drive_c";
+        folders.push_back(wine + "/Program Files/HardWar");
+        folders.push_back(wine + "/HardWar");
+    }
+    return folders;
+}
+
+}  // namespace moldrake

@@ -1,0 +1,143 @@
+#include "ui/GuiHarness.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace moldrake::testing {
+
+namespace {
+FXApp* TheApp = nullptr;
+bool HaveDisplay = false;
+}  // namespace
+
+FXApp* GuiTest::App() {
+    if (!TheApp) {
+        static int argc = 1;
+        static char arg0[] = "gui_tests";
+        static char* argv[] = {arg0, nullptr};
+        TheApp = new FXApp("Moldrake", "Moldrake");
+        TheApp->init(argc, argv, false);
+        HaveDisplay = TheApp->openDisplay();
+        if (HaveDisplay) TheApp->create();
+    }
+    return HaveDisplay ? TheApp : nullptr;
+}
+
+void GuiTest::SetUp() {
+    if (!App()) GTEST_SKIP() << "no X display (run under xvfb-run)";
+    char tmpl[] = "/tmp/moldrake-gui-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    WorkDir = tmpl;
+    OldDir = std::filesystem::current_path().string();
+    std::filesystem::current_path(WorkDir);
+
+    Seams::FileDialog = [this](FXWindow*, const FileDialogRequest& request) {
+        FileDialogs.push_back(request);
+        FileDialogResult result;
+        if (FileAnswers.empty()) {
+            ADD_FAILURE() << "unexpected file dialog \"" << request.Title << "\"";
+            return result;
+        }
+        std::string path = FileAnswers.front();
+        FileAnswers.pop_front();
+        if (path.empty()) return result;
+        result.Accepted = true;
+        result.Path = path;
+        result.Folder = std::filesystem::path(path).parent_path().string();
+        return result;
+    };
+    Seams::RunModal = [this](FXDialogBox& dialog) -> FXuint {
+        ++ModalRuns;
+        if (ModalAnswers.empty()) {
+            ADD_FAILURE() << "unexpected modal dialog \"" << dialog.getTitle().text() << "\"";
+            return 0;
+        }
+        auto answer = ModalAnswers.front();
+        ModalAnswers.pop_front();
+        if (!dialog.id()) dialog.create();
+        return answer(dialog);
+    };
+    Seams::Message = [this](FXWindow*, const std::string& title, const std::string& text) {
+        Messages.push_back(title + ": " + text);
+    };
+}
+
+void GuiTest::TearDown() {
+    CloseWindow();
+    Seams::UseToolkit();
+    if (!OldDir.empty()) std::filesystem::current_path(OldDir);
+    if (!WorkDir.empty()) {
+        std::error_code ec;
+        std::filesystem::permissions(WorkDir, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ec);
+        std::filesystem::remove_all(WorkDir, ec);
+    }
+    EXPECT_TRUE(FileAnswers.empty()) << "file dialog answers left unused";
+    EXPECT_TRUE(ModalAnswers.empty()) << "modal dialog answers left unused";
+}
+
+GLTestWindow* GuiTest::OpenWindow() {
+    CloseWindow();
+    Window = new GLTestWindow(App());
+    Window->create();
+    Refresh();
+    return Window;
+}
+
+void GuiTest::CloseWindow() {
+    if (!Window) return;
+    delete Window;
+    Window = nullptr;
+    App()->runWhileEvents();
+}
+
+long GuiTest::Send(FXObject* sender, FXSelector type, FXSelector id, void* data) {
+    return Window->handle(sender, FXSEL(type, id), data);
+}
+
+void GuiTest::Type(FXTextField* field, const std::string& text, bool enter) {
+    field->setText(text.c_str());
+    FXObject* target = field->getTarget();
+    if (!target) return;
+    FXString value = field->getText();
+    target->handle(field, FXSEL(SEL_CHANGED, field->getSelector()), (void*)value.text());
+    if (enter) target->handle(field, FXSEL(SEL_COMMAND, field->getSelector()), (void*)value.text());
+}
+
+void GuiTest::Refresh() {
+    App()->forceRefresh();
+    App()->runWhileEvents();
+    App()->forceRefresh();
+}
+
+void GuiTest::ChooseFile(const std::string& path) { FileAnswers.push_back(path); }
+
+void GuiTest::AnswerModal(std::function<FXuint(FXDialogBox&)> answer) { ModalAnswers.push_back(std::move(answer)); }
+
+void GuiTest::WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) const {
+    std::ofstream out(Path(name), std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+void GuiTest::WriteText(const std::string& name, const std::string& text) const {
+    std::ofstream out(Path(name), std::ios::binary);
+    out << text;
+}
+
+std::string GuiTest::ReadText(const std::string& name) const {
+    std::ifstream in(Path(name), std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+}  // namespace moldrake::testing
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

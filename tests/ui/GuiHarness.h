@@ -1,0 +1,67 @@
+// The harness of the window tests: one toolkit application per process, a fresh GLTestWindow per
+// test, started in a temporary working directory, with the file-dialog, modal-dialog and
+// message-box seams answered by the test.
+#pragma once
+
+#include <fx.h>
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ui/GLTestWindow.h"
+#include "ui/Seams.h"
+
+namespace moldrake::testing {
+
+class GuiTest : public ::testing::Test {
+protected:
+    static FXApp* App();
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // Builds and creates the window in the test's working directory (as the program does at start).
+    GLTestWindow* OpenWindow();
+    // Destroys the window (its destructor writes the archive-path file).
+    void CloseWindow();
+
+    // Sends a message to the window as the widget `sender` would.
+    long Send(FXObject* sender, FXSelector type, FXSelector id, void* data = nullptr);
+    long Command(FXSelector id, FXObject* sender = nullptr) { return Send(sender, SEL_COMMAND, id); }
+    // Types text into a field: sets it and sends the change (and, when `enter`, the command)
+    // message the field itself would send to its target.
+    void Type(FXTextField* field, const std::string& text, bool enter = false);
+    // Runs the toolkit's update pass and pending events (repaints, SEL_UPDATE).
+    void Refresh();
+
+    // Answers for the next file dialogs, in order. An empty path cancels.
+    void ChooseFile(const std::string& path);
+    void CancelFileDialog() { ChooseFile(""); }
+    // Called in place of the next modal dialog run; returns the run's result.
+    void AnswerModal(std::function<FXuint(FXDialogBox&)> answer);
+
+public:
+    // Files in the test's working directory.
+    std::string Path(const std::string& name) const { return WorkDir + "/" + name; }
+    void WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) const;
+    void WriteText(const std::string& name, const std::string& text) const;
+    std::string ReadText(const std::string& name) const;
+
+protected:
+
+    GLTestWindow* Window = nullptr;
+    std::string WorkDir;
+    std::vector<FileDialogRequest> FileDialogs;  // every file dialog the window asked for
+    std::vector<std::string> Messages;           // every message box the window showed
+    int ModalRuns = 0;
+
+private:
+    std::string OldDir;
+    std::deque<std::string> FileAnswers;
+    std::deque<std::function<FXuint(FXDialogBox&)>> ModalAnswers;
+};
+
+}  // namespace moldrake::testing

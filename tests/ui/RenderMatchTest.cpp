@@ -1,0 +1,53 @@
+// The window's 3d view and the offscreen renderer draw the same frame from the same ViewParams.
+#include "render/Offscreen.h"
+#include "resources/DemoData.h"
+#include "ui/ViewTestFixture.h"
+
+namespace moldrake::testing {
+
+namespace {
+
+class RenderMatchTest : public ViewTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        std::string error;
+        ASSERT_TRUE(WriteDemoData(WorkDir, &error)) << error;
+        OpenWindow();  // reads the demo settings.txt and loads the libraries
+    }
+};
+
+}  // namespace
+
+TEST_F(RenderMatchTest, OffscreenFrameEqualsTheWindowsFrameForEveryDemoModel) {
+    for (const char* name : {"DEMOCUBE.SHP", "DEMOSHIP.SHP", "DEMOTOWER.SHP", "DEMOPOD.SHP"}) {
+        SCOPED_TRACE(name);
+        ChooseFile(Path(name));
+        Command(GLTestWindow::ID_LOAD_SHP);
+        ASSERT_EQ(Window->Model.FileName.find(name) != std::string::npos, true) << Window->Model.FileName;
+        // A view other than the start: turned, nearer, with the box.
+        Window->PitchSlider->setValue(2500);
+        Window->YawSlider->setValue(-4000);
+        Window->ZoomSlider->setValue(1200);
+        Window->ShowBoundsCheck->setCheck(true);
+        CanvasImage shown = Draw(true);
+
+        std::vector<uint8_t> offscreen;
+        std::string error;
+        ASSERT_TRUE(RenderModelImage(Window->Model, Window->Resources, Window->CurrentViewParams(), offscreen, &error))
+            << error;
+        ASSERT_EQ(offscreen.size(), shown.Pixels.size());
+        size_t differing = 0, drawn = 0;
+        for (size_t i = 0; i < offscreen.size(); i += 3) {
+            int worst = 0;
+            for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(int(offscreen[i + c]) - int(shown.Pixels[i + c])));
+            differing += worst > 8;
+            drawn += shown.Pixels[i] < 240 || shown.Pixels[i + 1] < 240 || shown.Pixels[i + 2] < 240;
+        }
+        EXPECT_GT(drawn, 2000u) << "the model is in view";
+        EXPECT_LT(differing, offscreen.size() / 3 / 500) << "at most 0.2 % of the pixels differ by more than 8";
+    }
+}
+
+}  // namespace moldrake::testing

@@ -1,0 +1,124 @@
+// Saves of the window on a full disk (a real write() error from a file-size limit, see
+// tests/common/FileSizeLimit.h): "&Save SHP As...", "Save Obj" with BMP conversion and a
+// library "Save" each keep the files that were there and tell the user; the model and the
+// libraries stay in memory and save once there is room again. The archive-path file written at
+// exit fails silently and keeps its old content.
+#include <algorithm>
+#include <filesystem>
+#include <map>
+
+#include "common/FileSizeLimit.h"
+#include "common/FileUtil.h"
+#include "ui/GuiHarness.h"
+#include "resources/DemoData.h"
+
+namespace moldrake::testing {
+namespace {
+
+constexpr size_t kLimit = 40;
+
+class SaveFaultsTest : public GuiTest {
+protected:
+    // Every file under the working directory with its bytes.
+    std::map<std::string, Bytes> Snapshot() const {
+        std::map<std::string, Bytes> files;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(WorkDir)) {
+            if (!entry.is_regular_file()) continue;
+            Bytes bytes;
+            ReadWholeFile(entry.path().string(), bytes);
+            files[std::filesystem::relative(entry.path(), WorkDir).string()] = bytes;
+        }
+        return files;
+    }
+
+    void SaveShp(const std::string& name) {
+        ChooseFile(Path(name));
+        Command(GLTestWindow::ID_SAVE_SHP, Window->SaveShpButton);
+    }
+    void SaveObj(const std::string& name) {
+        ChooseFile(Path(name));
+        Command(GLTestWindow::ID_SAVE_OBJ, Window->SaveObjButton);
+    }
+    void SaveDowntown() {
+        Command(GLTestWindow::ID_LIBRARY_SAVE_DOWNTOWN, Window->LibrarySaveButtons[0]);
+    }
+};
+
+TEST_F(SaveFaultsTest, EverySaveOnAFullDiskKeepsTheOldFilesAndTellsTheUser) {
+    std::string error;
+    ASSERT_TRUE(WriteDemoData(WorkDir, &error)) << error;
+    OpenWindow();
+    ASSERT_TRUE(Window->LoadShpButton->isEnabled());
+    ChooseFile(Path("DEMOSHIP.SHP"));
+    Command(GLTestWindow::ID_LOAD_SHP, Window->LoadShpButton);
+    ASSERT_GT(Window->Model.NumSurfaces, 0);
+    Window->ConvertSprsCheck->setCheck(TRUE);
+
+    // An earlier export, save and library: their files are what must survive.
+    std::filesystem::create_directory(Path("out"));
+    SaveShp("out/ship.shp");
+    SaveObj("out/ship.obj");
+    SaveDowntown();
+    ASSERT_TRUE(Messages.empty()) << Messages[0];
+    std::vector<std::string> written;
+    for (const auto& [name, bytes] : Snapshot())
+        if (name.rfind("out/", 0) == 0 || name == "DOWNTOWN.MAT") written.push_back(name);
+    ASSERT_TRUE(std::count_if(written.begin(), written.end(), [](const std::string& n) {
+                    return n.size() > 4 && n.substr(n.size() - 4) == ".BMP";
+                }) > 0);
+    for (const std::string& name : written) WriteText(name, "old " + name + "\n");
+    const auto before = Snapshot();
+
+    {
+        test::FileSizeLimit full(kLimit);
+        ASSERT_TRUE(full.Active);
+        SaveShp("out/ship.shp");
+        SaveObj("out/ship.obj");
+        SaveDowntown();
+    }
+    ASSERT_EQ(Messages.size(), 3u);
+    EXPECT_NE(Messages[0].find("could not be written"), std::string::npos) << Messages[0];
+    EXPECT_EQ(Messages[1].rfind("Save Obj: ", 0), 0u) << Messages[1];
+    EXPECT_NE(Messages[1].find("out/ship.obj.mtl could not be written"), std::string::npos) << Messages[1];
+    EXPECT_NE(Messages[1].find("out/ship.obj could not be written"), std::string::npos) << Messages[1];
+    EXPECT_NE(Messages[1].find("BMP"), std::string::npos) << Messages[1];
+    EXPECT_NE(Messages[2].find("DOWNTOWN.MAT could not be written"), std::string::npos) << Messages[2];
+    EXPECT_EQ(Snapshot(), before);  // every old file as it was, nothing beside them
+
+    // Room again: the same three saves go through and the saved model loads back.
+    Messages.clear();
+    SaveShp("out/ship.shp");
+    SaveObj("out/ship.obj");
+    SaveDowntown();
+    EXPECT_TRUE(Messages.empty()) << Messages[0];
+    const auto after = Snapshot();
+    for (const std::string& name : written) EXPECT_NE(after.at(name), before.at(name)) << name;
+    ShpModel saved;
+    ASSERT_TRUE(saved.Load(Path("out/ship.shp")));
+    EXPECT_EQ(saved.NumSurfaces, Window->Model.NumSurfaces);
+    EXPECT_EQ(saved.NumVertices, Window->Model.NumVertices);
+}
+
+TEST_F(SaveFaultsTest, TheArchivePathFileAtExitFailsSilentlyAndKeepsItsOldContent) {
+    std::string error;
+    ASSERT_TRUE(WriteDemoData(WorkDir, &error)) << error;
+    std::filesystem::copy_file(Path("HardUp.RES"), Path("HardUp2.RES"));
+    const std::string old = ReadText("settings.txt");
+    ASSERT_GT(old.size(), kLimit);
+    OpenWindow();
+    ChooseFile(Path("HardUp2.RES"));
+    Command(GLTestWindow::ID_SET_HARDUP_RES, Window->SetHardUpButton);
+    ASSERT_EQ(Window->HardUpResPath, Path("HardUp2.RES"));
+    {
+        test::FileSizeLimit full(kLimit);
+        ASSERT_TRUE(full.Active);
+        CloseWindow();
+    }
+    EXPECT_TRUE(Messages.empty());
+    EXPECT_EQ(ReadText("settings.txt"), old);
+    for (const auto& entry : std::filesystem::directory_iterator(WorkDir))
+        EXPECT_EQ(entry.path().filename().string().find("moldrake-tmp"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace moldrake::testing

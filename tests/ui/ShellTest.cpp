@@ -1,0 +1,204 @@
+// The application shell: archive paths at start, the two "Set" commands, "&Load SHP" and
+// "&Save SHP As...".
+#include <filesystem>
+
+#include "common/FileUtil.h"
+#include "ui/GuiHarness.h"
+#include "resources/Builders.h"
+
+namespace moldrake::testing {
+
+namespace {
+
+// A small archive pair: libraries in HardWar.RES, the palette in HardUp.RES.
+void WriteArchives(const GuiTest& test, const std::string& hardWar = "HardWar.RES",
+                   const std::string& hardUp = "HardUp.RES") {
+    std::vector<uint8_t> palette;
+    for (int i = 0; i < 256; ++i) palette.insert(palette.end(), {uint8_t(i % 64), uint8_t((i / 4) % 64), 10});
+    Bytes res = BuildResArchive({
+        {"DOWNTOWN.MAT", BuildMatCompact({MakeMatMaterial("CONCRETE", 5), MakeMatMaterial("GLASS", 9)})},
+        {"MOTHS.MAT", BuildMatCompact({MakeMatMaterial("HULL", 12, "HULL.SPR")})},
+        {"MOTHS2.MAT", BuildMatCompact({MakeMatMaterial("WING", 30)})},
+    });
+    Bytes up = BuildResArchive({{"HARDWAR.PAL", BuildPalette(palette)}});
+    test.WriteFile(hardWar, res);
+    test.WriteFile(hardUp, up);
+}
+
+ShpModel SmallModel(uint16_t version) {
+    ShpModel m;
+    m.Header.Version = version;
+    m.VertexStride = 6;
+    m.NumVertices = 3;
+    m.Vertices = {0, 0, 0, 0, 0, 0, 100, 0, 0, 0, 0, 0, 0, 100, 0, 0, 0, 0};
+    ShpSurface s;
+    s.NumPoints = 3;
+    s.Flags = kFlagsPlain;
+    s.Indices = {0, 1, 2};
+    s.PointNormals.assign(9, 0);
+    m.Surfaces = {s};
+    m.NumSurfaces = 1;
+    ShpMaterialRef ref;
+    std::snprintf(ref.Name, sizeof ref.Name, "%-15s", "HULL");
+    m.Materials = {ref};
+    m.NumMaterials = 1;
+    return m;
+}
+
+bool IsRed(FXButton* b) { return b->getTextColor() == fxcolorfromname("red"); }
+bool IsBlack(FXButton* b) { return b->getTextColor() == fxcolorfromname("black"); }
+
+}  // namespace
+
+using ShellTest = GuiTest;
+
+TEST_F(ShellTest, WithoutSettingsBothArchiveButtonsAreRedAndLoadingIsDisabled) {
+    OpenWindow();
+    EXPECT_TRUE(IsRed(Window->SetHardWarButton));
+    EXPECT_TRUE(IsRed(Window->SetHardUpButton));
+    EXPECT_FALSE(Window->LoadShpButton->isEnabled());
+    EXPECT_FALSE(Window->MaterialsTab->isEnabled());
+    EXPECT_TRUE(Window->LoadObjButton->isEnabled());
+    CloseWindow();
+    // Both (empty) lines are written back at exit.
+    EXPECT_EQ(ReadText("settings.txt"), "\n\n");
+}
+
+TEST_F(ShellTest, WithValidArchivesTheLibrariesLoadAtStart) {
+    WriteArchives(*this);
+    WriteText("settings.txt", Path("HardWar.RES") + "\n" + Path("HardUp.RES") + "\n");
+    OpenWindow();
+    EXPECT_FALSE(IsRed(Window->SetHardWarButton));
+    EXPECT_FALSE(IsRed(Window->SetHardUpButton));
+    EXPECT_TRUE(Window->LoadShpButton->isEnabled());
+    EXPECT_TRUE(Window->MaterialsTab->isEnabled());
+    EXPECT_FALSE(Window->FileInfoTab->isEnabled());
+    EXPECT_EQ(Window->Resources.MothsLibrary.NumRecords, 1);
+    EXPECT_EQ(Window->Resources.DowntownLibrary.NumRecords, 2);
+    EXPECT_EQ(Window->Resources.GamePalette.NumColours, 256);
+}
+
+TEST_F(ShellTest, TheSetCommandsChooseArchivesAndTheFileIsRewrittenAtExit) {
+    WriteArchives(*this);
+    OpenWindow();
+    ChooseFile(Path("HardWar.RES"));
+    Command(GLTestWindow::ID_SET_HARDWAR_RES, Window->SetHardWarButton);
+    ASSERT_EQ(FileDialogs.size(), 1u);
+    EXPECT_EQ(FileDialogs[0].Title, "Select HardWar.RES File");
+    EXPECT_EQ(FileDialogs[0].Patterns, "*.RES\nAll Files(*)");
+    EXPECT_TRUE(IsBlack(Window->SetHardWarButton));
+    EXPECT_FALSE(Window->LoadShpButton->isEnabled());  // the second archive is still missing
+
+    ChooseFile(Path("HardUp.RES"));
+    Command(GLTestWindow::ID_SET_HARDUP_RES, Window->SetHardUpButton);
+    EXPECT_EQ(FileDialogs[1].Title, "Select HardUp.RES File");
+    EXPECT_EQ(FileDialogs[1].StartFolder, WorkDir);  // the folder of the archive chosen last
+    EXPECT_TRUE(IsBlack(Window->SetHardUpButton));
+    EXPECT_TRUE(Window->LoadShpButton->isEnabled());
+    EXPECT_TRUE(Window->MaterialsTab->isEnabled());
+    EXPECT_EQ(Window->Resources.MothsLibrary.NumRecords, 1);
+
+    // A third choice preselects the path chosen before.
+    CancelFileDialog();
+    Command(GLTestWindow::ID_SET_HARDWAR_RES, Window->SetHardWarButton);
+    EXPECT_EQ(FileDialogs[2].Preselect, Path("HardWar.RES"));
+
+    CloseWindow();
+    EXPECT_EQ(ReadText("settings.txt"), Path("HardWar.RES") + "\n" + Path("HardUp.RES") + "\n");
+}
+
+TEST_F(ShellTest, ASetCommandOnAFileThatIsNoArchiveKeepsTheColourButThePath) {
+    WriteText("not-an-archive.RES", "hello");
+    OpenWindow();
+    ChooseFile(Path("not-an-archive.RES"));
+    Command(GLTestWindow::ID_SET_HARDWAR_RES, Window->SetHardWarButton);
+    EXPECT_TRUE(IsRed(Window->SetHardWarButton));
+    EXPECT_EQ(Window->HardWarResPath, Path("not-an-archive.RES"));
+    CloseWindow();
+    EXPECT_EQ(ReadText("settings.txt"), Path("not-an-archive.RES") + "\n\n");
+}
+
+TEST_F(ShellTest, ASettingsFileOfOneLineOpensOnlyTheFirstArchive) {
+    WriteArchives(*this);
+    // The file exists under another letter case: it is read, and written back under that name.
+    WriteText("Settings.txt", Path("HardWar.RES") + "\n");
+    OpenWindow();
+    EXPECT_FALSE(IsRed(Window->SetHardWarButton));
+    EXPECT_TRUE(IsRed(Window->SetHardUpButton));
+    EXPECT_FALSE(Window->LoadShpButton->isEnabled());
+    CloseWindow();
+    EXPECT_EQ(ReadText("Settings.txt"), Path("HardWar.RES") + "\n\n");
+    EXPECT_FALSE(std::filesystem::exists(Path("settings.txt")) &&
+                 !std::filesystem::equivalent(Path("settings.txt"), Path("Settings.txt")));
+}
+
+TEST_F(ShellTest, LoadShpLoadsTheChosenFileAndABadFileChangesNothing) {
+    ShpModel first = SmallModel(16);
+    ASSERT_TRUE(first.Save(Path("first.shp")));
+    std::filesystem::create_directory(Path("other"));
+    WriteText("other/broken.shp", "not a model");
+    OpenWindow();
+
+    ChooseFile(Path("first.shp"));
+    Command(GLTestWindow::ID_LOAD_SHP, Window->LoadShpButton);
+    ASSERT_EQ(FileDialogs.size(), 1u);
+    EXPECT_EQ(FileDialogs[0].Title, "Select SHP");
+    EXPECT_EQ(FileDialogs[0].Patterns, "SHPFiles(*.SHP,*.WHP)\nAll Files(*)");
+    EXPECT_EQ(Window->Model.NumSurfaces, 1);
+    EXPECT_EQ(Window->Model.NumVertices, 3);
+    EXPECT_EQ(Window->Model.Header.Version, 16);
+    EXPECT_EQ(Window->ModelFolder, WorkDir);
+    EXPECT_TRUE(Window->FileInfoTab->isEnabled());
+
+    ChooseFile(Path("other/broken.shp"));
+    Command(GLTestWindow::ID_LOAD_SHP, Window->LoadShpButton);
+    EXPECT_EQ(Window->Model.NumSurfaces, 1);
+    EXPECT_EQ(Window->Model.NumVertices, 3);
+    EXPECT_EQ(Window->Model.Materials[0].NameText(), "HULL           ");
+    EXPECT_EQ(Window->ModelFolder, WorkDir);
+    EXPECT_TRUE(Messages.empty());
+
+    CancelFileDialog();
+    Command(GLTestWindow::ID_LOAD_SHP, Window->LoadShpButton);
+    EXPECT_EQ(Window->Model.NumSurfaces, 1);
+}
+
+TEST_F(ShellTest, AFailedSaveKeepsTheOldFileAndTellsTheUser) {
+    OpenWindow();
+    Window->Model = SmallModel(14);
+    ASSERT_TRUE(Window->Model.Save(Path("kept.shp")));
+    Bytes before;
+    ASSERT_TRUE(ReadWholeFile(Path("kept.shp"), before));
+
+    // A writer stopped half way.
+    FailNextWriteAfterBytes = 20;
+    ChooseFile(Path("kept.shp"));
+    Command(GLTestWindow::ID_SAVE_SHP, Window->SaveShpButton);
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_NE(Messages[0].find("could not be written"), std::string::npos);
+    Bytes after;
+    ASSERT_TRUE(ReadWholeFile(Path("kept.shp"), after));
+    EXPECT_EQ(before, after);
+
+    // A folder that does not exist.
+    ChooseFile(Path("missing/new.shp"));
+    Command(GLTestWindow::ID_SAVE_SHP, Window->SaveShpButton);
+    EXPECT_EQ(Messages.size(), 2u);
+
+    // Nothing is left beside the target.
+    for (const auto& entry : std::filesystem::directory_iterator(WorkDir))
+        EXPECT_EQ(entry.path().filename().string().find("moldrake-tmp"), std::string::npos);
+}
+
+TEST_F(ShellTest, SaveShpWithNothingLoadedWritesTheEmptyModel) {
+    OpenWindow();
+    ChooseFile(Path("empty.shp"));
+    Command(GLTestWindow::ID_SAVE_SHP, Window->SaveShpButton);
+    EXPECT_TRUE(Messages.empty());
+    ShpModel loaded;
+    ASSERT_TRUE(loaded.Load(Path("empty.shp")));
+    EXPECT_EQ(loaded.NumSurfaces, 0);
+    EXPECT_EQ(loaded.NumVertices, 0);
+}
+
+}  // namespace moldrake::testing

@@ -1,0 +1,239 @@
+// The 3d view as the user sees it: models built in memory, drawn by DrawScene and read back from
+// the screen.
+#include "ui/ViewTestFixture.h"
+
+namespace moldrake::testing {
+
+namespace {
+
+// Palette: 0 white, 1 red, 2 green, 3 blue, 4 yellow.
+const std::vector<uint8_t> kColours = {63, 63, 63, 63, 0, 0, 0, 63, 0, 0, 0, 63, 63, 63, 0};
+
+MatMaterial Translucent(const std::string& name, uint8_t colour, uint8_t transparency) {
+    MatMaterial m = MakeMatMaterial(name, colour);
+    m.Transparency = transparency;
+    return m;
+}
+
+}  // namespace
+
+TEST_F(ViewTest, DrawsTheModelInItsLibraryColourOnWhite) {
+    SetGamePalette(kColours);
+    SetLibrary(Window->Resources.DowntownLibrary, {MakeMatMaterial("HULL", 1)});
+    ModelBuilder b;
+    b.Material("hull", 5);     // names match without regard to case
+    b.Material("NOWHERE", 6);  // in no library
+    b.Quad(-9000, -2000, -5000, 2000, 0, 6);
+    b.Quad(-2000, -2000, 2000, 2000, 0, 5);
+    b.Quad(5000, -2000, 9000, 2000, 0, 9);  // no entry in the material table
+    UseModel(b);
+
+    CanvasImage shown = Draw();
+    EXPECT_TRUE(Window->SceneValid);
+    EXPECT_TRUE(shown.AtModel(0, 0).Red()) << shown.AtModel(0, 0);
+    // Without a library material the surface keeps the current material: first the blue base,
+    // later whatever the surface before it applied.
+    EXPECT_TRUE(shown.AtModel(-7000, 0).Blue()) << shown.AtModel(-7000, 0);
+    EXPECT_TRUE(shown.AtModel(7000, 0).Red()) << shown.AtModel(7000, 0);
+    EXPECT_TRUE(shown.At(2, 2).White()) << shown.At(2, 2);
+}
+
+TEST_F(ViewTest, DummyAndAirlockDoorSurfacesAreNeverDrawn) {
+    SetGamePalette(kColours);
+    SetLibrary(Window->Resources.MothsLibrary,
+               {MakeMatMaterial("HULL", 1), MakeMatMaterial("DUMMY", 1), MakeMatMaterial("AIRLOCKDOOR", 1)});
+    ModelBuilder b;
+    b.Material("dummy", 1);
+    b.Material("AirlockDoor", 2);
+    b.Material("HULL", 3);
+    b.Quad(-2000, -2000, 2000, 2000, 0, 1);
+    b.Quad(-9000, -2000, -5000, 2000, 0, 2);
+    b.Quad(5000, -2000, 9000, 2000, 0, 3);
+    UseModel(b);
+
+    for (bool wire : {false, true}) {
+        for (bool textured : {true, false}) {
+            SCOPED_TRACE(std::string(wire ? "wireframe" : "filled") + (textured ? ", textured" : ", plain"));
+            Window->WireFrameCheck->setCheck(wire);
+            Window->TexturedCheck->setCheck(textured);
+            CanvasImage shown = Draw();
+            EXPECT_EQ(shown.CountIn(-2000, -2000, 2000, 2000, NotWhite), 0);
+            EXPECT_EQ(shown.CountIn(-9000, -2000, -5000, 2000, NotWhite), 0);
+            EXPECT_GT(shown.CountIn(5000, -2000, 9000, 2000, [](const Rgb& c) { return c.Red(); }), 20);
+        }
+    }
+}
+
+TEST_F(ViewTest, ZFightingSurfacesFollowTheirCheckButton) {
+    SetGamePalette(kColours);
+    SetLibrary(Window->Resources.DowntownLibrary, {MakeMatMaterial("HULL", 1)});
+    ModelBuilder b;
+    b.Material("HULL", 1);
+    b.Quad(-9000, -2000, -5000, 2000, 0, 1, 0x4004);
+    b.Quad(5000, -2000, 9000, 2000, 0, 1, 0x4001);
+    UseModel(b);
+
+    ASSERT_TRUE(Window->ZFightingCheck->getCheck());
+    CanvasImage shown = Draw();
+    EXPECT_TRUE(shown.AtModel(-7000, 0).Red());
+    EXPECT_TRUE(shown.AtModel(7000, 0).Red());
+
+    Window->ZFightingCheck->setCheck(false);
+    Command(GLTestWindow::ID_ZFIGHTING, Window->ZFightingCheck);  // rebuilds and draws at once
+    shown = ReadCanvas();
+    EXPECT_TRUE(shown.AtModel(-7000, 0).White()) << shown.AtModel(-7000, 0);
+    EXPECT_TRUE(shown.AtModel(7000, 0).Red());
+
+    Window->ZFightingCheck->setCheck(true);
+    Command(GLTestWindow::ID_ZFIGHTING, Window->ZFightingCheck);
+    shown = ReadCanvas();
+    EXPECT_TRUE(shown.AtModel(-7000, 0).Red());
+}
+
+TEST_F(ViewTest, TranslucentMaterialsAreBlendedOverWhatLiesBehind) {
+    SetGamePalette(kColours);
+    SetLibrary(Window->Resources.DowntownLibrary,
+               {Translucent("GLASS", 1, 32), Translucent("BACK", 3, 0), Translucent("GHOST", 2, 64)});
+    ModelBuilder b;
+    b.Material("GLASS", 1);
+    b.Material("BACK", 2);
+    b.Material("GHOST", 3);
+    // The glass comes first in the model and nearest to the eye; the opaque pass still draws
+    // the blue behind it first.
+    b.Quad(-4000, -2000, 4000, 2000, 0, 1);
+    b.Quad(-8000, -2000, 0, 2000, -100, 2);
+    b.Quad(6000, -2000, 9000, 2000, 0, 3);  // alpha 0: opaque pass, not blended
+    UseModel(b);
+
+    CanvasImage shown = Draw();
+    Rgb overBlue = shown.AtModel(-2000, 0), overWhite = shown.AtModel(2000, 0);
+    EXPECT_TRUE(shown.AtModel(-6000, 0).Blue()) << shown.AtModel(-6000, 0);
+    EXPECT_GT(overBlue.r, 60) << overBlue;
+    EXPECT_GT(overBlue.b, 60) << overBlue;
+    EXPECT_LT(overBlue.g, 30) << overBlue;
+    EXPECT_GT(overWhite.r, 200) << overWhite;  // half red over white: pink
+    EXPECT_GT(overWhite.g, 90) << overWhite;
+    EXPECT_LT(overWhite.g, 170) << overWhite;
+    EXPECT_TRUE(shown.AtModel(7500, 0).Green()) << shown.AtModel(7500, 0);
+}
+
+TEST_F(ViewTest, WireFrameShowsLinesOnlyAndDisablesTextured) {
+    SetGamePalette(kColours);
+    SetLibrary(Window->Resources.DowntownLibrary, {MakeMatMaterial("HULL", 1)});
+    ModelBuilder b;
+    b.Material("HULL", 1);
+    b.Quad(-4000, -4000, 4000, 4000, 0, 1);
+    UseModel(b);
+    const auto red = [](const Rgb& c) { return c.Red(); };
+    const int filled = Draw().Count(red);
+
+    Window->WireFrameCheck->setCheck(true);
+    Command(GLTestWindow::ID_WIREFRAME, Window->WireFrameCheck);
+    EXPECT_FALSE(Window->TexturedCheck->isEnabled());
+    EXPECT_TRUE(Window->TexturedCheck->getCheck());  // its state stays
+    CanvasImage lines = ReadCanvas();
+    EXPECT_TRUE(lines.AtModel(2000, -2000).White()) << "inside the quad, off its edges and diagonal";
+    EXPECT_GT(lines.Count(red), 100);
+    EXPECT_LT(lines.Count(red), filled / 4);
+
+    Window->WireFrameCheck->setCheck(false);
+    Command(GLTestWindow::ID_WIREFRAME, Window->WireFrameCheck);
+    EXPECT_TRUE(Window->TexturedCheck->isEnabled());
+    EXPECT_TRUE(ReadCanvas().AtModel(2000, -2000).Red());
+}
+
+TEST_F(ViewTest, TexturedMaterialsShowTheirSprTexelsOnlyInTheTexturedList) {
+    SetGamePalette(kColours);
+    // Pixel value 3 is green in the image's own palette (blue in the game's).
+    WriteFile("GRASS.SPR", BuildSpr(4, 4, Bytes(16, 3), std::vector<uint8_t>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 63, 0}));
+    SetLibrary(Window->Resources.MothsLibrary, {MakeMatMaterial("TURF", 1, "GRASS.SPR"),
+                                                MakeMatMaterial("MOSS", 4, "grass.spr"),
+                                                MakeMatMaterial("SHORT", 1, "G")});
+    ModelBuilder b;
+    b.Material("TURF", 1);
+    b.Material("MOSS", 2);
+    b.Material("SHORT", 3);
+    b.Quad(-2000, -2000, 2000, 2000, 0, 1, 0x4001, true);
+    b.Quad(-9000, -2000, -5000, 2000, 0, 2, 0x4001, true);
+    b.Quad(5000, -2000, 9000, 2000, 0, 3, 0x4001, true);
+    UseModel(b);
+
+    CanvasImage shown = Draw();
+    EXPECT_TRUE(shown.AtModel(0, 0).Green()) << shown.AtModel(0, 0);
+    EXPECT_TRUE(shown.AtModel(-7000, 0).Green()) << "names differing in case share the texture";
+    EXPECT_TRUE(shown.AtModel(7000, 0).Red()) << "a one-letter SPR name is never loaded";
+    EXPECT_EQ(Window->SceneRenderer.Textures.FindOrAddTexture("GRASS.SPR"),
+              Window->SceneRenderer.Textures.FindOrAddTexture("grass.spr"));
+    EXPECT_NE(Window->SceneRenderer.Textures.FindOrAddTexture("Grass.Spr")->texture, 0u);
+
+    Window->TexturedCheck->setCheck(false);
+    Command(GLTestWindow::ID_TEXTURED, Window->TexturedCheck);
+    shown = ReadCanvas();
+    EXPECT_TRUE(shown.AtModel(0, 0).Red()) << shown.AtModel(0, 0);
+    Rgb moss = shown.AtModel(-7000, 0);
+    EXPECT_TRUE(moss.r > 150 && moss.g > 150 && moss.b < 60) << "yellow: " << moss;
+}
+
+TEST_F(ViewTest, ForgedIndicesAreLeftOutOfTheirSurface) {
+    SetGamePalette(kColours);
+    SetLibrary(Window->Resources.DowntownLibrary, {MakeMatMaterial("HULL", 1)});
+    ModelBuilder b;
+    b.Material("HULL", 1);
+    ShpSurface& quad = b.Quad(-4000, -4000, 4000, 4000, 0, 1);
+    quad.Indices[3] = 60000;  // the top left corner names no vertex: a triangle remains
+    ShpSurface& two = b.Quad(5000, -2000, 9000, 2000, 0, 1);
+    two.Indices[0] = two.Indices[1] = 65535;  // two points left: not drawn
+    UseModel(b);
+
+    CanvasImage shown = Draw();
+    EXPECT_TRUE(shown.AtModel(2500, -2500).Red());
+    EXPECT_TRUE(shown.AtModel(-2500, 2500).White());
+    EXPECT_EQ(shown.CountIn(5000, -2000, 9000, 2000, NotWhite), 0);
+}
+
+TEST_F(ViewTest, BoundingBoxIsDrawnInRed) {
+    // A textured quad inside a larger box: the texture the list bound last does not tint the box.
+    SetGamePalette(kColours);
+    WriteFile("GRASS.SPR", BuildSpr(2, 2, Bytes(4, 2)));
+    SetLibrary(Window->Resources.DowntownLibrary, {MakeMatMaterial("TURF", 1, "GRASS.SPR")});
+    ModelBuilder b;
+    b.Material("TURF", 1);
+    b.Quad(-1000, -1000, 1000, 1000, 0, 1, 0x4001, true);
+    for (int axis = 0; axis < 3; ++axis) {
+        b.Model.Header.BoundingBoxMin[axis] = -5000;
+        b.Model.Header.BoundingBoxMax[axis] = 5000;
+    }
+    UseModel(b);
+    const auto outsideTheQuad = [](const CanvasImage& image, auto pred) {
+        return image.Count(pred) - image.CountIn(-1000, -1000, 1000, 1000, pred);
+    };
+    CanvasImage shown = Draw();
+    ASSERT_TRUE(shown.AtModel(0, 0).Green()) << shown.AtModel(0, 0);
+    EXPECT_EQ(outsideTheQuad(shown, NotWhite), 0);
+
+    Window->ShowBoundsCheck->setCheck(true);
+    Command(GLTestWindow::ID_SHOW_BOUNDS, Window->ShowBoundsCheck);
+    shown = ReadCanvas();
+    EXPECT_GT(outsideTheQuad(shown, [](const Rgb& c) { return c.Red(); }), 400);  // edges and diagonals
+    // The faces seen edge-on are lit less: every line is a shade of red.
+    EXPECT_EQ(outsideTheQuad(shown, NotWhite), outsideTheQuad(shown, [](const Rgb& c) { return c.RedHue(); }));
+    EXPECT_TRUE(shown.AtModel(2500, -1000).White()) << "the box is drawn in lines";
+}
+
+TEST_F(ViewTest, NothingIsDrawnWhileAnotherTabIsInFront) {
+    Window->TabBook->setCurrent(1);
+    Window->SceneValid = false;
+    Window->SpinAngle = 4.0;
+    Window->DrawScene();
+    EXPECT_FALSE(Window->SceneValid) << "no rebuild";
+    EXPECT_EQ(Window->YawSlider->getValue(), 0) << "no spin applied";
+    EXPECT_EQ(Window->SpinAngle, 4.0);
+
+    Window->TabBook->setCurrent(0);
+    Window->DrawScene();
+    EXPECT_TRUE(Window->SceneValid);
+    EXPECT_EQ(Window->YawSlider->getValue(), 400);
+    EXPECT_EQ(Window->SpinAngle, 0.0);
+}
+
+}  // namespace moldrake::testing

@@ -1,0 +1,195 @@
+#include "ui/GLTestWindow.h"
+
+#include <unistd.h>
+
+#include <climits>
+#include <vector>
+
+#include "ui/Seams.h"
+
+namespace moldrake {
+
+// clang-format off
+FXDEFMAP(GLTestWindow) GLTestWindowMap[] = {
+    FXMAPFUNC(SEL_PAINT, GLTestWindow::ID_CANVAS, GLTestWindow::onRedraw),
+    FXMAPFUNC(SEL_CONFIGURE, GLTestWindow::ID_CANVAS, GLTestWindow::onCanvasConfigure),
+    FXMAPFUNC(SEL_COMMAND, GLTestWindow::ID_SPIN, GLTestWindow::onCmdSpin),
+    FXMAPFUNC(SEL_UPDATE, GLTestWindow::ID_SPIN, GLTestWindow::onUpdSpin),
+    FXMAPFUNC(SEL_COMMAND, GLTestWindow::ID_SPIN_IDLE, GLTestWindow::onCmdSpinIdle),
+    FXMAPFUNC(SEL_UPDATE, GLTestWindow::ID_SPIN_IDLE, GLTestWindow::onUpdSpinIdle),
+    FXMAPFUNC(SEL_COMMAND, GLTestWindow::ID_STOP, GLTestWindow::onCmdStop),
+    FXMAPFUNC(SEL_UPDATE, GLTestWindow::ID_STOP, GLTestWindow::onUpdSpin),
+    FXMAPFUNC(SEL_TIMEOUT, GLTestWindow::ID_SPIN_TIMER, GLTestWindow::onSpinTimer),
+    FXMAPFUNC(SEL_CHORE, GLTestWindow::ID_SPIN_CHORE, GLTestWindow::onSpinChore),
+    FXMAPFUNC(SEL_COMMAND, GLTestWindow::ID_RESERVED, GLTestWindow::onCmdReserved),
+    FXMAPFUNC(SEL_COMMAND, GLTestWindow::ID_LOAD_SHP, GLTestWindow::onCmdLoadShp),
+    FXMAPFUNC(SEL_COMMAND, GLTestWindow::ID_SAVE_SHP, GLTestWindow::onCmdSaveShp),
+    FXMAPFUNC(SEL_COMMAND, GLTestWindow::ID_LOAD_OBJ, GLTestWindow::onCmdLoadObj),
+    FXMAPFUNC(SEL_COMMAND, GLTestWindow::ID_SAVE_OBJ, GLTestWindow::onCmdSaveObj),
+    FXMAPFUNC(SEL_COMMAND, GLTestWindow::ID_INFO_LIST, GLTestWindow::onShowCurrentMaterialEntry),
+    FXMAPFUNC(SEL_COMMAND, GLTestWindow::ID_SHOW_BOUNDS, GLTestWindow::onRedraw),
+    FXMAPFUNC(SEL_COMMAND, GLTestWindow::ID_WIREFRAME, GLTestWindow::onCmdWireFrame),
+    FXMAPFUNC(SEL_COMMAND, GLTestWindow::ID_TEXTURED, GLTestWindow::onRedraw),
+    FXMAPFUNC(SEL_COMMAND, GLTestWindow::ID_BACKFACES, GLTestWindow::onRedraw),
+    FXMAPFUNC(SEL_COMMAND, GLTestWindow::ID_ZFIGHTING, GLTestWindow::onCmdZFighting),
+    FXMAPFUNC(SEL_COMMAND, GLTestWindow::ID_SET_HARDWAR_RES, GLTestWindow::onCmdSetHardWarRes),
+    FXMAPFUNC(SEL_COMMAND, GLTestWindow::ID_SET_HARDUP_RES, GLTestWindow::onCmdSetHardUpRes),
+    FXMAPFUNC(SEL_CHANGED, GLTestWindow::ID_ZOOM, GLTestWindow::onRedraw),
+    FXMAPFUNC(SEL_CHANGED, GLTestWindow::ID_PITCH, GLTestWindow::onRedraw),
+    FXMAPFUNC(SEL_CHANGED, GLTestWindow::ID_YAW, GLTestWindow::onRedraw),
+    FXMAPFUNC(SEL_COMMAND, GLTestWindow::ID_VERTEX_NEXT, GLTestWindow::onNextVertex),
+    FXMAPFUNC(SEL_COMMAND, GLTestWindow::ID_VERTEX_PREV, GLTestWindow::onPreviousVertex),
+    FXMAPFUNC(SEL_CHANGED, GLTestWindow::ID_VERTEX_INDEX, GLTestWindow::onShowVertex),
+    FXMAPFUNC(SEL_COMMAND, GLTestWindow::ID_SURFACE_NEXT, GLTestWindow::onNextSurface),
+    FXMAPFUNC(SEL_COMMAND, GLTestWindow::ID_SURFACE_PREV, GLTestWindow::onPreviousSurface),
+    FXMAPFUNC(SEL_CHANGED, GLTestWindow::ID_SURFACE_INDEX, GLTestWindow::onShowSurface),
+    FXMAPFUNC(SEL_CHANGED, GLTestWindow::ID_SURFACE_MATERIAL, GLTestWindow::onStoreSurfaceMaterial),
+    FXMAPFUNC(SEL_COMMAND, GLTestWindow::ID_CALCULATE, GLTestWindow::onCalculateBoundingBox),
+    FXMAPFUNC(SEL_COMMAND, GLTestWindow::ID_MATERIAL_REPLACE, GLTestWindow::onReplaceMaterial),
+    FXMAPFUNC(SEL_COMMAND, GLTestWindow::ID_MATERIAL_ADD, GLTestWindow::onAddMaterial),
+    FXMAPFUNC(SEL_COMMAND, GLTestWindow::ID_MATERIAL_REMOVE, GLTestWindow::onRemoveMaterial),
+    FXMAPFUNC(SEL_COMMAND, GLTestWindow::ID_MATERIAL_ID, GLTestWindow::onSetMaterialId),
+    FXMAPFUNC(SEL_COMMAND, GLTestWindow::ID_LIBRARY_LIST_DOWNTOWN, GLTestWindow::onLibraryList),
+    FXMAPFUNC(SEL_COMMAND, GLTestWindow::ID_LIBRARY_LIST_MOTHS, GLTestWindow::onLibraryList),
+    FXMAPFUNC(SEL_COMMAND, GLTestWindow::ID_LIBRARY_LIST_MOTHS2, GLTestWindow::onLibraryList),
+    FXMAPFUNC(SEL_COMMAND, GLTestWindow::ID_LIBRARY_TABBOOK, GLTestWindow::onShowTabMaterial),
+    FXMAPFUNC(SEL_COMMAND, GLTestWindow::ID_LIBRARY_SAVE_DOWNTOWN, GLTestWindow::onSaveLibrary),
+    FXMAPFUNC(SEL_COMMAND, GLTestWindow::ID_LIBRARY_SAVE_MOTHS, GLTestWindow::onSaveLibrary),
+    FXMAPFUNC(SEL_COMMAND, GLTestWindow::ID_LIBRARY_SAVE_MOTHS2, GLTestWindow::onSaveLibrary),
+    FXMAPFUNC(SEL_COMMAND, GLTestWindow::ID_MATERIAL_FIELD, GLTestWindow::onStoreLibraryMaterial),
+    FXMAPFUNC(SEL_COMMAND, GLTestWindow::ID_PICK_COLOUR, GLTestWindow::onPickColour),
+    FXMAPFUNC(SEL_CHANGED, GLTestWindow::ID_MATERIAL_SLIDER, GLTestWindow::onSlidersToFields),
+};
+// clang-format on
+
+FXIMPLEMENT(GLTestWindow, FXMainWindow, GLTestWindowMap, ARRAYNUMBER(GLTestWindowMap))
+
+namespace {
+
+std::string CurrentDirectory() {
+    std::vector<char> buf(PATH_MAX + 1);
+    if (getcwd(buf.data(), buf.size()) == nullptr) return "";
+    return buf.data();
+}
+
+FXButton* CommandButton(FXComposite* parent, const char* label, FXObject* target, FXSelector id) {
+    return new FXButton(parent, label, nullptr, target, id, FRAME_RAISED | FRAME_THICK | LAYOUT_FILL_X, 0, 0, 0,
+                        0, 10, 10, 5, 5);
+}
+
+}  // namespace
+
+GLTestWindow::GLTestWindow(FXApp* app)
+    : FXMainWindow(app, "Moldrake v0.04", nullptr, nullptr, DECOR_ALL, 0, 0, 800, 600, 0, 0, 0, 0, 0, 0) {
+    auto* frame = new FXHorizontalFrame(this, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0, 4, 4);
+    TabBook = new FXTabBook(frame, this, ID_TABBOOK, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 10, 10, 10, 10);
+
+    BuildViewTab();
+    BuildFileInfoTab();
+    BuildMaterialsTab();
+    BuildSettingsTab();
+
+    auto* panel = new FXVerticalFrame(frame, LAYOUT_FILL_Y, 0, 0, 0, 0, 10, 10, 10, 10, 4, 4);
+    new FXLabel(panel, " ", nullptr, LAYOUT_FILL_X, 0, 0, 0, 0, 2, 2, 2, 2);
+    new FXLabel(panel, " ", nullptr, LAYOUT_FILL_X, 0, 0, 0, 0, 2, 2, 2, 2);
+    new FXLabel(panel, "Commands", nullptr, LAYOUT_FILL_X, 0, 0, 0, 0, 2, 2, 2, 2);
+    new FXHorizontalSeparator(panel, SEPARATOR_RIDGE | LAYOUT_FILL_X);
+
+    SetHardWarButton = CommandButton(panel, "Set &HardWar.Res\tStandard resource file for Hardwar", this,
+                                     ID_SET_HARDWAR_RES);
+    ReadArchivePathsAtStart(0);
+    SetHardUpButton = CommandButton(panel, "Set Hard&Up.Res\tAnother standard resource file for Hardwar", this,
+                                    ID_SET_HARDUP_RES);
+    ReadArchivePathsAtStart(1);
+    LoadShpButton = CommandButton(panel, "&Load SHP", this, ID_LOAD_SHP);
+    LoadShpButton->disable();
+    SaveShpButton = CommandButton(panel, "&Save SHP As...", this, ID_SAVE_SHP);
+    LoadObjButton = CommandButton(panel, "Load Obj", this, ID_LOAD_OBJ);
+    SaveObjButton = CommandButton(panel, "Save Obj", this, ID_SAVE_OBJ);
+    CommandButton(panel, "&Exit\tExit the application", app, FXApp::ID_QUIT);
+
+    new FXToolTip(app);
+    ModelFolder = CurrentDirectory();
+
+    if (Resources.HardWarRes.NumEntries != 0 && Resources.HardUpRes.NumEntries != 0) LoadLibraries();
+
+    Spinning = 0;
+    SpinTimer = false;
+    SpinAngle = 0.0;
+}
+
+GLTestWindow::~GLTestWindow() {
+    WriteArchivePathsAtExit();
+    if (SpinTimer) getApp()->removeTimeout(this, ID_SPIN_TIMER);
+    if (SpinChore) getApp()->removeChore(this, ID_SPIN_CHORE);
+    SpinTimer = false;
+    SpinChore = false;
+    // The visual is the application's, not a child widget: it must outlive the canvas that uses
+    // it, so the canvas goes first and the visual is deleted here.
+    delete Canvas;
+    Canvas = nullptr;
+    delete GlVisual;
+    GlVisual = nullptr;
+}
+
+void GLTestWindow::create() {
+    FXMainWindow::create();
+    show(PLACEMENT_SCREEN);
+}
+
+long GLTestWindow::onCmdReserved(FXObject*, FXSelector, void*) { return 1; }
+
+long GLTestWindow::onRedraw(FXObject*, FXSelector, void*) {
+    DrawScene();
+    return 1;
+}
+
+long GLTestWindow::onCmdLoadShp(FXObject*, FXSelector, void*) {
+    FileDialogResult chosen = Seams::FileDialog(
+        this, FileDialogRequest("Select SHP", "SHPFiles(*.SHP,*.WHP)\nAll Files(*)", true, ModelFolder));
+    if (!chosen.Accepted) return 1;
+
+    // A failed load leaves the model (and so the window) as it was.
+    if (!Model.Load(chosen.Path)) return 1;
+
+    ModelFolder = chosen.Folder;
+    RefreshAfterModelChange();
+    return 1;
+}
+
+void GLTestWindow::RefreshAfterModelChange() {
+    SceneValid = false;
+    if (Canvas && Canvas->id() && Canvas->makeCurrent()) {
+        PrepareScene();
+        Canvas->makeNonCurrent();
+    }
+    ShowHeader();
+    FillMaterialList();
+    if (Model.NumMaterials > 0) ShowMaterialEntry(0);
+    if (VertexIndexField) VertexIndexField->setText("1");
+    PreviousVertex();
+    if (SurfaceIndexField) SurfaceIndexField->setText("1");
+    PreviousSurface();
+    if (FileInfoTab) FileInfoTab->enable();
+}
+
+long GLTestWindow::onCmdSaveShp(FXObject*, FXSelector, void*) {
+    FileDialogResult chosen =
+        Seams::FileDialog(this, FileDialogRequest("Save As...", "*.SHP\nAll Files(*)", false, ModelFolder));
+    if (!chosen.Accepted) return 1;
+
+    StoreBoundingBox();
+    ModelFolder = chosen.Folder;
+    std::string error;
+    if (!Model.Save(chosen.Path, &error)) {
+        TellUser("Save SHP", "The file " + chosen.Path + " could not be written: " + error +
+                                 ".\nAny file that was there is unchanged.");
+    }
+    return 1;
+}
+
+void GLTestWindow::TellUser(const std::string& title, const std::string& text) {
+    Seams::Message(this, title, text);
+}
+
+}  // namespace moldrake

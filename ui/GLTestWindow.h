@@ -1,0 +1,253 @@
+// The main window: owns the model, the game data, the viewer objects and every widget.
+//
+// Its code is split by tab and command, all in ui/: GLTestWindow.cpp (construction, message map,
+// the model commands), ArchiveCommands.cpp (the archive paths and "Set" commands),
+// SettingsTab.cpp, ViewTab.cpp, FileInfoTab.cpp, SurfacePanel.cpp, MaterialsTab.cpp,
+// ObjCommands.cpp. Drawing is the renderer's (render/Renderer.h): the window hands it a
+// ViewParams made from its widgets.
+#pragma once
+
+#include <fx.h>
+#include <fx3d.h>
+
+#include <string>
+
+#include "obj/ObjInterchange.h"
+#include "resources/GameResources.h"
+#include "shp/ShpModel.h"
+#include "render/Renderer.h"
+#include "scene/ViewParams.h"
+
+namespace moldrake {
+
+class GLTestWindow : public FXMainWindow {
+    FXDECLARE(GLTestWindow)
+
+public:
+    // Members, in the order the window declares them.
+    FXGLCanvas* Canvas = nullptr;
+    // The toolkit names a pending timer or chore by its target and message: these say whether
+    // the spin's timer (ID_SPIN_TIMER) and chore (ID_SPIN_CHORE) are pending.
+    bool SpinTimer = false;
+    bool SpinChore = false;
+    int Spinning = 0;
+    double SpinAngle = 0.0;
+    FXGLVisual* GlVisual = nullptr;
+    FXTabBook* TabBook = nullptr;
+    FXTabItem* ViewTab = nullptr;
+    FXTabItem* FileInfoTab = nullptr;
+    FXTabItem* MaterialsTab = nullptr;
+    FXTabItem* SettingsTab = nullptr;
+    FXButton* LoadShpButton = nullptr;
+    FXButton* SaveShpButton = nullptr;
+    FXButton* LoadObjButton = nullptr;
+    FXButton* SaveObjButton = nullptr;
+    std::string ModelFolder;
+    std::string ResourceFolder;
+    std::string HardWarResPath;
+    std::string HardUpResPath;
+    ShpModel Model;
+    GameResources Resources;  // HardWarRes, HardUpRes, the three libraries, GamePalette
+    bool SceneValid = false;
+
+    // "&3d View"
+    FXCheckButton* ShowBoundsCheck = nullptr;
+    FXCheckButton* WireFrameCheck = nullptr;
+    FXCheckButton* TexturedCheck = nullptr;
+    FXCheckButton* BackFacesCheck = nullptr;
+    FXCheckButton* ZFightingCheck = nullptr;
+    FXSlider* ZoomSlider = nullptr;
+    FXSlider* PitchSlider = nullptr;
+    FXSlider* YawSlider = nullptr;
+    FXButton* SpinButton = nullptr;
+
+    // "&File Information": header, vertices, bounding box
+    FXLabel* HeaderLabels[10] = {};
+    FXLabel* VertexCountLabel = nullptr;
+    FXTextField* VertexIndexField = nullptr;
+    FXLabel* VertexCoordsLabel = nullptr;
+    FXTextField* BoundsMinFields[3] = {};
+    FXTextField* BoundsMaxFields[3] = {};
+    // "&File Information": material table and surfaces
+    FXList* MaterialList = nullptr;
+    FXTextField* MaterialIdField = nullptr;
+    FXLabel* MaterialUnknownLabel = nullptr;
+    FXLabel* MaterialDetailLabels[9] = {};
+    FXLabel* SurfaceCountLabel = nullptr;
+    FXTextField* SurfaceIndexField = nullptr;
+    FXLabel* SurfaceUnknownLabel = nullptr;
+    FXTextField* SurfaceMaterialField = nullptr;
+    FXLabel* SurfaceMaterialUnknownLabel = nullptr;
+    FXLabel* SurfaceNormalLabel = nullptr;
+    FXLabel* SurfaceNumPointsLabel = nullptr;
+    FXLabel* SurfaceFlagsLabel = nullptr;
+    FXList* SurfaceIndicesList = nullptr;
+    FXList* SurfaceTexCoordsList = nullptr;
+    FXList* SurfaceNormalsList = nullptr;
+
+    // "&Materials"
+    FXTabBook* LibraryTabBook = nullptr;
+    FXList* LibraryLists[3] = {};          // DOWNTOWN.MAT, MOTHS.MAT, MOTHS2.MAT
+    FXButton* LibrarySaveButtons[3] = {};
+    FXTextField* MaterialFields[18] = {};  // the editor rows, top to bottom
+    FXSlider* MaterialSliders[4] = {};     // AmbientLight, Transparency, AmbientColour, Shinniness
+
+    std::string MaterialSelectorResult;
+
+    // "&Import/Export Settings"
+    FXTextField* ScaleField = nullptr;
+    FXTextField* AmbientScaleField = nullptr;
+    FXCheckButton* ColourTexturedCheck = nullptr;
+    FXCheckButton* ConvertSprsCheck = nullptr;
+
+    // The command panel's two archive buttons (their text turns red or black).
+    FXButton* SetHardWarButton = nullptr;
+    FXButton* SetHardUpButton = nullptr;
+    // The archive-path file found at start ("settings.txt" when there was none).
+    std::string SettingsFileName = "settings.txt";
+    std::string SettingsLines[2];  // the two lines read at start
+
+    // The material tables, display lists and textures of the canvas's context.
+    Renderer SceneRenderer;
+
+    enum {
+        ID_CANVAS = FXMainWindow::ID_LAST,
+        ID_SPIN,
+        ID_SPIN_IDLE,
+        ID_STOP,
+        ID_SPIN_TIMER,
+        ID_SPIN_CHORE,
+        ID_RESERVED,
+        ID_LOAD_SHP,
+        ID_SAVE_SHP,
+        ID_LOAD_OBJ,
+        ID_SAVE_OBJ,
+        ID_TABBOOK,
+        ID_INFO_LIST,
+        ID_SHOW_BOUNDS,
+        ID_WIREFRAME,
+        ID_TEXTURED,
+        ID_BACKFACES,
+        ID_ZFIGHTING,
+        ID_SET_HARDWAR_RES,
+        ID_SET_HARDUP_RES,
+        ID_UNUSED_20,  // not used
+        ID_ZOOM,
+        ID_PITCH,
+        ID_YAW,
+        ID_VERTEX_NEXT,
+        ID_VERTEX_PREV,
+        ID_VERTEX_INDEX,
+        ID_SURFACE_NEXT,
+        ID_SURFACE_PREV,
+        ID_SURFACE_INDEX,
+        ID_SURFACE_MATERIAL,
+        ID_CALCULATE,
+        ID_MATERIAL_REPLACE,
+        ID_MATERIAL_ADD,
+        ID_MATERIAL_REMOVE,
+        ID_MATERIAL_ID,
+        ID_LIBRARY_LIST_DOWNTOWN,
+        ID_LIBRARY_LIST_MOTHS,
+        ID_LIBRARY_LIST_MOTHS2,
+        ID_LIBRARY_TABBOOK,
+        ID_LIBRARY_SAVE_DOWNTOWN,
+        ID_LIBRARY_SAVE_MOTHS,
+        ID_LIBRARY_SAVE_MOTHS2,
+        ID_UNUSED_43,  // not used
+        ID_MATERIAL_FIELD,
+        ID_PICK_COLOUR,
+        ID_MATERIAL_SLIDER,
+        ID_LAST
+    };
+
+    explicit GLTestWindow(FXApp* app);
+    ~GLTestWindow() override;
+    void create() override;
+
+    // Application shell
+    long onCmdLoadShp(FXObject*, FXSelector, void*);
+    long onCmdSaveShp(FXObject*, FXSelector, void*);
+    long onCmdReserved(FXObject*, FXSelector, void*);
+    long onRedraw(FXObject*, FXSelector, void*);
+    long onCmdSetHardWarRes(FXObject*, FXSelector, void*);
+    long onCmdSetHardUpRes(FXObject*, FXSelector, void*);
+    void ReadArchivePathsAtStart(int line);  // 0: HardWar.RES, 1: HardUp.RES
+    void WriteArchivePathsAtExit();
+    void LoadLibraries();
+    void SetArchive(int which, FXButton* button);
+    void RefreshAfterModelChange();  // the panel refresh after "&Load SHP" / "Load Obj"
+    void BuildSettingsTab();
+    ImportExportSettings ReadImportExportSettings() const;
+
+    // "&3d View"
+    void BuildViewTab();
+    void DrawScene();
+    void PrepareScene();
+    // The frame the view's widgets ask for (without the pending spin).
+    ViewParams CurrentViewParams() const;
+    long onCanvasConfigure(FXObject*, FXSelector, void*);
+    long onCmdWireFrame(FXObject*, FXSelector, void*);
+    long onCmdZFighting(FXObject*, FXSelector, void*);
+    long onCmdSpin(FXObject*, FXSelector, void*);
+    long onUpdSpin(FXObject*, FXSelector, void*);
+    long onCmdSpinIdle(FXObject*, FXSelector, void*);
+    long onUpdSpinIdle(FXObject*, FXSelector, void*);
+    long onCmdStop(FXObject*, FXSelector, void*);
+    long onSpinTimer(FXObject*, FXSelector, void*);
+    long onSpinChore(FXObject*, FXSelector, void*);
+    void AdvanceSpin();
+
+    // "&File Information"
+    void BuildFileInfoTab();
+    void ShowHeader();
+    long onShowVertex(FXObject*, FXSelector, void*);
+    long onNextVertex(FXObject*, FXSelector, void*);
+    long onPreviousVertex(FXObject*, FXSelector, void*);
+    long onCalculateBoundingBox(FXObject*, FXSelector, void*);
+    void ShowVertex();
+    void NextVertex();
+    void PreviousVertex();
+    void CalculateBoundingBox();
+    void StoreBoundingBox();
+    void FillMaterialList();
+    void ShowMaterialEntry(int position);
+    long onShowCurrentMaterialEntry(FXObject*, FXSelector, void*);
+    long onSetMaterialId(FXObject*, FXSelector, void*);
+    long onReplaceMaterial(FXObject*, FXSelector, void*);
+    long onAddMaterial(FXObject*, FXSelector, void*);
+    long onRemoveMaterial(FXObject*, FXSelector, void*);
+    long onShowSurface(FXObject*, FXSelector, void*);
+    long onStoreSurfaceMaterial(FXObject*, FXSelector, void*);
+    long onNextSurface(FXObject*, FXSelector, void*);
+    long onPreviousSurface(FXObject*, FXSelector, void*);
+    void ShowSurface();
+    void FillSurfaceLists(int surface);
+    void NextSurface();
+    void PreviousSurface();
+
+    // "&Materials"
+    void BuildMaterialsTab();
+    void FillLibraryLists();
+    void ShowLibraryMaterial(int position, int library);  // library: 0 DOWNTOWN, 1 MOTHS, 2 MOTHS2
+    MatLibrary& LibraryAt(int library);
+    long onLibraryList(FXObject*, FXSelector, void*);
+    long onShowTabMaterial(FXObject*, FXSelector, void*);
+    long onSlidersToFields(FXObject*, FXSelector, void*);
+    long onStoreLibraryMaterial(FXObject*, FXSelector, void*);
+    long onPickColour(FXObject*, FXSelector, void*);
+    long onSaveLibrary(FXObject*, FXSelector, void*);
+    void StoreLibraryMaterial();
+
+    // OBJ interchange
+    long onCmdLoadObj(FXObject*, FXSelector, void*);
+    long onCmdSaveObj(FXObject*, FXSelector, void*);
+
+    // Tells the user something went wrong (through the message-box seam).
+    void TellUser(const std::string& title, const std::string& text);
+
+protected:
+    GLTestWindow() {}
+};
+
+}  // namespace moldrake
