@@ -56,14 +56,14 @@ void GLTestWindow::DrawScene() {
     if (!Canvas->makeCurrent()) return;
     PrepareScene();
 
-    // The spin accumulated since the last draw turns the yaw slider.
+    // The spin accumulated since the last draw turns the yaw slider; the renderer gets the yaw
+    // the slider then shows.
     ViewParams view = CurrentViewParams();
     view.SpinDegrees = SpinAngle;
-    view.Yaw = view.SpunYaw();
-    view.SpinDegrees = 0.0;
-    YawSlider->setValue(view.Yaw);
-    view.Yaw = YawSlider->getValue();  // the slider clamps
+    YawSlider->setValue(view.SpunYaw());
     SpinAngle = 0.0;
+    view.Yaw = YawSlider->getValue();
+    view.SpinDegrees = 0.0;
 
     SceneRenderer.Draw(Model, view);
 
