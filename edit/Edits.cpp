@@ -1,0 +1,166 @@
+#include "edit/Edits.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+#include "shp/ShpBounds.h"
+
+namespace moldrake {
+
+namespace {
+
+bool Refuse(std::string* error, const std::string& why) {
+    if (error) *error = why;
+    return false;
+}
+
+// The table as the panel lists it: NumMaterials entries, never more than are held.
+std::vector<ShpMaterialRef> ListedTable(const ShpModel& model) {
+    const size_t count = std::min<size_t>(model.NumMaterials, model.Materials.size());
+    return std::vector<ShpMaterialRef>(model.Materials.begin(), model.Materials.begin() + long(count));
+}
+
+Edit TableEdit(std::vector<ShpMaterialRef> table, int focus, std::string label) {
+    Edit edit;
+    edit.Part = EditPart::MaterialTable;
+    edit.NumMaterials = uint16_t(std::min<size_t>(table.size(), 0xFFFF));
+    edit.Table = std::move(table);
+    edit.Index = focus;
+    edit.Label = std::move(label);
+    return edit;
+}
+
+void StoreChosenName(char name[16], const std::string& chosen) {
+    std::memset(name, 0, 16);
+    const size_t length = std::min<size_t>(chosen.size(), 15);
+    for (size_t i = 0; i < length; ++i) name[i] = char(std::toupper(static_cast<unsigned char>(chosen[i])));
+}
+
+}  // namespace
+
+bool ApplyEdit(EditTarget& target, const Edit& edit, Edit& inverse, std::string* error) {
+    inverse = edit;
+    switch (edit.Part) {
+        case EditPart::MaterialTable: {
+            if (!target.Model) return Refuse(error, "no model");
+            ShpModel& model = *target.Model;
+            inverse.Table = ListedTable(model);
+            inverse.NumMaterials = model.NumMaterials;
+            model.Materials = edit.Table;
+            model.NumMaterials = edit.NumMaterials;
+            return true;
+        }
+        case EditPart::Surface: {
+            if (!target.Model) return Refuse(error, "no model");
+            ShpModel& model = *target.Model;
+            const size_t count = std::min<size_t>(model.NumSurfaces, model.Surfaces.size());
+            if (edit.Index < 0 || size_t(edit.Index) >= count)
+                return Refuse(error, "surface " + std::to_string(edit.Index) + " is not in the model");
+            ShpSurface& surface = model.Surfaces[size_t(edit.Index)];
+            inverse.Material = surface.Material;
+            surface.Material = edit.Material;
+            return true;
+        }
+        case EditPart::BoundingBox: {
+            if (!target.Model) return Refuse(error, "no model");
+            ShpHeader& header = target.Model->Header;
+            for (int axis = 0; axis < 3; ++axis) {
+                inverse.BoxMin[axis] = header.BoundingBoxMin[axis];
+                inverse.BoxMax[axis] = header.BoundingBoxMax[axis];
+                header.BoundingBoxMin[axis] = edit.BoxMin[axis];
+                header.BoundingBoxMax[axis] = edit.BoxMax[axis];
+            }
+            return true;
+        }
+        case EditPart::LibraryRecord: {
+            if (edit.Library < 0 || edit.Library > 2 || !target.Libraries[edit.Library])
+                return Refuse(error, "library " + std::to_string(edit.Library) + " is not loaded");
+            MatLibrary& library = *target.Libraries[edit.Library];
+            const size_t count = std::min<size_t>(library.NumRecords, library.Records.size());
+            if (edit.Index < 0 || size_t(edit.Index) >= count)
+                return Refuse(error, "record " + std::to_string(edit.Index) + " is not in the library");
+            inverse.Record = library.Records[size_t(edit.Index)];
+            library.Records[size_t(edit.Index)] = edit.Record;
+            return true;
+        }
+    }
+    return Refuse(error, "unknown edit");
+}
+
+Edit MaterialIdEdit(const ShpModel& model, int entry, uint8_t id) {
+    std::vector<ShpMaterialRef> table = ListedTable(model);
+    if (entry >= 0 && size_t(entry) < table.size()) table[size_t(entry)].ID = id;
+    return TableEdit(std::move(table), entry, "Material ID");
+}
+
+Edit ReplaceMaterialEdit(const ShpModel& model, int entry, const std::string& name) {
+    std::vector<ShpMaterialRef> table = ListedTable(model);
+    // The entry keeps its ID and Unknown; surfaces naming that ID get the new material.
+    if (entry >= 0 && size_t(entry) < table.size()) StoreChosenName(table[size_t(entry)].Name, name);
+    return TableEdit(std::move(table), entry, "Replace material");
+}
+
+Edit AddMaterialEdit(const ShpModel& model, const std::string& name) {
+    std::vector<ShpMaterialRef> table = ListedTable(model);
+    if (table.size() < 0xFFFF) {
+        ShpMaterialRef entry;
+        StoreChosenName(entry.Name, name);
+        table.push_back(entry);
+    }
+    const int focus = int(table.size()) - 1;
+    return TableEdit(std::move(table), focus, "Add material");
+}
+
+Edit RemoveMaterialEdit(const ShpModel& model, int entry) {
+    std::vector<ShpMaterialRef> table = ListedTable(model);
+    int focus = -1;
+    if (entry >= 0 && size_t(entry) < table.size()) {
+        table.erase(table.begin() + entry);
+        // The entry that followed the removed one; after the last entry, the new last one.
+        focus = std::min(entry, int(table.size()) - 1);
+    }
+    return TableEdit(std::move(table), focus, "Remove material");
+}
+
+Edit SurfaceMaterialEdit(int surface, uint8_t material) {
+    Edit edit;
+    edit.Part = EditPart::Surface;
+    edit.Index = surface;
+    edit.Material = material;
+    edit.Label = "Surface material";
+    return edit;
+}
+
+Edit BoundingBoxEdit(const int32_t boxMin[3], const int32_t boxMax[3]) {
+    Edit edit;
+    edit.Part = EditPart::BoundingBox;
+    std::copy(boxMin, boxMin + 3, edit.BoxMin);
+    std::copy(boxMax, boxMax + 3, edit.BoxMax);
+    edit.Label = "Bounding box";
+    return edit;
+}
+
+Edit CalculatedBoundingBoxEdit(const ShpModel& model) {
+    ShpModel box;
+    box.Header = model.Header;
+    box.Vertices = model.Vertices;
+    box.NumVertices = model.NumVertices;
+    box.VertexStride = model.VertexStride;
+    CalculateBoundingBox(box);
+    Edit edit = BoundingBoxEdit(box.Header.BoundingBoxMin, box.Header.BoundingBoxMax);
+    edit.Label = "Calculate bounding box";
+    return edit;
+}
+
+Edit LibraryRecordEdit(int library, int record, const MatMaterial& value, std::string label) {
+    Edit edit;
+    edit.Part = EditPart::LibraryRecord;
+    edit.Library = library;
+    edit.Index = record;
+    edit.Record = value;
+    edit.Label = std::move(label);
+    return edit;
+}
+
+}  // namespace moldrake
