@@ -27,7 +27,9 @@ protected:
         Saved = Model.SaveToBytes();
         ASSERT_EQ(Saved.size(), Loaded.size());
         for (size_t i = 0; i < Saved.size(); ++i) {
-            if (i < 56 || i > 59) ASSERT_EQ(Saved[i], Loaded[i]) << "byte " << i;
+            if (i < 56 || i > 59) {
+                ASSERT_EQ(Saved[i], Loaded[i]) << "byte " << i;
+            }
         }
         Library.Records = {MakeMatMaterial("HULL", 3), MakeMatMaterial("CANOPY", 7, "GLASS.SPR")};
         Library.NumRecords = 2;
