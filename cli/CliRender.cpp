@@ -161,7 +161,7 @@ std::vector<ThumbSource> CollectModels(const std::string& source, std::string& e
             if (!IsModelName(name)) continue;
             ThumbSource model;
             model.Name = name;
-            if (!archive.ReadEntry(i, model.Data)) model.ReadError = "the archive cannot be read";
+            archive.ReadEntry(i, model.Data, &model.ReadError);
             models.push_back(std::move(model));
         }
     }

@@ -39,8 +39,9 @@ bool ReadInput(const std::string& path, Bytes& bytes, int& status) {
 bool ReadMatLibrary(const std::string& path, MatLibrary& lib, int& status) {
     Bytes bytes;
     if (!ReadInput(path, bytes, status)) return false;
-    if (lib.Parse(bytes)) return true;
-    status = Fail(path, "too short for a MAT library (" + std::to_string(bytes.size()) + " bytes)");
+    std::string why;
+    if (lib.Parse(bytes, &why)) return true;
+    status = Fail(path, why);
     return false;
 }
 
@@ -119,9 +120,9 @@ int ResExtract(const Args& args) {
     if (ec) return Fail(dir, ec.message());
     for (size_t i : chosen) {
         Bytes data;
-        if (!a.ReadEntry(i, data)) return Fail(path, "cannot read entry \"" + a.Entries[i].NameText() + "\"");
-        std::string target = dir + "/" + UnpaddedName(a.Entries[i].NameText());
         std::string why;
+        if (!a.ReadEntry(i, data, &why)) return Fail(path, "entry \"" + a.Entries[i].NameText() + "\": " + why);
+        std::string target = dir + "/" + UnpaddedName(a.Entries[i].NameText());
         if (!WriteFileAtomic(target, data, &why)) return Fail(target, why);
     }
     return 0;

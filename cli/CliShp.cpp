@@ -99,7 +99,7 @@ int RunResave(const Args& args) {
     ShpModel model;
     if (!model.Load(path)) return Fail(path, model.ShpLoadError);
     std::string error;
-    if (!model.Save(out, &error)) return Fail(out, error.empty() ? "could not be written" : error);
+    if (!model.Save(out, &error)) return Fail(out, error);
     return 0;
 }
 

@@ -75,9 +75,12 @@ void MatLibrary::Clear() {
     Records.clear();
 }
 
-bool MatLibrary::Parse(const Bytes& bytes) {
+bool MatLibrary::Parse(const Bytes& bytes, std::string* error) {
     Clear();
-    if (bytes.size() < 4) return false;
+    if (bytes.size() < 4) {
+        if (error) *error = "too short for a MAT library (" + std::to_string(bytes.size()) + " bytes)";
+        return false;
+    }
     ByteReader r(bytes);
     const uint16_t declared = r.U16();
     FormatVersion = r.U16();

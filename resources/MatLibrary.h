@@ -44,8 +44,9 @@ public:
 
     void Clear();
     // Replaces the content with the records in the buffer; a buffer shorter than its records
-    // gives the whole records that are there. False only for a buffer shorter than 4 bytes.
-    bool Parse(const Bytes& bytes);
+    // gives the whole records that are there. False (and `error`) only for a buffer shorter
+    // than 4 bytes.
+    bool Parse(const Bytes& bytes, std::string* error = nullptr);
     int FindByName(const std::string& name) const;
     Bytes SaveToBytes() const;
     // Writes the compact layout beside the target and renames it into place; false (and `error`)

@@ -12,27 +12,28 @@ void Palette::Clear() {
     ParseError.clear();
 }
 
-bool Palette::Parse(const uint8_t* data, size_t size) {
+bool Palette::Parse(const uint8_t* data, size_t size, std::string* error) {
     Clear();
-    if (data == nullptr || size < 4) {
-        ParseError = "too short for a palette (" + std::to_string(size) + " bytes)";
+    auto refuse = [&](std::string why) {
+        ParseError = std::move(why);
+        if (error) *error = ParseError;
         return false;
+    };
+    if (data == nullptr || size < 4) {
+        return refuse("too short for a palette (" + std::to_string(size) + " bytes)");
     }
     // A text palette ("JASC-PAL") is not this format.
     if (data[0] == 'J' && data[1] == 'A' && data[2] == 'S' && data[3] == 'C') {
-        ParseError = "a JASC text palette, not a PAL palette";
-        return false;
+        return refuse("a JASC text palette, not a PAL palette");
     }
     ByteReader r(data, size);
     const uint16_t formatWord = r.U16();
     const uint16_t count = r.U16();
     if (count > 256) {
-        ParseError = "NumColours " + std::to_string(count) + " is more than 256";
-        return false;
+        return refuse("NumColours " + std::to_string(count) + " is more than 256");
     }
     if (r.Remaining() < size_t(count) * 3) {
-        ParseError = "too short for its " + std::to_string(count) + " colours (" + std::to_string(size) + " bytes)";
-        return false;
+        return refuse("too short for its " + std::to_string(count) + " colours (" + std::to_string(size) + " bytes)");
     }
     FormatWord = formatWord;
     NumColours = count;
@@ -41,11 +42,14 @@ bool Palette::Parse(const uint8_t* data, size_t size) {
     return true;
 }
 
-bool Palette::LoadFromFile(const std::string& path) {
+bool Palette::LoadFromFile(const std::string& path, std::string* error) {
     Clear();
     Bytes bytes;
-    if (!ReadWholeFile(path, bytes, &ParseError)) return false;
-    return Parse(bytes);
+    if (!ReadWholeFile(path, bytes, &ParseError)) {
+        if (error) *error = ParseError;
+        return false;
+    }
+    return Parse(bytes, error);
 }
 
 bool Palette::Colour(int i, uint8_t rgb[3]) const {

@@ -19,9 +19,10 @@ public:
     void Clear();
     // Refuses a text palette ("JASC") and more than 256 colours; a buffer shorter than its colours
     // is refused as well. False leaves the palette empty.
-    bool Parse(const uint8_t* data, size_t size);
-    bool Parse(const Bytes& bytes) { return Parse(bytes.data(), bytes.size()); }
-    bool LoadFromFile(const std::string& path);
+    // `error`, when given, gets the same reason as ParseError.
+    bool Parse(const uint8_t* data, size_t size, std::string* error = nullptr);
+    bool Parse(const Bytes& bytes, std::string* error = nullptr) { return Parse(bytes.data(), bytes.size(), error); }
+    bool LoadFromFile(const std::string& path, std::string* error = nullptr);
 
     // 6-bit components of colour i; black (and false) when i is not below NumColours.
     bool Colour(int i, uint8_t rgb[3]) const;

@@ -181,19 +181,31 @@ int ResArchive::Find(const std::string& name) const {
     return -1;
 }
 
-bool ResArchive::ReadEntry(size_t index, Bytes& out) const {
+namespace {
+
+bool NoEntry(size_t index, size_t count, std::string* error) {
+    if (error) *error = "no entry " + std::to_string(index + 1) + " (the archive has " + std::to_string(count) + ")";
+    return false;
+}
+
+}  // namespace
+
+bool ResArchive::ReadEntry(size_t index, Bytes& out, std::string* error) const {
     out.clear();
-    if (index >= Entries.size()) return false;
+    if (index >= Entries.size()) return NoEntry(index, Entries.size(), error);
     ArchiveFile file;
     std::string why;
-    if (!file.Open(Path, why)) return false;
+    if (!file.Open(Path, why)) {
+        if (error) *error = Path + ": " + why;
+        return false;
+    }
     ReadEntryData(Entries[index], file.Length, file.Reader(), out);
     return true;
 }
 
-bool ResArchive::ReadEntryFromBytes(size_t index, const Bytes& archive, Bytes& out) const {
+bool ResArchive::ReadEntryFromBytes(size_t index, const Bytes& archive, Bytes& out, std::string* error) const {
     out.clear();
-    if (index >= Entries.size()) return false;
+    if (index >= Entries.size()) return NoEntry(index, Entries.size(), error);
     ReadEntryData(Entries[index], archive.size(), MemoryReader(archive), out);
     return true;
 }

@@ -38,10 +38,11 @@ public:
     int Find(const std::string& name) const;
     // Reads the data of Entries[index] from the archive file at Path. Never reads past the
     // archive's end: bytes beyond it are zero up to Size while Size fits in the archive; a larger
-    // Size is cut to what the archive holds. False when the file cannot be opened.
-    bool ReadEntry(size_t index, Bytes& out) const;
+    // Size is cut to what the archive holds. False (and `error`) when there is no such entry or the
+    // file cannot be opened.
+    bool ReadEntry(size_t index, Bytes& out, std::string* error = nullptr) const;
     // The same on an archive held in memory.
-    bool ReadEntryFromBytes(size_t index, const Bytes& archive, Bytes& out) const;
+    bool ReadEntryFromBytes(size_t index, const Bytes& archive, Bytes& out, std::string* error = nullptr) const;
     void Clear();
 };
 

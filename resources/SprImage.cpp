@@ -30,12 +30,13 @@ void SprImage::Reset() {
     LoadError.clear();
 }
 
-bool SprImage::Load(Bytes buffer) {
+bool SprImage::Load(Bytes buffer, std::string* error) {
     Reset();
     Buffer = std::move(buffer);
-    auto refuse = [this](const std::string& why) {
+    auto refuse = [this, error](const std::string& why) {
         Reset();
         LoadError = why;
+        if (error) *error = why;
         return false;
     };
     const uint64_t length = Buffer.size();

@@ -32,7 +32,8 @@ public:
     // Takes ownership of `buffer`. Refuses (false, image empty) a missing magic, a refused
     // embedded palette, a width or height that is not positive, and any plane, palette or header
     // that reaches beyond the buffer.
-    bool Load(Bytes buffer);
+    // `error`, when given, gets the same reason as LoadError.
+    bool Load(Bytes buffer, std::string* error = nullptr);
     bool HasPixels() const { return !Pixels.empty(); }
     bool HasAlpha() const { return !Alpha.empty(); }
 };
