@@ -23,13 +23,15 @@ EGLDisplay SurfacelessDisplay() {
 
 OffscreenContext::~OffscreenContext() { Destroy(); }
 
+// The display is the process's one surfaceless display: every context shares it, so it is never
+// terminated (that would end the other contexts too).
 void OffscreenContext::Destroy() {
     auto display = static_cast<EGLDisplay>(display_);
     if (display != EGL_NO_DISPLAY && display) {
-        eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        if (eglGetCurrentContext() == static_cast<EGLContext>(context_))
+            eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         if (context_) eglDestroyContext(display, static_cast<EGLContext>(context_));
         if (surface_) eglDestroySurface(display, static_cast<EGLSurface>(surface_));
-        eglTerminate(display);
     }
     display_ = surface_ = context_ = nullptr;
     width_ = height_ = 0;

@@ -114,4 +114,18 @@ TEST_F(RendererTest, NearerZoomDrawsTheModelLarger) {
     EXPECT_NEAR(double(near) / far, (1701.0 / 1001.0) * (1701.0 / 1001.0), 0.15);
 }
 
+TEST_F(RendererTest, AnotherContextComingAndGoingLeavesThisOneWorking) {
+    SetLibrary(Resources.MothsLibrary, {MakeMatMaterial("HULL", 1)});
+    ModelBuilder b;
+    b.Material("HULL", 1);
+    b.Quad(-2000, -2000, 2000, 2000, 0, 1);
+    {
+        OffscreenContext other;
+        std::string error;
+        ASSERT_TRUE(other.Create(64, 64, &error)) << error;
+    }
+    ASSERT_TRUE(Context.MakeCurrent());
+    EXPECT_TRUE(Draw(b.Model).AtModel(0, 0).Red());
+}
+
 }  // namespace moldrake::testing
