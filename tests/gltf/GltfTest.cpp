@@ -11,6 +11,7 @@
 #include "gltf/Gltf.h"
 #include "gltf/TinyGltfConfig.h"
 #include "obj/ObjTestSupport.h"
+#include "resources/Png.h"
 #include "scene/SceneRules.h"
 
 namespace moldrake::objtest {
@@ -111,7 +112,12 @@ TEST_F(GltfTest, ExportHoldsTheModelAsTheViewShowsIt) {
     const tinygltf::BufferView& png = g.bufferViews[size_t(g.images[0].bufferView)];
     const uint8_t* bytes = g.buffers[0].data.data() + png.byteOffset;
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes + 1), 3), "PNG");
-    EXPECT_EQ(bytes[25], 6);  // colour type RGBA
+    std::vector<uint8_t> rgba;
+    int width = 0, height = 0;
+    ASSERT_TRUE(DecodePng(bytes, png.byteLength, rgba, width, height, &error)) << error;
+    EXPECT_EQ(width, 2);
+    EXPECT_EQ(height, 1);
+    EXPECT_EQ(rgba, (std::vector<uint8_t>{252, 128, 0, 255, 0, 64, 252, 64}));
 
     // Two nodes: what the view draws, and the DUMMY surface apart.
     ASSERT_EQ(g.nodes.size(), 2u);
