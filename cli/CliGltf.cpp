@@ -14,23 +14,9 @@ namespace moldrake::cli {
 namespace {
 
 int RunToGltf(const Args& args) {
-    const std::string& modelPath = args.Positional[0];
-    const std::string& out = args.Positional[1];
-    ShpModel model;
-    if (!model.Load(modelPath)) return Fail(modelPath, model.ShpLoadError);
     ImportExportSettings options;
     options.ScaleText = args.Get("--scale", options.ScaleText);
-    float scale = 0;
-    std::string error;
-    if (!ReadObjScale(options.ScaleText, scale, &error)) return Fail(modelPath, error);
-
-    GameResources res;
-    LoadGameResources(args, res);
-    std::vector<std::string> warnings;
-    const bool saved = SaveGltfFiles(model, res, options, out, &error, &warnings);
-    for (const std::string& w : warnings) std::cerr << "moldrake-cli: warning: " << w << "\n";
-    if (!saved) return Fail(out, error);
-    return 0;
+    return ExportModel(args, options, SaveGltfFiles);
 }
 
 int RunFromGltf(const Args& args) {

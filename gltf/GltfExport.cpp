@@ -35,6 +35,21 @@ constexpr float kNeutralGrey = 0.8f;        // the colour of the MTL file's neut
 // Palette colours are display (sRGB) values; glTF colour factors are linear.
 double SrgbToLinear(double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
 
+// glTF text is UTF-8; names from game files are single bytes, taken as Latin-1.
+std::string Utf8(const std::string& bytes) {
+    std::string out;
+    for (char ch : bytes) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        if (c < 0x80) {
+            out += ch;
+        } else {
+            out += char(0xC0 | (c >> 6));
+            out += char(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
 std::string Upper(std::string s) {
     for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
     return s;
@@ -174,7 +189,7 @@ int Exporter::Texture(const std::string& spr) {
 
     tinygltf::Image gi;
     const size_t dot = spr.rfind('.');
-    gi.name = dot == std::string::npos ? spr : spr.substr(0, dot);
+    gi.name = Utf8(dot == std::string::npos ? spr : spr.substr(0, dot));
     gi.mimeType = "image/png";
     if (Container == GltfContainer::Separate) {
         // A PNG file beside the .gltf; a name that is no plain file name, or taken, gets a number.
@@ -185,7 +200,7 @@ int Exporter::Texture(const std::string& spr) {
             return false;
         };
         if (!IsPlainFileName(file) || taken(file)) file = "texture" + std::to_string(Asset.Gltf.images.size()) + ".png";
-        gi.uri = file;
+        gi.uri = Utf8(file);
         ImageFiles.push_back({file, std::move(png)});
     } else {
         gi.bufferView = Asset.AddView(png.data(), png.size(), 0);
@@ -209,7 +224,7 @@ int Exporter::Texture(const std::string& spr) {
 
 int Exporter::NeutralMaterial(const std::string& name) {
     tinygltf::Material m;
-    m.name = name;
+    m.name = Utf8(name);
     m.pbrMetallicRoughness.baseColorFactor = Colour(kNeutralGrey, kNeutralGrey, kNeutralGrey, 1);
     m.pbrMetallicRoughness.metallicFactor = 0;
     m.pbrMetallicRoughness.roughnessFactor = 1;
@@ -230,7 +245,7 @@ int Exporter::AddMaterial(const std::string& tableName) {
     const int texture = spr.size() >= 2 ? Texture(spr) : -1;
 
     tinygltf::Material m;
-    m.name = name;
+    m.name = Utf8(name);
     auto& pbr = m.pbrMetallicRoughness;
     const double alpha = translucent ? colours.diffuse[3] : 1.0;
     if (texture >= 0) {
@@ -396,21 +411,27 @@ bool Exporter::Build(const std::string& baseName, std::vector<GltfFile>& files, 
     tinygltf::TinyGLTF writer;
     std::ostringstream out;
     const bool binary = Container == GltfContainer::Binary;
-    if (!writer.WriteGltfSceneToStream(&g, out, true, binary)) {
-        if (error) *error = "the glTF data could not be serialised";
+    std::string text;
+    try {
+        if (!writer.WriteGltfSceneToStream(&g, out, true, binary)) {
+            if (error) *error = "the glTF data could not be serialised";
+            return false;
+        }
+        text = out.str();
+        if (Container == GltfContainer::Separate && !g.buffers.empty()) {
+            // tinygltf writes the buffer as a data URI; point it at the .bin file instead.
+            nlohmann::json json = nlohmann::json::parse(text);
+            json["buffers"][0]["uri"] = Utf8(baseName) + ".bin";
+            text = json.dump(2);
+        }
+    } catch (const std::exception& e) {
+        if (error) *error = std::string("the glTF data could not be serialised: ") + e.what();
         return false;
     }
-    std::string text = out.str();
     files.clear();
     if (binary) {
         files.push_back({baseName + ".glb", Bytes(text.begin(), text.end())});
         return true;
-    }
-    if (Container == GltfContainer::Separate && !g.buffers.empty()) {
-        // tinygltf writes the buffer as a data URI; point it at the .bin file instead.
-        nlohmann::json json = nlohmann::json::parse(text);
-        json["buffers"][0]["uri"] = baseName + ".bin";
-        text = json.dump(2);
     }
     files.push_back({baseName + ".gltf", Bytes(text.begin(), text.end())});
     if (Container == GltfContainer::Separate) {

@@ -235,6 +235,23 @@ bool KeepImageUndecoded(tinygltf::Image*, const int, std::string*, std::string*,
     return true;
 }
 
+// Names as the model holds them: single bytes. UTF-8 for U+0080 to U+00FF (as "Save glTF"
+// writes bytes above 127) becomes that byte again; everything else is kept as it is.
+std::string Latin1(const std::string& utf8) {
+    std::string out;
+    for (size_t i = 0; i < utf8.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(utf8[i]);
+        const unsigned char next = i + 1 < utf8.size() ? static_cast<unsigned char>(utf8[i + 1]) : 0;
+        if ((c == 0xC2 || c == 0xC3) && (next & 0xC0) == 0x80) {
+            out += char(((c & 0x03) << 6) | (next & 0x3F));
+            ++i;
+        } else {
+            out += char(c);
+        }
+    }
+    return out;
+}
+
 // The first line of a tinygltf message.
 std::string FirstLine(const std::string& text) {
     std::string line = text.substr(0, text.find('\n'));
@@ -546,7 +563,7 @@ bool Importer::Run(ObjModel& obj, std::string& error) {
     // Materials in the file's order, so that the table follows it; then one group per face.
     for (const tinygltf::Material& m : G.materials) {
         ObjGroup group;
-        group.MaterialName = m.name;
+        group.MaterialName = Latin1(m.name);
         obj.Groups.push_back(group);
     }
     std::stable_sort(Faces.begin(), Faces.end(), [](const Face& a, const Face& b) { return a.Order < b.Order; });
@@ -554,7 +571,7 @@ bool Importer::Run(ObjModel& obj, std::string& error) {
         const Face& face = Faces[f];
         ObjGroup group;
         group.Name = "Surface" + std::to_string(f);
-        group.MaterialName = face.Material >= 0 ? G.materials[size_t(face.Material)].name : "";
+        group.MaterialName = face.Material >= 0 ? Latin1(G.materials[size_t(face.Material)].name) : "";
         // The OBJ rule of textured surfaces, in glTF terms: a face is textured when a corner's
         // coordinate is not (0, 0); only then do its corners get coordinates.
         bool textured = false;
@@ -631,11 +648,17 @@ bool GltfToObj(const uint8_t* data, size_t size, const std::string& folder, ObjM
     tinygltf::FsCallbacks fs{folder.empty() ? NoFileExists : FileExistsHere, SamePath,
                              folder.empty() ? NoFileRead : ReadRegularFile, NoFileWrite, nullptr};
     loader.SetFsCallbacks(fs);
+    if (size > UINT32_MAX) return refuse("the file is larger than 4 GiB");
     tinygltf::Model g;
     std::string err, warn;
-    const bool parsed =
-        binary ? loader.LoadBinaryFromMemory(&g, &err, &warn, data, unsigned(size), folder)
-               : loader.LoadASCIIFromString(&g, &err, &warn, reinterpret_cast<const char*>(data), unsigned(size), folder);
+    bool parsed = false;
+    try {
+        parsed = binary ? loader.LoadBinaryFromMemory(&g, &err, &warn, data, unsigned(size), folder)
+                        : loader.LoadASCIIFromString(&g, &err, &warn, reinterpret_cast<const char*>(data),
+                                                     unsigned(size), folder);
+    } catch (const std::exception& e) {
+        return refuse(std::string("it is not a glTF file: ") + e.what());
+    }
     if (!parsed) return refuse(FirstLine(err));
 
     ObjModel out;

@@ -36,6 +36,13 @@ def library_record(name):
     return None
 
 
+def verdict(summary, problems, most=10):
+    print(f"{summary}: {'ok' if not problems else 'MISMATCH'}")
+    for p in problems[:most]:
+        print("    " + p)
+    return not problems
+
+
 def check(problems, what, expected, got):
     if expected != got:
         problems.append(f"{what}: expected {expected}, got {got}")
@@ -72,12 +79,8 @@ def blender(info, report, name):
         if 0 < alpha < 1:
             translucent += 1
             check(problems, f"material {m['Name']} blend mode", "BLEND", m["BlendMethod"])
-    verdict = "ok" if not problems else "MISMATCH"
-    print(f"{name}: Blender: {corners} vertices, {triangles} triangles, {len(entries)} materials "
-          f"({textured} textured with pixels, {translucent} blended), hidden node {bool(hidden)}: {verdict}")
-    for p in problems:
-        print("    " + p)
-    return not problems
+    return verdict(f"{name}: Blender: {corners} vertices, {triangles} triangles, {len(entries)} materials "
+                   f"({textured} textured with pixels, {translucent} blended), hidden node {bool(hidden)}", problems)
 
 
 def surfaces(model):
@@ -100,12 +103,8 @@ def roundtrip(info, back, name):
         for part, label in enumerate(("indices", "point normals", "texture coordinates", "material")):
             if x[part] != y[part]:
                 problems.append(f"surface {j} {label}: expected {x[part]}, got {y[part]}")
-    verdict = "ok" if not problems else "MISMATCH"
-    print(f"{name}: round trip: {len(b['Vertices'])} vertices, {len(sb)} surfaces with their materials, "
-          f"texture coordinates and point normals: {verdict}")
-    for p in problems[:10]:
-        print("    " + p)
-    return not problems
+    return verdict(f"{name}: round trip: {len(b['Vertices'])} vertices, {len(sb)} surfaces with their materials, "
+                   "texture coordinates and point normals", problems)
 
 
 def blender_export(back, _, name):
@@ -124,12 +123,8 @@ def blender_export(back, _, name):
         if expected == "PICTURE" and s["Flags"] != 0xC0:
             problems.append(f"surface {j}: the textured plane came without texture coordinates")
     check(problems, "faces per material", {"SIDE": 8, "TOP": 4, "PICTURE": 2}, counts)
-    verdict = "ok" if not problems else "MISMATCH"
-    print(f"{name}: Blender's export: {model['NumVertices']} vertices, {model['NumSurfaces']} faces, "
-          f"material per face {counts}: {verdict}")
-    for p in problems:
-        print("    " + p)
-    return not problems
+    return verdict(f"{name}: Blender's export: {model['NumVertices']} vertices, {model['NumSurfaces']} faces, "
+                   f"material per face {counts}", problems)
 
 
 if __name__ == "__main__":

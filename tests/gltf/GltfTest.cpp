@@ -173,6 +173,7 @@ TEST_F(GltfTest, RoundTripKeepsVerticesSurfacesMaterialsCoordinatesAndNormals) {
     for (ShpSurface& s : model.Surfaces)  // zero normals go out as face normals (see above)
         if (s.PointNormals[0] == 0 && s.PointNormals[1] == 0 && s.PointNormals[2] == 0)
             for (size_t c = 0; c < s.NumPoints; ++c) s.PointNormals[c * 3 + 1] = 16384;
+    model.Materials[3].Name[1] = '\xC9';  // a byte above 127: Latin-1 in the file's UTF-8
     ImportExportSettings options;
     options.ScaleText = "40";
     for (const char* path : {"out/ship.glb", "out/ship.gltf"}) {
@@ -188,7 +189,7 @@ TEST_F(GltfTest, RoundTripKeepsVerticesSurfacesMaterialsCoordinatesAndNormals) {
         std::vector<std::string> table;
         for (const auto& m : back.Materials) table.push_back(m.NameText());
         EXPECT_EQ(table, (std::vector<std::string>{PadMaterialName("DARK STEEL"), PadMaterialName("glass"),
-                                                   PadMaterialName("DUMMY"), PadMaterialName("LOST")}));
+                                                   PadMaterialName("DUMMY"), PadMaterialName("L\xC9ST")}));
         std::filesystem::remove_all("out");
     }
 }
