@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "obj/ObjInterchange.h"
 #include "resources/GameResources.h"
+#include "shp/ShpModel.h"
 
 namespace moldrake::cli {
 
@@ -37,6 +39,7 @@ std::vector<Command> ShpCommands();
 std::vector<Command> ResourceCommands();
 std::vector<Command> ObjCommands();
 std::vector<Command> RenderCommands();
+std::vector<Command> GltfCommands();
 
 // A failure: "moldrake-cli: FILE: REASON" on standard error; returns 1.
 int Fail(const std::string& file, const std::string& reason);
@@ -44,6 +47,12 @@ int Fail(const std::string& file, const std::string& reason);
 // Game resources as the window loads them: the archives from --res/--up, or from settings.txt in
 // the working directory when neither is given; then the libraries and the palette.
 void LoadGameResources(const Args& args, GameResources& res, bool loadLibraries = true);
+
+// to-obj and to-gltf: loads MODEL (positional 0), checks the scale, loads the game resources and
+// runs `save` to OUT (positional 1); its warnings go to standard error.
+using ModelSaver = bool (*)(const ShpModel&, const GameResources&, const ImportExportSettings&, const std::string&,
+                            std::string*, std::vector<std::string>*);
+int ExportModel(const Args& args, const ImportExportSettings& options, ModelSaver save);
 
 // Writes text to standard output followed by a line end.
 void PrintJson(const std::string& json);

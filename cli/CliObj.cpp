@@ -12,27 +12,12 @@ namespace moldrake::cli {
 namespace {
 
 int RunToObj(const Args& args) {
-    const std::string& modelPath = args.Positional[0];
-    const std::string& out = args.Positional[1];
-    ShpModel model;
-    if (!model.Load(modelPath)) return Fail(modelPath, model.ShpLoadError);
-
     ImportExportSettings options;
     options.ScaleText = args.Get("--scale", options.ScaleText);
     options.AmbientScaleText = args.Get("--ambient", options.AmbientScaleText);
     options.ColourTextured = args.Has("--colour-textured");
     options.ConvertSprs = args.Has("--convert-sprs");
-    float scale = 0;
-    std::string error;
-    if (!ReadObjScale(options.ScaleText, scale, &error)) return Fail(modelPath, error);
-
-    GameResources res;
-    LoadGameResources(args, res);
-    std::vector<std::string> warnings;
-    bool saved = SaveObjFiles(model, res, options, out, &error, &warnings);
-    for (const std::string& w : warnings) std::cerr << "moldrake-cli: warning: " << w << "\n";
-    if (!saved) return Fail(out, error);
-    return 0;
+    return ExportModel(args, options, SaveObjFiles);
 }
 
 int RunFromObj(const Args& args) {
@@ -64,6 +49,24 @@ int RunObjNormalize(const Args& args) {
 }
 
 }  // namespace
+
+int ExportModel(const Args& args, const ImportExportSettings& options, ModelSaver save) {
+    const std::string& modelPath = args.Positional[0];
+    const std::string& out = args.Positional[1];
+    ShpModel model;
+    if (!model.Load(modelPath)) return Fail(modelPath, model.ShpLoadError);
+    float scale = 0;
+    std::string error;
+    if (!ReadObjScale(options.ScaleText, scale, &error)) return Fail(modelPath, error);
+
+    GameResources res;
+    LoadGameResources(args, res);
+    std::vector<std::string> warnings;
+    bool saved = save(model, res, options, out, &error, &warnings);
+    for (const std::string& w : warnings) std::cerr << "moldrake-cli: warning: " << w << "\n";
+    if (!saved) return Fail(out, error);
+    return 0;
+}
 
 std::vector<Command> ObjCommands() {
     return {

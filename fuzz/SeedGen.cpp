@@ -10,6 +10,7 @@
 
 #include "resources/ArchivePaths.h"
 #include "common/FileUtil.h"
+#include "gltf/Gltf.h"
 #include "obj/ObjInterchange.h"
 #include "obj/ObjModel.h"
 #include "resources/Builders.h"
@@ -130,6 +131,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "moldrake_fuzz_seeds: %s\n", error.c_str());
         return 1;
     }
+    GameResources demoResources;  // textures for the glTF seeds
+    demoResources.HardWarRes.Open((demo / "HardWar.RES").string());
+    demoResources.HardUpRes.Open((demo / "HardUp.RES").string());
+    demoResources.LoadLibraries();
     for (const std::string& name : DemoFileNames()) {
         Bytes bytes;
         if (!ReadWholeFile((demo / name).string(), bytes)) continue;
@@ -142,6 +147,12 @@ int main(int argc, char** argv) {
                 obj.MaterialLibrary = "demo.mtl";
                 obj.ObjectName = name;
                 SeedText("obj", name + ".obj", std::string("\x00", 1) + ObjFile().WriteText(obj));
+                // glTF: the .glb and the one-file .gltf of "Save glTF".
+                for (GltfContainer c : {GltfContainer::Binary, GltfContainer::Embedded}) {
+                    std::vector<GltfFile> files;
+                    if (BuildGltf(model, demoResources, 100.0f, c, name, files, &error))
+                        Seed("gltf", files[0].Name, files[0].Data);
+                }
             }
         } else if (name.size() > 4 && name.substr(name.size() - 4) == ".RES") {
             ResArchive archive;

@@ -11,9 +11,6 @@ namespace moldrake {
 
 namespace {
 
-// The name under which surfaces whose material is not in the table are exported.
-const char kNoMaterial[] = "NoMaterial";
-
 // Word `word` of vertex `i`, 0 where the model holds no such word.
 int16_t VertexWord(const ShpModel& model, size_t i, size_t word) {
     size_t at = i * model.VertexStride + word;
@@ -43,12 +40,6 @@ std::string TrimmedDashed(const std::string& name) {
     for (char& c : out)
         if (c == ' ') c = '-';
     return out;
-}
-
-// The "newmtl " name: as the OBJ name, except that a one-character name is written unchanged.
-std::string MtlMaterialName(const std::string& shpName) {
-    if (shpName.size() < 2) return shpName.find_first_not_of(' ') == std::string::npos ? "" : shpName;
-    return TrimmedDashed(shpName);
 }
 
 std::string Fixed(double v) {
@@ -93,6 +84,13 @@ std::string ConversionProblem(BmpConversion result) {
 }
 
 }  // namespace
+
+const char kNoMaterial[] = "NoMaterial";
+
+std::string MtlMaterialName(const std::string& shpName) {
+    if (shpName.size() < 2) return shpName.find_first_not_of(' ') == std::string::npos ? "" : shpName;
+    return TrimmedDashed(shpName);
+}
 
 std::string ObjMaterialName(const std::string& shpName) {
     if (shpName.size() < 2) return "";

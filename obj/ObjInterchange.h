@@ -28,6 +28,10 @@ bool ImportObj(ShpModel& model, const ObjModel& obj, float objScale, std::string
 void ExportObj(const ShpModel& model, ObjModel& obj, float objScale);
 // The OBJ material name of a material-table name.
 std::string ObjMaterialName(const std::string& shpName);
+// The "newmtl " name: as the OBJ name, except that a one-character name is written unchanged.
+std::string MtlMaterialName(const std::string& shpName);
+// The material under which surfaces whose material is not in the table are exported.
+extern const char kNoMaterial[];  // "NoMaterial"
 
 // Writes the MTL file for the model's material table. BMP conversions happen when convertSprs
 // is on; what could not be converted is appended to `warnings`.

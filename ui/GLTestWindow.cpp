@@ -26,6 +26,8 @@ FXDEFMAP(GLTestWindow) GLTestWindowMap[] = {
     FXMAPFUNC(SEL_COMMAND, GLTestWindow::ID_SAVE_SHP, GLTestWindow::onCmdSaveShp),
     FXMAPFUNC(SEL_COMMAND, GLTestWindow::ID_LOAD_OBJ, GLTestWindow::onCmdLoadObj),
     FXMAPFUNC(SEL_COMMAND, GLTestWindow::ID_SAVE_OBJ, GLTestWindow::onCmdSaveObj),
+    FXMAPFUNC(SEL_COMMAND, GLTestWindow::ID_LOAD_GLTF, GLTestWindow::onCmdLoadGltf),
+    FXMAPFUNC(SEL_COMMAND, GLTestWindow::ID_SAVE_GLTF, GLTestWindow::onCmdSaveGltf),
     FXMAPFUNC(SEL_COMMAND, GLTestWindow::ID_INFO_LIST, GLTestWindow::onShowCurrentMaterialEntry),
     FXMAPFUNC(SEL_COMMAND, GLTestWindow::ID_SHOW_BOUNDS, GLTestWindow::onRedraw),
     FXMAPFUNC(SEL_COMMAND, GLTestWindow::ID_WIREFRAME, GLTestWindow::onCmdWireFrame),
@@ -106,6 +108,8 @@ GLTestWindow::GLTestWindow(FXApp* app)
     SaveShpButton = CommandButton(panel, "&Save SHP As...", this, ID_SAVE_SHP);
     LoadObjButton = CommandButton(panel, "Load Obj", this, ID_LOAD_OBJ);
     SaveObjButton = CommandButton(panel, "Save Obj", this, ID_SAVE_OBJ);
+    LoadGltfButton = CommandButton(panel, "Load glTF", this, ID_LOAD_GLTF);
+    SaveGltfButton = CommandButton(panel, "Save glTF", this, ID_SAVE_GLTF);
     CommandButton(panel, "&Exit\tExit the application", app, FXApp::ID_QUIT);
 
     new FXToolTip(app);

@@ -42,6 +42,8 @@ public:
     FXButton* SaveShpButton = nullptr;
     FXButton* LoadObjButton = nullptr;
     FXButton* SaveObjButton = nullptr;
+    FXButton* LoadGltfButton = nullptr;
+    FXButton* SaveGltfButton = nullptr;
     std::string ModelFolder;
     std::string ResourceFolder;
     std::string HardWarResPath;
@@ -158,6 +160,8 @@ public:
         ID_MATERIAL_FIELD,
         ID_PICK_COLOUR,
         ID_MATERIAL_SLIDER,
+        ID_LOAD_GLTF,
+        ID_SAVE_GLTF,
         ID_LAST
     };
 
@@ -242,6 +246,8 @@ public:
     // OBJ interchange
     long onCmdLoadObj(FXObject*, FXSelector, void*);
     long onCmdSaveObj(FXObject*, FXSelector, void*);
+    long onCmdLoadGltf(FXObject*, FXSelector, void*);
+    long onCmdSaveGltf(FXObject*, FXSelector, void*);
 
     // Tells the user something went wrong (through the message-box seam).
     void TellUser(const std::string& title, const std::string& text);

@@ -38,7 +38,8 @@ uint64_t EnvNumber(const char* name, uint64_t fallback) {
 struct Figures {
     int Actions = 0, Buttons = 0, Checks = 0, Sliders = 0, ListClicks = 0, FieldEdits = 0, TabSwitches = 0;
     int FileDialogs = 0, Cancelled = 0, Modals = 0;
-    int ShpLoads = 0, ObjLoads = 0, ArchiveChoices = 0, ShpSaves = 0, ObjSaves = 0, LibrarySaves = 0;
+    int ShpLoads = 0, ObjLoads = 0, GltfLoads = 0, ArchiveChoices = 0, ShpSaves = 0, ObjSaves = 0, GltfSaves = 0;
+    int LibrarySaves = 0;
     int Spins = 0, Messages = 0;
 };
 
@@ -47,7 +48,7 @@ protected:
     std::mt19937_64 Rng;
     Figures Count;
     std::vector<FXWindow*> Widgets;
-    std::vector<std::string> ShpFiles, ObjFiles, ResFiles, Odd;  // Odd: a folder, a missing file, ...
+    std::vector<std::string> ShpFiles, ObjFiles, GltfFiles, ResFiles, Odd;  // Odd: a folder, a missing file, ...
 
     bool Tracing = EnvNumber("MOLDRAKE_MONKEY_TRACE", 0) != 0;
     // With MOLDRAKE_MONKEY_TRACE=1 every action is printed, to follow a replayed run.
@@ -220,6 +221,15 @@ protected:
             path = Chance(90) ? Path("saves/model-" + std::to_string(Pick(4)) + ".obj") : OneOf(Odd);
             ++Count.ObjSaves;
             break;
+        case GLTestWindow::ID_LOAD_GLTF:
+            path = Chance(85) && !GltfFiles.empty() ? OneOf(GltfFiles) : Chance(50) ? OneOf(Odd) : OneOf(ShpFiles);
+            ++Count.GltfLoads;
+            break;
+        case GLTestWindow::ID_SAVE_GLTF:
+            path = Chance(90) ? Path("saves/model-" + std::to_string(Pick(4)) + (Chance(50) ? ".glb" : ".gltf"))
+                              : OneOf(Odd);
+            ++Count.GltfSaves;
+            break;
         case GLTestWindow::ID_SET_HARDWAR_RES:
         case GLTestWindow::ID_SET_HARDUP_RES:
             path = Chance(60) ? Path(id == GLTestWindow::ID_SET_HARDWAR_RES ? "HardWar.RES" : "HardUp.RES")
@@ -235,6 +245,7 @@ protected:
         // Saved files can be loaded later on.
         if (!cancel && id == GLTestWindow::ID_SAVE_SHP && path.find("/saves/") != std::string::npos) Remember(ShpFiles, path);
         if (!cancel && id == GLTestWindow::ID_SAVE_OBJ && path.find("/saves/") != std::string::npos) Remember(ObjFiles, path);
+        if (!cancel && id == GLTestWindow::ID_SAVE_GLTF && path.find("/saves/") != std::string::npos) Remember(GltfFiles, path);
         return true;
     }
     static void Remember(std::vector<std::string>& list, const std::string& path) {
@@ -440,11 +451,11 @@ TEST_F(MonkeyTest, ThousandsOfRandomActionsLeaveAWindowWhoseModelStillSavesAndLo
 
     std::printf("[ monkey   ] seed %llu: %d actions in %.1f s (%d buttons, %d check buttons, %d sliders, %d list clicks, "
                 "%d field edits, %d tab switches, %d spins); %d file dialogs (%d cancelled), %d modal dialogs; loads: %d SHP, "
-                "%d OBJ, %d archive choices; saves: %d SHP, %d OBJ, %d libraries; %d messages shown\n",
+                "%d OBJ, %d glTF, %d archive choices; saves: %d SHP, %d OBJ, %d glTF, %d libraries; %d messages shown\n",
                 (unsigned long long)seed, Count.Actions, seconds, Count.Buttons, Count.Checks, Count.Sliders,
                 Count.ListClicks, Count.FieldEdits, Count.TabSwitches, Count.Spins, Count.FileDialogs, Count.Cancelled, Count.Modals,
-                Count.ShpLoads, Count.ObjLoads, Count.ArchiveChoices, Count.ShpSaves, Count.ObjSaves,
-                Count.LibrarySaves, Count.Messages);
+                Count.ShpLoads, Count.ObjLoads, Count.GltfLoads, Count.ArchiveChoices, Count.ShpSaves, Count.ObjSaves,
+                Count.GltfSaves, Count.LibrarySaves, Count.Messages);
     std::fflush(stdout);
     if (HasFailure()) std::printf("[ monkey   ] FAILED: replay with MOLDRAKE_MONKEY_SEED=%llu\n", (unsigned long long)seed);
 }

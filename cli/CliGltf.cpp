@@ -1,0 +1,58 @@
+// moldrake-cli: the glTF commands to-gltf and from-gltf. They run the same library code as the
+// window's "Save glTF" and "Load glTF".
+#include <iostream>
+
+#include <nlohmann/json.hpp>
+
+#include "cli/Cli.h"
+#include "gltf/Gltf.h"
+#include "shp/ShpBounds.h"
+#include "shp/ShpModel.h"
+
+namespace moldrake::cli {
+
+namespace {
+
+int RunToGltf(const Args& args) {
+    ImportExportSettings options;
+    options.ScaleText = args.Get("--scale", options.ScaleText);
+    return ExportModel(args, options, SaveGltfFiles);
+}
+
+int RunFromGltf(const Args& args) {
+    const std::string& in = args.Positional[0];
+    const std::string& out = args.Positional[1];
+    ImportExportSettings options;
+    options.ScaleText = args.Get("--scale", options.ScaleText);
+    ShpModel model;
+    std::string error;
+    std::vector<std::string> warnings;
+    if (!LoadGltfFile(in, options, model, &error, &warnings)) return Fail(in, error);
+    for (const std::string& w : warnings) std::cerr << "moldrake-cli: warning: " << in << ": " << w << "\n";
+    if (!args.Has("--keep-zero-bounds")) CalculateBoundingBox(model);
+    if (!model.Save(out, &error)) return Fail(out, error);
+    if (args.Has("--json")) {
+        nlohmann::json list = nlohmann::json::array();
+        for (const std::string& w : warnings)
+            list.push_back({{"Kind", "Dropped"}, {"Count", 1}, {"Lines", nlohmann::json::array()}, {"Text", w}});
+        PrintJson(nlohmann::json{{"Warnings", list}}.dump());
+    }
+    return 0;
+}
+
+}  // namespace
+
+std::vector<Command> GltfCommands() {
+    return {
+        {"to-gltf", "to-gltf MODEL OUT.glb|OUT.gltf [--scale S] [--res P] [--up P]",
+         "exports an SHP model as glTF 2.0: a .glb with embedded PNG textures, or a .gltf with its .bin and PNG "
+         "files (\"Save glTF\")",
+         2, 2, {"--scale", "--res", "--up"}, {}, RunToGltf},
+        {"from-gltf", "from-gltf IN.glb|IN.gltf OUT [--scale S] [--keep-zero-bounds] [--json]",
+         "converts the meshes of a glTF 2.0 scene into the SHP model OUT (\"Load glTF\", then \"Calculate\" unless "
+         "--keep-zero-bounds); warnings on stderr, or as JSON with --json",
+         2, 2, {"--scale"}, {"--keep-zero-bounds", "--json"}, RunFromGltf},
+    };
+}
+
+}  // namespace moldrake::cli

@@ -1,0 +1,72 @@
+// moldrake-cli `to-gltf` and `from-gltf`, run as the built program over the demo data set.
+#include <gtest/gtest.h>
+
+#include "cli/CliRunner.h"
+#include "obj/ObjTestSupport.h"
+#include "resources/DemoData.h"
+#include "shp/ShpModel.h"
+
+namespace moldrake::objtest {
+namespace {
+
+class CliGltf : public ObjTempDir {
+protected:
+    test::CliResult Cli(const std::vector<std::string>& words) { return test::RunCliIn(Dir.string(), words, Dir); }
+};
+
+TEST_F(CliGltf, EveryDemoModelComesBackFromBothContainers) {
+    ASSERT_TRUE(WriteDemoData(Dir.string()));
+    int models = 0;
+    for (const std::string& name : DemoFileNames()) {
+        if (name.size() < 4 || name.substr(name.size() - 4) != ".SHP") continue;
+        ++models;
+        ShpModel original;
+        ASSERT_TRUE(original.Load(P(name)));
+        const std::string stem = name.substr(0, name.size() - 4);
+        for (const std::string& out : {stem + ".glb", stem + ".gltf"}) {
+            SCOPED_TRACE(out);
+            test::CliResult to = Cli({"to-gltf", name, out});
+            ASSERT_EQ(to.Status, 0) << to.Err;
+            test::CliResult from = Cli({"from-gltf", out, "back.shp", "--json"});
+            ASSERT_EQ(from.Status, 0) << from.Err;
+            EXPECT_EQ(from.Out, "{\"Warnings\":[]}\n");
+            ShpModel back;
+            ASSERT_TRUE(back.Load(P("back.shp")));
+            ASSERT_EQ(back.NumVertices, original.NumVertices);
+            for (size_t i = 0; i < back.NumVertices; ++i)
+                for (size_t w = 0; w < 3; ++w) EXPECT_EQ(back.Vertex(i)[w], original.Vertex(i)[w]);
+            ASSERT_EQ(back.NumSurfaces, original.NumSurfaces);
+            for (size_t j = 0; j < back.NumSurfaces; ++j) {
+                const ShpSurface &a = original.Surfaces[j], &b = back.Surfaces[j];
+                EXPECT_EQ(std::vector<uint16_t>(a.Indices.begin(), a.Indices.begin() + a.NumPoints), b.Indices);
+                EXPECT_EQ(std::vector<int16_t>(a.PointNormals.begin(), a.PointNormals.begin() + a.NumPoints * 3),
+                          b.PointNormals);
+                EXPECT_EQ(a.TextureCoords, b.TextureCoords);
+                EXPECT_TRUE(NamesEqualNoCase(original.Materials[size_t(original.FindMaterialById(a.Material))].NameText(),
+                                             back.Materials[size_t(back.FindMaterialById(b.Material))].NameText()));
+            }
+            // "Calculate" ran: the box is the vertices'.
+            EXPECT_EQ(back.Header.BoundingBoxMin[0], original.Header.BoundingBoxMin[0]);
+        }
+    }
+    EXPECT_EQ(models, 4);
+    EXPECT_TRUE(Exists("CHECKER.png"));
+    EXPECT_TRUE(Exists("DEMOSHIP.bin"));
+}
+
+TEST_F(CliGltf, RefusalsNameTheFileAndTheReason) {
+    WriteText(P("bad.gltf"), "{\"asset\": {\"version\": \"2.0\"}, \"extensionsRequired\": [\"EXT_meshopt_compression\"],"
+                             " \"extensionsUsed\": [\"EXT_meshopt_compression\"]}");
+    test::CliResult r = Cli({"from-gltf", "bad.gltf", "out.shp"});
+    EXPECT_EQ(r.Status, 1);
+    EXPECT_NE(r.Err.find("bad.gltf: it needs the extension EXT_meshopt_compression"), std::string::npos) << r.Err;
+    EXPECT_FALSE(Exists("out.shp"));
+    EXPECT_EQ(Cli({"to-gltf", "missing.shp", "x.glb"}).Status, 1);
+    EXPECT_EQ(Cli({"from-gltf", "bad.gltf"}).Status, 2);
+    test::CliResult scale = Cli({"from-gltf", "bad.gltf", "out.shp", "--scale", "0"});
+    EXPECT_EQ(scale.Status, 1);
+    EXPECT_NE(scale.Err.find("Scale"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace moldrake::objtest

@@ -1,0 +1,54 @@
+// "Load glTF" and "Save glTF": the window's two glTF commands. The work is the library's
+// (gltf/Gltf.h); these handlers ask for the file, read the "Scale: " option of the
+// "&Import/Export Settings" tab, and tell the user what went wrong or was left out.
+#include "gltf/Gltf.h"
+#include "ui/GLTestWindow.h"
+#include "ui/Seams.h"
+
+namespace moldrake {
+
+namespace {
+
+const char kGltfPatterns[] = "glTF (*.glb,*.gltf)\nAll Files(*)";
+
+std::string Lines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += "\n" + line;
+    return text;
+}
+
+}  // namespace
+
+long GLTestWindow::onCmdLoadGltf(FXObject*, FXSelector, void*) {
+    FileDialogResult chosen =
+        Seams::FileDialog(this, FileDialogRequest("Select glTF", kGltfPatterns, true, ModelFolder));
+    if (!chosen.Accepted) return 1;
+
+    std::string error;
+    std::vector<std::string> warnings;
+    if (!LoadGltfFile(chosen.Path, ReadImportExportSettings(), Model, &error, &warnings)) {
+        TellUser("Load glTF", chosen.Path + " was not converted.\n" + error + "\nThe model is unchanged.");
+        return 1;
+    }
+    RefreshAfterModelChange();
+    if (!warnings.empty()) TellUser("Load glTF", chosen.Path + " was converted; some parts were left out:" + Lines(warnings));
+    return 1;
+}
+
+long GLTestWindow::onCmdSaveGltf(FXObject*, FXSelector, void*) {
+    FileDialogResult chosen =
+        Seams::FileDialog(this, FileDialogRequest("Save glTF As...", kGltfPatterns, false, ModelFolder));
+    if (!chosen.Accepted) return 1;
+    ModelFolder = chosen.Folder;
+
+    std::string error;
+    std::vector<std::string> warnings;
+    const bool saved = SaveGltfFiles(Model, Resources, ReadImportExportSettings(), chosen.Path, &error, &warnings);
+    std::string text;
+    if (!saved) text = error + "\nAny file that was there is unchanged.";
+    if (!warnings.empty()) text += std::string(text.empty() ? "" : "\n\n") + "Some parts were left out:" + Lines(warnings);
+    if (!text.empty()) TellUser("Save glTF", text);
+    return 1;
+}
+
+}  // namespace moldrake
