@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "common/FileUtil.h"
+#include "common/Names.h"
 #include "common/TextNumber.h"
 #include "obj/ObjInterchange.h"
 
@@ -151,7 +152,7 @@ void ExportObj(const ShpModel& model, ObjModel& obj, float objScale) {
             if (!material || !previous)
                 changed = material != previous;
             else
-                changed = !NamesEqualNoCase(material->NameText(), previous->NameText());
+                changed = !SameMaterialName(material->NameText(), previous->NameText());
         }
         if (changed) group.MaterialName = material ? ObjMaterialName(material->NameText()) : kNoMaterial;
         first = false;

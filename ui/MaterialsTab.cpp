@@ -9,6 +9,7 @@
 
 #include "ui/GLTestWindow.h"
 #include "ui/Seams.h"
+#include "common/Names.h"
 #include "common/TextNumber.h"
 #include "ui/ColourSelectorDialog.h"
 
@@ -204,8 +205,8 @@ void GLTestWindow::StoreLibraryMaterial() {
     if (position < 0 || position >= RecordCount(lib)) return;
 
     const std::string name = MaterialFields[kNameRow]->getText().text();
-    if (!NamesEqualNoCase(name, lib.Records[position].NameText())) {
-        CopyFixed(lib.Records[position].Name, name, 15);
+    if (!SameMaterialName(name, lib.Records[position].NameText())) {
+        lib.Rename(size_t(position), name);
         FillLibraryLists();
         // The record stays current; the highlight stays where the refill put it.
         LibraryLists[library]->setCurrentItem(position);
