@@ -173,7 +173,9 @@ void ExportObj(const ShpModel& model, ObjModel& obj, float objScale) {
 }
 
 bool WriteMtl(const std::string& path, const ShpModel& model, const GameResources& res, bool colourTextured,
-              double ambientFactor, bool convertSprs, std::string* error, std::vector<std::string>* warnings) {
+              double ambientFactor, bool convertSprs, std::string* error, std::vector<std::string>* warnings,
+              int* texturesWritten) {
+    if (texturesWritten) *texturesWritten = 0;
     std::string out = "\n";
     const size_t entries = MaterialCount(model);
     for (size_t i = 0; i < entries; ++i) {
@@ -208,6 +210,7 @@ bool WriteMtl(const std::string& path, const ShpModel& model, const GameResource
                 BmpConversion result = IsPlainFileName(bmpName)
                                            ? res.ConvertSprToBmp(spr, BesidePath(path, bmpName), &why)
                                            : BmpConversion::UnsafeName;
+                if (result == BmpConversion::Written && texturesWritten) ++*texturesWritten;
                 if (result != BmpConversion::Written && warnings) {
                     if (why.empty()) why = ConversionProblem(result);
                     warnings->push_back(spr + " (material " + MtlMaterialName(name) + "): " + why);
@@ -235,7 +238,8 @@ bool WriteMtl(const std::string& path, const ShpModel& model, const GameResource
 }
 
 bool SaveObjFiles(const ShpModel& model, const GameResources& res, const ImportExportSettings& options,
-                  const std::string& path, std::string* error, std::vector<std::string>* warnings) {
+                  const std::string& path, std::string* error, std::vector<std::string>* warnings,
+                  int* texturesWritten) {
     float scale = 0;
     if (!ReadObjScale(options.ScaleText, scale, error)) return false;
 
@@ -247,7 +251,7 @@ bool SaveObjFiles(const ShpModel& model, const GameResources& res, const ImportE
 
     std::string mtlError;
     bool mtlWritten = WriteMtl(mtlPath, model, res, options.ColourTextured, ambient, options.ConvertSprs,
-                               &mtlError, warnings);
+                               &mtlError, warnings, texturesWritten);
 
     std::string objError;
     ObjFile file;
