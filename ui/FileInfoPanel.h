@@ -33,7 +33,7 @@ long long CorrectBrowserIndex(FXTextField* field, long long count);
 
 // Widths of the number fields, in digits: every value the field can show fits.
 constexpr int kIndexFieldColumns = 5;    // vertex and surface indices: 0..65534
-constexpr int kBoundsFieldColumns = 11;  // bounding box: any 32-bit value, sign included
+constexpr int kBoundsFieldColumns = 6;  // bounding box: any 16-bit coordinate, sign included
 
 // One press of an index browser's "Next" (step +1) or "Previous" (step -1): a missing or empty
 // field does nothing and gives false; otherwise the number rises by one while it is below

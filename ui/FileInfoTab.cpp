@@ -106,7 +106,7 @@ void GLTestWindow::BuildFileInfoTab() {
     auto* verticesColumn = VFrame(upper, kFill, 10);
     auto* lower = HFrame(left, kFill);
     auto* materialsColumn = VFrame(lower, kFill);
-    auto* surfacesColumn = VFrame(page, kFill, 20);
+    auto* surfacesColumn = VFrame(page, kFill, 10);
 
     // Header
     PageLabel(headerColumn, "Header:", LAYOUT_FILL_X | JUSTIFY_CENTER_X);

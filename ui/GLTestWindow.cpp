@@ -100,7 +100,7 @@ GLTestWindow::GLTestWindow(FXApp* app)
     : FXMainWindow(app, "Moldrake v0.04", nullptr, nullptr, DECOR_ALL, 0, 0, 800, 600, 0, 0, 0, 0, 0, 0) {
     BuildStatusLine();  // first: the frame below fills what is left above it
     auto* frame = new FXHorizontalFrame(this, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0, 4, 4);
-    TabBook = new FXTabBook(frame, this, ID_TABBOOK, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 10, 10, 10, 10);
+    TabBook = new FXTabBook(frame, this, ID_TABBOOK, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 10, 10, 10, 0);
 
     BuildViewTab();
     BuildFileInfoTab();
@@ -182,7 +182,6 @@ long GLTestWindow::onRedraw(FXObject*, FXSelector, void*) {
 }
 
 long GLTestWindow::onCmdLoadShp(FXObject*, FXSelector, void*) {
-    if (!LoadShpButton->isEnabled()) return 1;  // Ctrl+O before the libraries are loaded
     FileDialogResult chosen = Seams::FileDialog(
         this, FileDialogRequest("Select SHP", "SHPFiles(*.SHP,*.WHP)\nAll Files(*)", true, ModelFolder));
     if (!chosen.Accepted) return 1;

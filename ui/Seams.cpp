@@ -41,7 +41,9 @@ void ConfigureFileDialog(FXFileDialog& dialog, const FileDialogRequest& request)
     dialog.setPatternList(request.Patterns.c_str());
     if (!request.StartFolder.empty()) dialog.setDirectory(request.StartFolder.c_str());
     if (!request.Preselect.empty()) dialog.setFilename(request.Preselect.c_str());
-    // The selector's first text field is its file name field.
+    // The selector's first text field is its file name field; a field takes the focus only
+    // once it exists on the display.
+    if (!dialog.id()) dialog.create();
     if (FXTextField* name = FirstTextField(&dialog)) name->setFocus();
 }
 

@@ -25,7 +25,7 @@ void GLTestWindow::UpdateSliderTips() {
     if (!ZoomSlider) return;
     FXString tip;
     tip.format("Zoom: the camera is %.0f units from the model (mouse wheel; Home frames the model)",
-               ZoomToCameraDistance(ZoomSlider->getValue()));
+               CurrentViewParams().CameraDistance());
     ZoomSlider->setTipText(tip);
     tip.format("Pitch: %.2f degrees about the horizontal axis (drag in the view)", PitchSlider->getValue() / 100.0);
     PitchSlider->setTipText(tip);
@@ -34,12 +34,7 @@ void GLTestWindow::UpdateSliderTips() {
 }
 
 void GLTestWindow::FrameModel() {
-    FramingView view;
-    view.PitchDegrees = PitchSlider->getValue() / 100.0;
-    view.YawDegrees = YawSlider->getValue() / 100.0;
-    view.Width = Canvas ? Canvas->getWidth() : 1;
-    view.Height = Canvas ? Canvas->getHeight() : 1;
-    ZoomSlider->setValue(FramingZoom(Model, view));
+    ZoomSlider->setValue(FramingZoom(Model, CurrentViewParams()));
     UpdateSliderTips();
     DrawScene();
 }

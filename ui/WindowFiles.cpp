@@ -233,23 +233,28 @@ long GLTestWindow::onCmdSaveCurrentLibrary(FXObject*, FXSelector, void*) {
 // ---- status line, shortcuts, tooltips ----
 
 void GLTestWindow::BuildStatusLine() {
-    auto* line = new FXHorizontalFrame(this, LAYOUT_SIDE_BOTTOM | LAYOUT_FILL_X | FRAME_SUNKEN, 0, 0, 0, 0, 4, 4, 2,
-                                       2, 8, 0);
-    StatusMessageLabel = new FXLabel(line, "Ready", nullptr, LAYOUT_FILL_X | JUSTIFY_LEFT, 0, 0, 0, 0, 2, 2, 1, 1);
-    StatusCountsLabel = new FXLabel(line, "", nullptr, JUSTIFY_RIGHT, 0, 0, 0, 0, 2, 2, 1, 1);
-    StatusPathLabel = new FXLabel(line, "", nullptr, JUSTIFY_RIGHT, 0, 0, 0, 0, 2, 2, 1, 1);
+    auto* line = new FXHorizontalFrame(this, LAYOUT_SIDE_BOTTOM | LAYOUT_FILL_X | FRAME_SUNKEN, 0, 0, 0, 0, 4, 4, 0,
+                                       0, 12, 0);
+    StatusMessageLabel = new FXLabel(line, "Ready", nullptr, LAYOUT_FILL_X | JUSTIFY_LEFT, 0, 0, 0, 0, 2, 2, 0, 0);
+    StatusCountsLabel = new FXLabel(line, "", nullptr, JUSTIFY_RIGHT, 0, 0, 0, 0, 2, 2, 0, 0);
+    StatusPathLabel = new FXLabel(line, "", nullptr, JUSTIFY_RIGHT, 0, 0, 0, 0, 2, 2, 0, 0);
 }
 
 void GLTestWindow::AddShortcutsAndTips() {
     FXAccelTable* keys = getAccelTable();
+    // The file commands press their buttons, so a disabled button ("&Load SHP" before the
+    // libraries are loaded) ignores its key too.
+    const std::pair<FXHotKey, FXButton*> pressed[] = {{MKUINT(KEY_o, CONTROLMASK), LoadShpButton},
+                                                       {MKUINT(KEY_s, CONTROLMASK), SaveShpButton},
+                                                       {MKUINT(KEY_i, CONTROLMASK), LoadObjButton},
+                                                       {MKUINT(KEY_e, CONTROLMASK), SaveObjButton}};
+    for (const auto& [key, button] : pressed)
+        keys->addAccel(key, button, FXSEL(SEL_KEYPRESS, FXWindow::ID_HOTKEY), FXSEL(SEL_KEYRELEASE, FXWindow::ID_HOTKEY));
     struct Shortcut {
         FXHotKey key;
         FXSelector id;
     } shortcuts[] = {
-        {MKUINT(KEY_o, CONTROLMASK), ID_LOAD_SHP}, {MKUINT(KEY_s, CONTROLMASK), ID_SAVE_SHP},
-        {MKUINT(KEY_i, CONTROLMASK), ID_LOAD_OBJ}, {MKUINT(KEY_e, CONTROLMASK), ID_SAVE_OBJ},
-        {MKUINT(KEY_q, CONTROLMASK), ID_EXIT},     {MKUINT(KEY_Home, 0), ID_FRAME},
-        {MKUINT(KEY_KP_Home, 0), ID_FRAME},
+        {MKUINT(KEY_q, CONTROLMASK), ID_EXIT}, {MKUINT(KEY_Home, 0), ID_FRAME}, {MKUINT(KEY_KP_Home, 0), ID_FRAME},
         // The three library "Save" buttons share Alt+V: the one of the library in front.
         {MKUINT(KEY_v, ALTMASK), ID_SAVE_CURRENT_LIBRARY}, {MKUINT(KEY_V, ALTMASK), ID_SAVE_CURRENT_LIBRARY},
     };
