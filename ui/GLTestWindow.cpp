@@ -132,7 +132,7 @@ GLTestWindow::GLTestWindow(FXApp* app)
     new FXMenuSeparator(RecentMenu);
     new FXMenuCommand(RecentMenu, "&Clear the list", nullptr, RecentFiles, FXRecentFiles::ID_CLEAR);
     RecentButton = new FXMenuButton(panel, "&Recent Files\tOpen one of the last ten models", nullptr, RecentMenu,
-                                    MENUBUTTON_DOWN | FRAME_RAISED | FRAME_THICK | LAYOUT_FILL_X, 0, 0, 0, 0, 10,
+                                    MENUBUTTON_DOWN | MENUBUTTON_NOARROWS | FRAME_RAISED | FRAME_THICK | LAYOUT_FILL_X, 0, 0, 0, 0, 10,
                                     10, 5, 5);
     CommandButton(panel, "&Exit\tExit the application (Ctrl+Q)", this, ID_EXIT);
     // The toolkit asks this window before closing it (title bar, window manager).

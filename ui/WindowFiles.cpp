@@ -129,8 +129,11 @@ bool GLTestWindow::ConfirmOverwrite(const std::string& path) {
 
 // ---- opening a model ----
 
-bool GLTestWindow::OpenModelFile(const std::string& path) {
+bool GLTestWindow::OpenModelFile(const std::string& given) {
     if (!ConfirmDiscard(true, false)) return false;
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(given, ec);
+    const std::string path = ec ? given : absolute.lexically_normal().string();
     return LowerExtension(path) == ".obj" ? LoadObjModelFile(path) : LoadShpFile(path);
 }
 

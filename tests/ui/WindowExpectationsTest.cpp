@@ -95,12 +95,16 @@ TEST_F(WindowExpectationsTest, EverythingFitsAtTheStartingSize) {
         });
         ForEachWidget(Window, [&](FXWindow* w) {
             if (!w->shown() || !w->getParent()->shown()) return;
-            const bool text = w->isMemberOf(FXMETACLASS(FXLabel)) || w->isMemberOf(FXMETACLASS(FXTextField));
+            const bool text = (w->isMemberOf(FXMETACLASS(FXLabel)) && !w->isMemberOf(FXMETACLASS(FXArrowButton))) ||
+                              w->isMemberOf(FXMETACLASS(FXTextField));
             if (!text || w->getWidth() == 0) return;  // the other pages' widgets are not laid out
             std::string what = w->isMemberOf(FXMETACLASS(FXLabel)) ? static_cast<FXLabel*>(w)->getText().text()
                                                                    : static_cast<FXTextField*>(w)->getText().text();
             EXPECT_GE(w->getWidth(), w->getDefaultWidth()) << "page " << page << ": \"" << what << "\" is cut";
             EXPECT_GE(w->getHeight(), w->getDefaultHeight()) << "page " << page << ": \"" << what << "\" is cut";
+            // ...and inside its frame.
+            EXPECT_LE(w->getX() + w->getWidth(), w->getParent()->getWidth()) << "page " << page << ": \"" << what
+                                                                              << "\" runs out of its frame";
         });
     }
     // The material selector: its list is as wide as its widest name and header.
