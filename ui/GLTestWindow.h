@@ -287,6 +287,7 @@ public:
     bool OpenModelFile(const std::string& path);
     bool LoadShpFile(const std::string& path);
     bool LoadObjModelFile(const std::string& path);
+    void ShowOpenedModel(const std::string& path, const std::string& verb);  // after a load
     // A text/uri-list from a drop: opens the first .shp, .whp or .obj file in it.
     bool OpenDroppedFiles(const std::string& uriList);
     void BuildStatusLine();

@@ -137,6 +137,15 @@ bool GLTestWindow::OpenModelFile(const std::string& given) {
     return LowerExtension(path) == ".obj" ? LoadObjModelFile(path) : LoadShpFile(path);
 }
 
+void GLTestWindow::ShowOpenedModel(const std::string& path, const std::string& verb) {
+    ModelPath = path;
+    ModelModified = false;
+    RefreshAfterModelChange();
+    if (RecentFiles) RecentFiles->appendFile(path.c_str());
+    UpdateTitle();
+    ShowStatus(verb + FileNameOf(path));
+}
+
 bool GLTestWindow::LoadShpFile(const std::string& path) {
     // A failed load leaves the model (and so the window) as it was.
     if (!Model.Load(path)) {
@@ -145,12 +154,7 @@ bool GLTestWindow::LoadShpFile(const std::string& path) {
         return false;
     }
     ModelFolder = std::filesystem::path(path).parent_path().string();
-    ModelPath = path;
-    ModelModified = false;
-    RefreshAfterModelChange();
-    if (RecentFiles) RecentFiles->appendFile(path.c_str());
-    UpdateTitle();
-    ShowStatus("Loaded " + FileNameOf(path));
+    ShowOpenedModel(path, "Loaded ");
     return true;
 }
 
@@ -165,12 +169,7 @@ bool GLTestWindow::LoadObjModelFile(const std::string& path) {
     }
     // The box a game file needs, as the command line's from-obj makes it; the user may edit it.
     moldrake::CalculateBoundingBox(Model);
-    ModelPath = path;
-    ModelModified = false;
-    RefreshAfterModelChange();
-    if (RecentFiles) RecentFiles->appendFile(path.c_str());
-    UpdateTitle();
-    ShowStatus("Converted " + FileNameOf(path));
+    ShowOpenedModel(path, "Converted ");
     return true;
 }
 
