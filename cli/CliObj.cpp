@@ -17,7 +17,11 @@ int RunToObj(const Args& args) {
     options.AmbientScaleText = args.Get("--ambient", options.AmbientScaleText);
     options.ColourTextured = args.Has("--colour-textured");
     options.ConvertSprs = args.Has("--convert-sprs");
-    return ExportModel(args, options, SaveObjFiles);
+    return ExportModel(args, options,
+                       [](const ShpModel& model, const GameResources& res, const ImportExportSettings& settings,
+                          const std::string& path, std::string* error, std::vector<std::string>* warnings) {
+                           return SaveObjFiles(model, res, settings, path, error, warnings);
+                       });
 }
 
 int RunFromObj(const Args& args) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "common/FileUtil.h"
+#include "common/Names.h"
 #include "common/TextNumber.h"
 #include "obj/ObjInterchange.h"
 
@@ -149,7 +150,7 @@ void ExportObj(const ShpModel& model, ObjModel& obj, float objScale) {
             if (!material || !previous)
                 changed = material != previous;
             else
-                changed = !NamesEqualNoCase(material->NameText(), previous->NameText());
+                changed = !SameMaterialName(material->NameText(), previous->NameText());
         }
         if (changed) group.MaterialName = material ? ObjMaterialName(material->NameText()) : kNoMaterial;
         first = false;
@@ -170,7 +171,9 @@ void ExportObj(const ShpModel& model, ObjModel& obj, float objScale) {
 }
 
 bool WriteMtl(const std::string& path, const ShpModel& model, const GameResources& res, bool colourTextured,
-              double ambientFactor, bool convertSprs, std::string* error, std::vector<std::string>* warnings) {
+              double ambientFactor, bool convertSprs, std::string* error, std::vector<std::string>* warnings,
+              int* texturesWritten) {
+    if (texturesWritten) *texturesWritten = 0;
     std::string out = "\n";
     const size_t entries = MaterialCount(model);
     for (size_t i = 0; i < entries; ++i) {
@@ -205,6 +208,7 @@ bool WriteMtl(const std::string& path, const ShpModel& model, const GameResource
                 BmpConversion result = IsPlainFileName(bmpName)
                                            ? res.ConvertSprToBmp(spr, BesidePath(path, bmpName), &why)
                                            : BmpConversion::UnsafeName;
+                if (result == BmpConversion::Written && texturesWritten) ++*texturesWritten;
                 if (result != BmpConversion::Written && warnings) {
                     if (why.empty()) why = ConversionProblem(result);
                     warnings->push_back(spr + " (material " + MtlMaterialName(name) + "): " + why);
@@ -232,7 +236,8 @@ bool WriteMtl(const std::string& path, const ShpModel& model, const GameResource
 }
 
 bool SaveObjFiles(const ShpModel& model, const GameResources& res, const ImportExportSettings& options,
-                  const std::string& path, std::string* error, std::vector<std::string>* warnings) {
+                  const std::string& path, std::string* error, std::vector<std::string>* warnings,
+                  int* texturesWritten) {
     float scale = 0;
     if (!ReadObjScale(options.ScaleText, scale, error)) return false;
 
@@ -244,7 +249,7 @@ bool SaveObjFiles(const ShpModel& model, const GameResources& res, const ImportE
 
     std::string mtlError;
     bool mtlWritten = WriteMtl(mtlPath, model, res, options.ColourTextured, ambient, options.ConvertSprs,
-                               &mtlError, warnings);
+                               &mtlError, warnings, texturesWritten);
 
     std::string objError;
     ObjFile file;

@@ -34,14 +34,16 @@ std::string MtlMaterialName(const std::string& shpName);
 extern const char kNoMaterial[];  // "NoMaterial"
 
 // Writes the MTL file for the model's material table. BMP conversions happen when convertSprs
-// is on; what could not be converted is appended to `warnings`.
+// is on; what could not be converted is appended to `warnings`, the number of BMP files written
+// goes to `texturesWritten`.
 bool WriteMtl(const std::string& path, const ShpModel& model, const GameResources& res,
               bool colourTextured, double ambientFactor, bool convertSprs, std::string* error,
-              std::vector<std::string>* warnings = nullptr);
+              std::vector<std::string>* warnings = nullptr, int* texturesWritten = nullptr);
 
 // The whole "Save Obj": MTL (and BMPs), then the OBJ file at `path`.
 bool SaveObjFiles(const ShpModel& model, const GameResources& res, const ImportExportSettings& options,
-                  const std::string& path, std::string* error, std::vector<std::string>* warnings = nullptr);
+                  const std::string& path, std::string* error, std::vector<std::string>* warnings = nullptr,
+                  int* texturesWritten = nullptr);
 // The whole "Load Obj" conversion: read `path`, write the parsed model to `tempObjPath` (when not
 // empty), convert into `model`. False (model untouched) with `error` when refused.
 bool LoadObjFile(const std::string& path, const ImportExportSettings& options, ShpModel& model,

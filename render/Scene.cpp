@@ -7,6 +7,8 @@
 #include <array>
 #include <cstring>
 
+#include "common/Names.h"
+
 namespace moldrake {
 
 // ---- TextureCache ----
@@ -105,7 +107,7 @@ const GlMaterial* SceneLists::FindGlMaterial(const std::string& name) const {
     for (const GlMaterialTable* table : Tables) {
         if (!table) continue;
         for (const GlMaterial& material : table->Materials) {
-            if (material.material && NamesEqualNoCase(material.material->NameText(), name)) return &material;
+            if (material.material && SameMaterialName(material.material->NameText(), name)) return &material;
         }
     }
     return nullptr;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "common/FileUtil.h"
+#include "common/Names.h"
 
 namespace moldrake {
 
@@ -96,8 +97,31 @@ bool MatLibrary::Parse(const Bytes& bytes, std::string* error) {
 
 int MatLibrary::FindByName(const std::string& name) const {
     for (size_t i = 0; i < Records.size() && i < NumRecords; ++i)
-        if (NamesEqualNoCase(name, Records[i].NameText())) return int(i);
+        if (SameMaterialName(name, Records[i].NameText())) return int(i);
     return -1;
+}
+
+bool MatLibrary::PadsNamesWithSpaces(size_t except) const {
+    int spaces = 0, nuls = 0;
+    for (size_t i = 0; i < Records.size(); ++i) {
+        const std::string text = Records[i].NameText();
+        if (i == except || text.size() >= 15) continue;  // a full-width name shows no padding
+        if (!text.empty() && text.back() == ' ')
+            ++spaces;
+        else
+            ++nuls;
+    }
+    return spaces >= nuls;
+}
+
+void MatLibrary::Rename(size_t position, const std::string& text) {
+    if (position >= Records.size()) return;
+    char* name = Records[position].Name;
+    const std::string trimmed = TrimName(text).substr(0, 15);
+    const char pad = PadsNamesWithSpaces(position) ? ' ' : '\0';
+    std::memset(name, 0, sizeof Records[position].Name);
+    std::memcpy(name, trimmed.data(), trimmed.size());
+    for (size_t i = trimmed.size(); i < 15; ++i) name[i] = pad;
 }
 
 Bytes MatLibrary::SaveToBytes() const {

@@ -47,14 +47,20 @@ public:
     // gives the whole records that are there. False (and `error`) only for a buffer shorter
     // than 4 bytes.
     bool Parse(const Bytes& bytes, std::string* error = nullptr);
+    // The first record of that name (letter case and trailing padding ignored), or -1.
     int FindByName(const std::string& name) const;
+    // Gives record `position` a new name (at most 15 characters, trailing padding dropped),
+    // padded to 15 the way the library's other names are: with spaces as the game's libraries
+    // do, with NULs when most of the others are.
+    void Rename(size_t position, const std::string& text);
+    bool PadsNamesWithSpaces(size_t except = size_t(-1)) const;
     Bytes SaveToBytes() const;
     // Writes the compact layout beside the target and renames it into place; false (and `error`)
     // when it could not be written, the old file then intact.
     bool Save(const std::string& path, std::string* error = nullptr) const;
 };
 
-// Case-insensitive equality of two names over their whole text.
+// Case-insensitive equality of two names over their whole text (archive entry names).
 bool NamesEqualNoCase(const std::string& a, const std::string& b);
 
 }  // namespace moldrake

@@ -2,6 +2,8 @@
 // The reader is in ShpReader.cpp, the writer in ShpWriter.cpp.
 #include "shp/ShpModel.h"
 
+#include "common/Names.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -38,12 +40,7 @@ int ShpModel::FindMaterialById(uint8_t id) const {
 int ShpModel::FindMaterialIdByName(const std::string& name) const {
     size_t n = std::min<size_t>(NumMaterials, Materials.size());
     for (size_t i = 0; i < n; ++i) {
-        std::string entry = Materials[i].NameText();
-        if (entry.size() != name.size()) continue;
-        bool same = true;
-        for (size_t k = 0; k < entry.size() && same; ++k)
-            same = std::tolower((unsigned char)entry[k]) == std::tolower((unsigned char)name[k]);
-        if (same) return Materials[i].ID;
+        if (SameMaterialName(Materials[i].NameText(), name)) return Materials[i].ID;
     }
     return -1;
 }

@@ -26,9 +26,14 @@ FXLabel* PageLabel(FXComposite* parent, const FXString& text, FXuint options);
 // A left-justified label of 50 spaces that keeps its column at least that wide.
 FXLabel* AddSpacerLabel(FXComposite* parent);
 
-// The index browsers (vertex and surface fields): the corrected index, or -1 when the field
-// was corrected (negative to "0", too large to count - 1) and nothing is to be shown.
+// The index browsers (vertex and surface fields): the index in the field kept within
+// 0..count - 1 (count > 0). A corrected index is written back into the field, so the field always
+// names what is shown.
 long long CorrectBrowserIndex(FXTextField* field, long long count);
+
+// Widths of the number fields, in digits: every value the field can show fits.
+constexpr int kIndexFieldColumns = 5;    // vertex and surface indices: 0..65534
+constexpr int kBoundsFieldColumns = 6;  // bounding box: any 16-bit coordinate, sign included
 
 // One press of an index browser's "Next" (step +1) or "Previous" (step -1): a missing or empty
 // field does nothing and gives false; otherwise the number rises by one while it is below

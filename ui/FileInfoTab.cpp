@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <vector>
 
+#include <cstring>
+
 #include "ui/GLTestWindow.h"
 #include "common/TextNumber.h"
 #include "ui/FileInfoPanel.h"
@@ -44,11 +46,11 @@ long long CorrectBrowserIndex(FXTextField* field, long long count) {
     const long long index = FieldNumber(field);
     if (index < 0) {
         field->setText("0");
-        return -1;
+        return 0;
     }
     if (index > count - 1) {
         field->setText(FormatText("%lld", count - 1));
-        return -1;
+        return count - 1;
     }
     return index;
 }
@@ -81,12 +83,12 @@ const char* const kHeaderCreationTexts[10] = {
 };
 
 // One row of the bounding-box editor: "<title>" x "," y "," z ")".
-void BoundsRow(FXComposite* parent, const char* title, FXTextField* fields[3]) {
+void BoundsRow(GLTestWindow& window, FXComposite* parent, const char* title, FXTextField* fields[3]) {
     auto* row = HFrame(parent, LAYOUT_FILL_X);
     PageLabel(row, title, JUSTIFY_LEFT);
     for (int axis = 0; axis < 3; ++axis) {
         // No target: nothing happens while the user types; the box is read at save time.
-        fields[axis] = new FXTextField(row, 5, nullptr, 0, 0);
+        fields[axis] = new FXTextField(row, kBoundsFieldColumns, &window, GLTestWindow::ID_BOUNDS_FIELD, 0);
         PageLabel(row, axis < 2 ? "," : ")", JUSTIFY_LEFT);
     }
 }
@@ -104,7 +106,7 @@ void GLTestWindow::BuildFileInfoTab() {
     auto* verticesColumn = VFrame(upper, kFill, 10);
     auto* lower = HFrame(left, kFill);
     auto* materialsColumn = VFrame(lower, kFill);
-    auto* surfacesColumn = VFrame(page, kFill, 20);
+    auto* surfacesColumn = VFrame(page, kFill, 10);
 
     // Header
     PageLabel(headerColumn, "Header:", LAYOUT_FILL_X | JUSTIFY_CENTER_X);
@@ -118,18 +120,20 @@ void GLTestWindow::BuildFileInfoTab() {
     new FXHorizontalSeparator(vertexGroup, SEPARATOR_GROOVE | LAYOUT_FILL_X);
     VertexCountLabel = PageLabel(vertexGroup, "Number of Vertices: 0", JUSTIFY_LEFT | LAYOUT_FILL_X);
     auto* browser = HFrame(vertexGroup, LAYOUT_FIX_X | LAYOUT_FILL_Y, 0, 0);
-    new FXArrowButton(browser, this, ID_VERTEX_PREV, kArrowOptions | ARROW_LEFT, 0, 0, 0, 0, 2, 2, 2, 2);
-    VertexIndexField = new FXTextField(browser, 3, this, ID_VERTEX_INDEX, 0);
-    new FXArrowButton(browser, this, ID_VERTEX_NEXT, kArrowOptions | ARROW_RIGHT, 0, 0, 0, 0, 2, 2, 2, 2);
+    (new FXArrowButton(browser, this, ID_VERTEX_PREV, kArrowOptions | ARROW_LEFT, 0, 0, 0, 0, 2, 2, 2, 2))
+        ->setTipText("Previous vertex");
+    VertexIndexField = new FXTextField(browser, kIndexFieldColumns, this, ID_VERTEX_INDEX, 0);
+    (new FXArrowButton(browser, this, ID_VERTEX_NEXT, kArrowOptions | ARROW_RIGHT, 0, 0, 0, 0, 2, 2, 2, 2))
+        ->setTipText("Next vertex");
     VertexCoordsLabel = PageLabel(browser, " = (0,0,0)", JUSTIFY_LEFT);
     AddSpacerLabel(vertexGroup);
 
     // Bounding box
     PageLabel(verticesColumn, "Bounding Box:", LAYOUT_FILL_X);
     new FXHorizontalSeparator(verticesColumn, SEPARATOR_GROOVE | LAYOUT_FILL_X);
-    BoundsRow(verticesColumn, "Min:  (", BoundsMinFields);
-    BoundsRow(verticesColumn, "Max: (", BoundsMaxFields);
-    new FXButton(verticesColumn, "&Calculate", nullptr, this, ID_CALCULATE, FRAME_RAISED | FRAME_THICK, 0, 0, 0, 0,
+    BoundsRow(*this, verticesColumn, "Min:  (", BoundsMinFields);
+    BoundsRow(*this, verticesColumn, "Max: (", BoundsMaxFields);
+    new FXButton(verticesColumn, "&Calculate\tRecompute the bounding box from the vertices", nullptr, this, ID_CALCULATE, FRAME_RAISED | FRAME_THICK, 0, 0, 0, 0,
                  3, 3, 3, 3);
     ShowHeader();
 
@@ -216,7 +220,11 @@ long GLTestWindow::onPreviousVertex(FXObject*, FXSelector, void*) {
 }
 
 long GLTestWindow::onCalculateBoundingBox(FXObject*, FXSelector, void*) {
+    const ShpHeader before = Model.Header;
     CalculateBoundingBox();
+    if (std::memcmp(before.BoundingBoxMin, Model.Header.BoundingBoxMin, sizeof before.BoundingBoxMin) != 0 ||
+        std::memcmp(before.BoundingBoxMax, Model.Header.BoundingBoxMax, sizeof before.BoundingBoxMax) != 0)
+        NoteEdit(Edited::Model, true);
     return 1;
 }
 

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <filesystem>
 #include <vector>
 
 #include "ui/Seams.h"
@@ -36,9 +37,25 @@ FXDEFMAP(GLTestWindow) GLTestWindowMap[] = {
     FXMAPFUNC(SEL_COMMAND, GLTestWindow::ID_ZFIGHTING, GLTestWindow::onCmdZFighting),
     FXMAPFUNC(SEL_COMMAND, GLTestWindow::ID_SET_HARDWAR_RES, GLTestWindow::onCmdSetHardWarRes),
     FXMAPFUNC(SEL_COMMAND, GLTestWindow::ID_SET_HARDUP_RES, GLTestWindow::onCmdSetHardUpRes),
-    FXMAPFUNC(SEL_CHANGED, GLTestWindow::ID_ZOOM, GLTestWindow::onRedraw),
-    FXMAPFUNC(SEL_CHANGED, GLTestWindow::ID_PITCH, GLTestWindow::onRedraw),
-    FXMAPFUNC(SEL_CHANGED, GLTestWindow::ID_YAW, GLTestWindow::onRedraw),
+    FXMAPFUNC(SEL_CHANGED, GLTestWindow::ID_ZOOM, GLTestWindow::onViewSlider),
+    FXMAPFUNC(SEL_CHANGED, GLTestWindow::ID_PITCH, GLTestWindow::onViewSlider),
+    FXMAPFUNC(SEL_CHANGED, GLTestWindow::ID_YAW, GLTestWindow::onViewSlider),
+    // Arrow keys, the wheel and the end of a drag on a slider send a command, not a change.
+    FXMAPFUNC(SEL_COMMAND, GLTestWindow::ID_ZOOM, GLTestWindow::onViewSlider),
+    FXMAPFUNC(SEL_COMMAND, GLTestWindow::ID_PITCH, GLTestWindow::onViewSlider),
+    FXMAPFUNC(SEL_COMMAND, GLTestWindow::ID_YAW, GLTestWindow::onViewSlider),
+    FXMAPFUNC(SEL_LEFTBUTTONPRESS, GLTestWindow::ID_CANVAS, GLTestWindow::onCanvasLeftPress),
+    FXMAPFUNC(SEL_LEFTBUTTONRELEASE, GLTestWindow::ID_CANVAS, GLTestWindow::onCanvasLeftRelease),
+    FXMAPFUNC(SEL_MOTION, GLTestWindow::ID_CANVAS, GLTestWindow::onCanvasMotion),
+    FXMAPFUNC(SEL_MOUSEWHEEL, GLTestWindow::ID_CANVAS, GLTestWindow::onCanvasWheel),
+    FXMAPFUNC(SEL_COMMAND, GLTestWindow::ID_FRAME, GLTestWindow::onCmdFrame),
+    FXMAPFUNC(SEL_COMMAND, GLTestWindow::ID_EXIT, GLTestWindow::onCmdExit),
+    FXMAPFUNC(SEL_CLOSE, GLTestWindow::ID_EXIT, GLTestWindow::onClose),
+    FXMAPFUNC(SEL_COMMAND, GLTestWindow::ID_OPEN_RECENT, GLTestWindow::onCmdOpenRecent),
+    FXMAPFUNC(SEL_CHANGED, GLTestWindow::ID_BOUNDS_FIELD, GLTestWindow::onBoundsField),
+    FXMAPFUNC(SEL_COMMAND, GLTestWindow::ID_SAVE_CURRENT_LIBRARY, GLTestWindow::onCmdSaveCurrentLibrary),
+    FXMAPFUNC(SEL_DND_MOTION, 0, GLTestWindow::onDndMotion),
+    FXMAPFUNC(SEL_DND_DROP, 0, GLTestWindow::onDndDrop),
     FXMAPFUNC(SEL_COMMAND, GLTestWindow::ID_VERTEX_NEXT, GLTestWindow::onNextVertex),
     FXMAPFUNC(SEL_COMMAND, GLTestWindow::ID_VERTEX_PREV, GLTestWindow::onPreviousVertex),
     FXMAPFUNC(SEL_CHANGED, GLTestWindow::ID_VERTEX_INDEX, GLTestWindow::onShowVertex),
@@ -83,8 +100,9 @@ FXButton* CommandButton(FXComposite* parent, const char* label, FXObject* target
 
 GLTestWindow::GLTestWindow(FXApp* app)
     : FXMainWindow(app, "Moldrake v0.04", nullptr, nullptr, DECOR_ALL, 0, 0, 800, 600, 0, 0, 0, 0, 0, 0) {
+    BuildStatusLine();  // first: the frame below fills what is left above it
     auto* frame = new FXHorizontalFrame(this, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0, 4, 4);
-    TabBook = new FXTabBook(frame, this, ID_TABBOOK, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 10, 10, 10, 10);
+    TabBook = new FXTabBook(frame, this, ID_TABBOOK, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 10, 10, 10, 0);
 
     BuildViewTab();
     BuildFileInfoTab();
@@ -106,13 +124,27 @@ GLTestWindow::GLTestWindow(FXApp* app)
     LoadShpButton = CommandButton(panel, "&Load SHP", this, ID_LOAD_SHP);
     LoadShpButton->disable();
     SaveShpButton = CommandButton(panel, "&Save SHP As...", this, ID_SAVE_SHP);
-    LoadObjButton = CommandButton(panel, "Load Obj", this, ID_LOAD_OBJ);
-    SaveObjButton = CommandButton(panel, "Save Obj", this, ID_SAVE_OBJ);
-    LoadGltfButton = CommandButton(panel, "Load glTF", this, ID_LOAD_GLTF);
-    SaveGltfButton = CommandButton(panel, "Save glTF", this, ID_SAVE_GLTF);
-    CommandButton(panel, "&Exit\tExit the application", app, FXApp::ID_QUIT);
+    LoadObjButton = CommandButton(panel, "Load Ob&j", this, ID_LOAD_OBJ);
+    SaveObjButton = CommandButton(panel, "Save O&bj", this, ID_SAVE_OBJ);
+    LoadGltfButton = CommandButton(panel, "Load &glTF", this, ID_LOAD_GLTF);
+    SaveGltfButton = CommandButton(panel, "Save gl&TF", this, ID_SAVE_GLTF);
+    // The last ten models opened, kept in the toolkit's registry between runs.
+    RecentFiles = new FXRecentFiles(app, "Recent Files", this, ID_OPEN_RECENT);
+    RecentMenu = new FXMenuPane(this);
+    for (FXSelector i = 0; i < 10; ++i)
+        new FXMenuCommand(RecentMenu, FXString::null, nullptr, RecentFiles, FXRecentFiles::ID_FILE_1 + i);
+    new FXMenuSeparator(RecentMenu);
+    new FXMenuCommand(RecentMenu, "&Clear the list", nullptr, RecentFiles, FXRecentFiles::ID_CLEAR);
+    RecentButton = new FXMenuButton(panel, "&Recent Files\tOpen one of the last ten models", nullptr, RecentMenu,
+                                    MENUBUTTON_DOWN | MENUBUTTON_NOARROWS | FRAME_RAISED | FRAME_THICK | LAYOUT_FILL_X, 0, 0, 0, 0, 10,
+                                    10, 5, 5);
+    CommandButton(panel, "&Exit\tExit the application (Ctrl+Q)", this, ID_EXIT);
+    // The toolkit asks this window before closing it (title bar, window manager).
+    setTarget(this);
+    setSelector(ID_EXIT);
 
     new FXToolTip(app);
+    AddShortcutsAndTips();
     ModelFolder = CurrentDirectory();
 
     if (Resources.HardWarRes.NumEntries != 0 && Resources.HardUpRes.NumEntries != 0) LoadLibraries();
@@ -124,6 +156,10 @@ GLTestWindow::GLTestWindow(FXApp* app)
 
 GLTestWindow::~GLTestWindow() {
     WriteArchivePathsAtExit();
+    delete RecentMenu;
+    RecentMenu = nullptr;
+    delete RecentFiles;
+    RecentFiles = nullptr;
     if (SpinTimer) getApp()->removeTimeout(this, ID_SPIN_TIMER);
     if (SpinChore) getApp()->removeChore(this, ID_SPIN_CHORE);
     SpinTimer = false;
@@ -138,6 +174,7 @@ GLTestWindow::~GLTestWindow() {
 
 void GLTestWindow::create() {
     FXMainWindow::create();
+    dropEnable();  // .shp and .obj files dropped from a file manager
     show(PLACEMENT_SCREEN);
 }
 
@@ -152,12 +189,8 @@ long GLTestWindow::onCmdLoadShp(FXObject*, FXSelector, void*) {
     FileDialogResult chosen = Seams::FileDialog(
         this, FileDialogRequest("Select SHP", "SHPFiles(*.SHP,*.WHP)\nAll Files(*)", true, ModelFolder));
     if (!chosen.Accepted) return 1;
-
-    // A failed load leaves the model (and so the window) as it was.
-    if (!Model.Load(chosen.Path)) return 1;
-
-    ModelFolder = chosen.Folder;
-    RefreshAfterModelChange();
+    // The chosen file is read as an SHP whatever its name.
+    if (ConfirmDiscard(true, false) && LoadShpFile(chosen.Path)) ModelFolder = chosen.Folder;
     return 1;
 }
 
@@ -180,7 +213,7 @@ void GLTestWindow::RefreshAfterModelChange() {
 long GLTestWindow::onCmdSaveShp(FXObject*, FXSelector, void*) {
     FileDialogResult chosen =
         Seams::FileDialog(this, FileDialogRequest("Save As...", "*.SHP\nAll Files(*)", false, ModelFolder));
-    if (!chosen.Accepted) return 1;
+    if (!chosen.Accepted || !ConfirmOverwrite(chosen.Path)) return 1;
 
     StoreBoundingBox();
     ModelFolder = chosen.Folder;
@@ -188,7 +221,13 @@ long GLTestWindow::onCmdSaveShp(FXObject*, FXSelector, void*) {
     if (!Model.Save(chosen.Path, &error)) {
         TellUser("Save SHP", "The file " + chosen.Path + " could not be written: " + error +
                                  ".\nAny file that was there is unchanged.");
+        ShowStatus("Could not save " + std::filesystem::path(chosen.Path).filename().string());
+        return 1;
     }
+    ModelPath = chosen.Path;
+    if (RecentFiles) RecentFiles->appendFile(chosen.Path.c_str());
+    NoteSaved(Edited::Model);
+    ShowStatus("Saved " + std::filesystem::path(chosen.Path).filename().string());
     return 1;
 }
 

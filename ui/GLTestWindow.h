@@ -109,6 +109,22 @@ public:
     std::string SettingsFileName = "settings.txt";
     std::string SettingsLines[2];  // the two lines read at start
 
+    // Unsaved work: one flag for the model, one per library (0 DOWNTOWN, 1 MOTHS, 2 MOTHS2).
+    // Only NoteEdit sets them and NoteSaved clears them.
+    enum class Edited { Model, Downtown, Moths, Moths2 };
+    bool ModelModified = false;
+    bool LibraryModified[3] = {};
+    std::string ModelPath;  // the file the model was opened from or last saved to; empty: none
+    FXRecentFiles* RecentFiles = nullptr;
+    FXMenuPane* RecentMenu = nullptr;
+    FXMenuButton* RecentButton = nullptr;
+    FXLabel* StatusPathLabel = nullptr;
+    FXLabel* StatusCountsLabel = nullptr;
+    FXLabel* StatusMessageLabel = nullptr;
+    // Mouse drag in the 3d view: where the last motion was.
+    bool Dragging = false;
+    FXint DragX = 0, DragY = 0;
+
     // The material tables, display lists and textures of the canvas's context.
     Renderer SceneRenderer;
 
@@ -162,6 +178,11 @@ public:
         ID_MATERIAL_SLIDER,
         ID_LOAD_GLTF,
         ID_SAVE_GLTF,
+        ID_EXIT,
+        ID_FRAME,
+        ID_OPEN_RECENT,
+        ID_BOUNDS_FIELD,
+        ID_SAVE_CURRENT_LIBRARY,
         ID_LAST
     };
 
@@ -216,6 +237,8 @@ public:
     void StoreBoundingBox();
     void FillMaterialList();
     void ShowMaterialEntry(int position);
+    // Makes `position` the material list's current and selected item and shows its details.
+    void ShowCurrentMaterial(int position);
     long onShowCurrentMaterialEntry(FXObject*, FXSelector, void*);
     long onSetMaterialId(FXObject*, FXSelector, void*);
     long onReplaceMaterial(FXObject*, FXSelector, void*);
@@ -251,6 +274,48 @@ public:
 
     // Tells the user something went wrong (through the message-box seam).
     void TellUser(const std::string& title, const std::string& text);
+
+    // Edits, saves and the user's files (app/WindowFiles.cpp)
+    // Every edit path calls NoteEdit: it sets the flag, updates the title and, when the edit
+    // changes what the 3d view shows, rebuilds and redraws the view. NoteSaved is the save point.
+    void NoteEdit(Edited what, bool changesView);
+    void NoteSaved(Edited what);
+    bool IsModified(Edited what) const;
+    void UpdateTitle();
+    void ShowStatus(const std::string& message);
+    // Asks before unsaved edits are dropped; true to go ahead.
+    bool ConfirmDiscard(bool model, bool libraries);
+    // Asks before `path` is overwritten, unless it is the model's own file or missing.
+    bool ConfirmOverwrite(const std::string& path);
+    // Opens an SHP (or WHP) or OBJ file as the model: "Load SHP", "Load Obj", recent files, drag
+    // and drop and the command line all come here. Asks before unsaved edits are dropped and
+    // tells the user when the file cannot be read; false when the model was not replaced.
+    bool OpenModelFile(const std::string& path);
+    bool LoadShpFile(const std::string& path);
+    bool LoadObjModelFile(const std::string& path);
+    bool LoadGltfModelFile(const std::string& path);
+    void ShowOpenedModel(const std::string& path, const std::string& verb);  // after a load
+    // A text/uri-list from a drop: opens the first .shp, .whp or .obj file in it.
+    bool OpenDroppedFiles(const std::string& uriList);
+    void BuildStatusLine();
+    void AddShortcutsAndTips();
+    long onCmdExit(FXObject*, FXSelector, void*);
+    long onClose(FXObject*, FXSelector, void*);
+    long onCmdOpenRecent(FXObject*, FXSelector, void*);
+    long onBoundsField(FXObject*, FXSelector, void*);
+    long onCmdSaveCurrentLibrary(FXObject*, FXSelector, void*);
+    long onDndMotion(FXObject*, FXSelector, void*);
+    long onDndDrop(FXObject*, FXSelector, void*);
+
+    // Mouse and framing in the 3d view (viewer/ViewMouse.cpp)
+    void FrameModel();
+    void UpdateSliderTips();
+    long onCmdFrame(FXObject*, FXSelector, void*);
+    long onCanvasLeftPress(FXObject*, FXSelector, void*);
+    long onCanvasLeftRelease(FXObject*, FXSelector, void*);
+    long onCanvasMotion(FXObject*, FXSelector, void*);
+    long onCanvasWheel(FXObject*, FXSelector, void*);
+    long onViewSlider(FXObject*, FXSelector, void*);
 
 protected:
     GLTestWindow() {}

@@ -1,7 +1,10 @@
 // "Load glTF" and "Save glTF": the window's two glTF commands. The work is the library's
 // (gltf/Gltf.h); these handlers ask for the file, read the "Scale: " option of the
 // "&Import/Export Settings" tab, and tell the user what went wrong or was left out.
+#include <filesystem>
+
 #include "gltf/Gltf.h"
+#include "shp/ShpBounds.h"
 #include "ui/GLTestWindow.h"
 #include "ui/Seams.h"
 
@@ -22,23 +25,30 @@ std::string Lines(const std::vector<std::string>& lines) {
 long GLTestWindow::onCmdLoadGltf(FXObject*, FXSelector, void*) {
     FileDialogResult chosen =
         Seams::FileDialog(this, FileDialogRequest("Select glTF", kGltfPatterns, true, ModelFolder));
-    if (!chosen.Accepted) return 1;
+    if (!chosen.Accepted || !ConfirmDiscard(true, false)) return 1;
+    LoadGltfModelFile(chosen.Path);
+    return 1;
+}
 
+bool GLTestWindow::LoadGltfModelFile(const std::string& path) {
     std::string error;
     std::vector<std::string> warnings;
-    if (!LoadGltfFile(chosen.Path, ReadImportExportSettings(), Model, &error, &warnings)) {
-        TellUser("Load glTF", chosen.Path + " was not converted.\n" + error + "\nThe model is unchanged.");
-        return 1;
+    if (!LoadGltfFile(path, ReadImportExportSettings(), Model, &error, &warnings)) {
+        TellUser("Load glTF", path + " was not converted.\n" + error + "\nThe model is unchanged.");
+        ShowStatus("Could not convert " + std::filesystem::path(path).filename().string());
+        return false;
     }
-    RefreshAfterModelChange();
-    if (!warnings.empty()) TellUser("Load glTF", chosen.Path + " was converted; some parts were left out:" + Lines(warnings));
-    return 1;
+    // The box a game file needs, as from-gltf makes it; the user may edit it.
+    moldrake::CalculateBoundingBox(Model);
+    ShowOpenedModel(path, "Converted ");
+    if (!warnings.empty()) TellUser("Load glTF", path + " was converted; some parts were left out:" + Lines(warnings));
+    return true;
 }
 
 long GLTestWindow::onCmdSaveGltf(FXObject*, FXSelector, void*) {
     FileDialogResult chosen =
         Seams::FileDialog(this, FileDialogRequest("Save glTF As...", kGltfPatterns, false, ModelFolder));
-    if (!chosen.Accepted) return 1;
+    if (!chosen.Accepted || !ConfirmOverwrite(chosen.Path)) return 1;
     ModelFolder = chosen.Folder;
 
     std::string error;
@@ -47,6 +57,7 @@ long GLTestWindow::onCmdSaveGltf(FXObject*, FXSelector, void*) {
     std::string text;
     if (!saved) text = error + "\nAny file that was there is unchanged.";
     if (!warnings.empty()) text += std::string(text.empty() ? "" : "\n\n") + "Some parts were left out:" + Lines(warnings);
+    ShowStatus((saved ? "Saved " : "Could not save ") + std::filesystem::path(chosen.Path).filename().string());
     if (!text.empty()) TellUser("Save glTF", text);
     return 1;
 }

@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <tuple>
 
 #include "ui/GLTestWindow.h"
 #include "ui/Seams.h"
+#include "common/Names.h"
 #include "common/TextNumber.h"
 #include "ui/ColourSelectorDialog.h"
 
@@ -17,7 +19,7 @@ namespace moldrake {
 namespace {
 
 const char* const kLibraryTabs[3] = {"DOWNTOWN.MAT", "MOTHS.MAT", "MOTHS2.MAT"};
-const char* const kSaveLabels[3] = {"Save", "Save", "Save (may not work correctly)"};
+const char* const kSaveLabels[3] = {"Sa&ve", "Sa&ve", "Sa&ve (may not work correctly)"};
 
 // Editor rows, top to bottom: the label, the field's columns, and whether a slider follows.
 struct EditorRow {
@@ -74,6 +76,15 @@ void CopyFixed(char (&to)[N], const std::string& text, size_t width) {
     std::memcpy(to, text.data(), std::min(text.size(), width));
 }
 
+bool SameRecord(const MatMaterial& a, const MatMaterial& b) {
+    auto fields = [](const MatMaterial& m) {
+        return std::make_tuple(m.NameText(), m.SprText(), m.Colour, m.Unknown, m.Unknown1, m.Unknown2, m.Padding1,
+                               m.AmbientLight, m.Padding2, m.Transparency, m.Padding3, m.AmbientColour, m.Padding4,
+                               m.Shinniness, m.Padding5, m.Unknown3, m.Padding6, m.HasTransparency);
+    };
+    return fields(a) == fields(b) && std::memcmp(a.Name, b.Name, sizeof a.Name) == 0;
+}
+
 // The records a library really holds (the count and the array agree in a parsed library).
 int RecordCount(const MatLibrary& library) {
     return int(std::min<size_t>(library.NumRecords, library.Records.size()));
@@ -110,7 +121,7 @@ void GLTestWindow::BuildMaterialsTab() {
         new FXLabel(line, r.Label, nullptr, r.Slider ? JUSTIFY_LEFT : JUSTIFY_LEFT | LAYOUT_FILL_X);
         MaterialFields[row] = new FXTextField(line, r.Columns, this, ID_MATERIAL_FIELD, r.Slider ? LAYOUT_RIGHT : 0);
         if (row == kColourRow) {
-            new FXButton(line, "...", nullptr, this, ID_PICK_COLOUR, FRAME_RAISED | FRAME_THICK, 0, 0, 0, 0, 4, 4,
+            new FXButton(line, "...\tChoose the colour from the palette", nullptr, this, ID_PICK_COLOUR, FRAME_RAISED | FRAME_THICK, 0, 0, 0, 0, 4, 4,
                          1, 1);
         }
         if (r.Slider) {
@@ -203,12 +214,16 @@ void GLTestWindow::StoreLibraryMaterial() {
     const int position = LibraryLists[library]->getCurrentItem();
     if (position < 0 || position >= RecordCount(lib)) return;
 
+    const MatMaterial before = lib.Records[position];
     const std::string name = MaterialFields[kNameRow]->getText().text();
-    if (!NamesEqualNoCase(name, lib.Records[position].NameText())) {
-        CopyFixed(lib.Records[position].Name, name, 15);
+    if (!SameMaterialName(name, lib.Records[position].NameText())) {
+        lib.Rename(size_t(position), name);
         FillLibraryLists();
-        // The record stays current; the highlight stays where the refill put it.
+        // The renamed record stays current and highlighted.
         LibraryLists[library]->setCurrentItem(position);
+        LibraryLists[library]->killSelection();
+        LibraryLists[library]->selectItem(position);
+        LibraryLists[library]->makeItemVisible(position);
         // Reloads every field from the record: edits not stored before the rename are dropped.
         ShowLibraryMaterial(position, library);
     }
@@ -220,6 +235,7 @@ void GLTestWindow::StoreLibraryMaterial() {
         if (uint8_t* b = ByteField(r, row)) *b = uint8_t(value);    // the low 8 bits
         if (uint16_t* w = WordField(r, row)) *w = uint16_t(value);  // the low 16 bits
     }
+    if (!SameRecord(before, r)) NoteEdit(Edited(int(Edited::Downtown) + library), true);
 }
 
 long GLTestWindow::onPickColour(FXObject*, FXSelector, void*) {
@@ -241,7 +257,11 @@ long GLTestWindow::onSaveLibrary(FXObject*, FXSelector sel, void*) {
     if (!LibraryAt(library).Save(file, &error)) {
         TellUser("Save " + file, "The file " + file + " could not be written: " + error +
                                      ".\nAny file that was there is unchanged; the edits are still in memory.");
+        ShowStatus("Could not save " + file);
+        return 1;
     }
+    NoteSaved(Edited(int(Edited::Downtown) + library));
+    ShowStatus("Saved " + file);
     return 1;
 }
 

@@ -4,29 +4,24 @@
 #include "ui/GLTestWindow.h"
 #include "ui/Seams.h"
 
+#include <filesystem>
+
 namespace moldrake {
 
 long GLTestWindow::onCmdLoadObj(FXObject*, FXSelector, void*) {
     FileDialogResult chosen =
         Seams::FileDialog(this, FileDialogRequest("Select OBJ", "*.OBJ\nAll Files(*)", true, ModelFolder));
     if (!chosen.Accepted) return 1;
-    // ModelFolder stays as it was.
-
-    // The parsed file goes to temp.obj in the working directory; a refused file leaves the
-    // model, the view and the panels as they were.
-    std::string error;
-    if (!LoadObjFile(chosen.Path, ReadImportExportSettings(), Model, "temp.obj", &error)) {
-        TellUser("Load Obj", chosen.Path + " was not converted.\n" + error + "\nThe model is unchanged.");
-        return 1;
-    }
-    RefreshAfterModelChange();
+    // ModelFolder stays as it was; a refused file is reported and leaves the model as it was.
+    if (!ConfirmDiscard(true, false)) return 1;
+    LoadObjModelFile(chosen.Path);
     return 1;
 }
 
 long GLTestWindow::onCmdSaveObj(FXObject*, FXSelector, void*) {
     FileDialogResult chosen =
         Seams::FileDialog(this, FileDialogRequest("Save As...", "*.OBJ\nAll Files(*)", false, ModelFolder));
-    if (!chosen.Accepted) return 1;
+    if (!chosen.Accepted || !ConfirmOverwrite(chosen.Path)) return 1;
     ModelFolder = chosen.Folder;
 
     ImportExportSettings options = ReadImportExportSettings();
@@ -39,7 +34,15 @@ long GLTestWindow::onCmdSaveObj(FXObject*, FXSelector, void*) {
 
     StoreBoundingBox();
     std::vector<std::string> warnings;
-    bool saved = SaveObjFiles(Model, Resources, options, chosen.Path, &error, &warnings);
+    int textures = 0;
+    bool saved = SaveObjFiles(Model, Resources, options, chosen.Path, &error, &warnings, &textures);
+    if (saved) {
+        const std::string name = std::filesystem::path(chosen.Path).filename().string();
+        ShowStatus("Saved " + name + ", " + name + ".mtl and " + std::to_string(textures) +
+                   (textures == 1 ? " texture" : " textures"));
+    } else {
+        ShowStatus("Could not save " + std::filesystem::path(chosen.Path).filename().string());
+    }
 
     std::string text;
     if (!saved) text = error + "\nAny file that was there is unchanged.";

@@ -35,7 +35,14 @@ struct Seams {
     static std::function<FileDialogResult(FXWindow* owner, const FileDialogRequest&)> FileDialog;
     static std::function<FXuint(FXDialogBox& dialog)> RunModal;
     static std::function<void(FXWindow* owner, const std::string& title, const std::string& text)> Message;
+    // A yes/no question; true for yes.
+    static std::function<bool(FXWindow* owner, const std::string& title, const std::string& text)> Ask;
     static void UseToolkit();  // restores the real dialogs
 };
+
+// The toolkit file dialog set up for a request: title, mode, patterns (matched without regard to
+// letter case, the patterns' text kept), folder, preselected name, and the keyboard focus in the
+// file name field.
+void ConfigureFileDialog(FXFileDialog& dialog, const FileDialogRequest& request);
 
 }  // namespace moldrake

@@ -89,9 +89,10 @@ void BuildMaterialTableGroup(GLTestWindow& w, FXComposite* column) {
     AddSpacerLabel(detail);
     for (int i = 0; i < 9; ++i) w.MaterialDetailLabels[i] = LeftLabel(detail, kDetailCreationTexts[i]);
     auto* buttons = HFrame(detail, kFill);
-    TableButton(buttons, "Replace", w, GLTestWindow::ID_MATERIAL_REPLACE);
-    TableButton(buttons, "Add", w, GLTestWindow::ID_MATERIAL_ADD);
-    TableButton(buttons, "Remove", w, GLTestWindow::ID_MATERIAL_REMOVE);
+    TableButton(buttons, "&Replace\tGive the current entry another library material", w,
+                GLTestWindow::ID_MATERIAL_REPLACE);
+    TableButton(buttons, "&Add\tAppend an entry with a library material", w, GLTestWindow::ID_MATERIAL_ADD);
+    TableButton(buttons, "Rem&ove\tRemove the current entry", w, GLTestWindow::ID_MATERIAL_REMOVE);
 }
 
 void BuildSurfaceGroup(GLTestWindow& w, FXComposite* column) {
@@ -100,9 +101,11 @@ void BuildSurfaceGroup(GLTestWindow& w, FXComposite* column) {
     w.SurfaceCountLabel = LeftLabel(column, "NumSurfaces: 0");
     auto* browser = HFrame(column, LAYOUT_FIX_X, 0);
     const FXuint arrow = FRAME_RAISED | FRAME_THICK;
-    new FXArrowButton(browser, &w, GLTestWindow::ID_SURFACE_PREV, arrow | ARROW_LEFT, 0, 0, 0, 0, 2, 2, 2, 2);
-    w.SurfaceIndexField = new FXTextField(browser, 3, &w, GLTestWindow::ID_SURFACE_INDEX, 0);
-    new FXArrowButton(browser, &w, GLTestWindow::ID_SURFACE_NEXT, arrow | ARROW_RIGHT, 0, 0, 0, 0, 2, 2, 2, 2);
+    (new FXArrowButton(browser, &w, GLTestWindow::ID_SURFACE_PREV, arrow | ARROW_LEFT, 0, 0, 0, 0, 2, 2, 2, 2))
+        ->setTipText("Previous surface");
+    w.SurfaceIndexField = new FXTextField(browser, kIndexFieldColumns, &w, GLTestWindow::ID_SURFACE_INDEX, 0);
+    (new FXArrowButton(browser, &w, GLTestWindow::ID_SURFACE_NEXT, arrow | ARROW_RIGHT, 0, 0, 0, 0, 2, 2, 2, 2))
+        ->setTipText("Next surface");
     w.SurfaceUnknownLabel = LeftLabel(column, "surfaceUnknown: 0");
     auto* materialRow = HFrame(column, kFill);
     LeftLabel(materialRow, "surfaceMaterial:");
@@ -133,6 +136,15 @@ void GLTestWindow::FillMaterialList() {
     const int count = MaterialCount(Model);
     for (int i = 0; i < count; ++i) MaterialList->appendItem(Model.Materials[size_t(i)].NameText().c_str());
     if (count > 0) MaterialList->setCurrentItem(0);
+}
+
+void GLTestWindow::ShowCurrentMaterial(int position) {
+    if (!MaterialList || position < 0 || position >= MaterialList->getNumItems()) return;
+    MaterialList->setCurrentItem(position);
+    MaterialList->killSelection();
+    MaterialList->selectItem(position);
+    MaterialList->makeItemVisible(position);
+    ShowMaterialEntry(position);
 }
 
 void GLTestWindow::ShowMaterialEntry(int position) {
@@ -178,8 +190,9 @@ long GLTestWindow::onSetMaterialId(FXObject*, FXSelector, void*) {
         MaterialIdField->setText(FormatText("%i", int(entry.ID)));
         return 1;
     }
+    if (entry.ID == uint8_t(id)) return 1;
     entry.ID = uint8_t(id);
-    SceneValid = false;  // surfaces now find (or no longer find) this entry by its ID
+    NoteEdit(Edited::Model, true);  // surfaces now find (or no longer find) this entry by its ID
     return 1;
 }
 
@@ -190,9 +203,9 @@ long GLTestWindow::onReplaceMaterial(FXObject*, FXSelector, void*) {
             MaterialList->setItemText(current, MaterialSelectorResult.c_str());  // as chosen
             // The entry keeps its ID and Unknown; surfaces naming that ID get the new material.
             WriteMaterialName(Model.Materials[size_t(current)].Name, MaterialSelectorResult);
-            ShowMaterialEntry(current);
+            ShowCurrentMaterial(current);
             ShowSurface();
-            SceneValid = false;
+            NoteEdit(Edited::Model, true);
         }
     }
     MaterialSelectorResult.clear();
@@ -207,11 +220,10 @@ long GLTestWindow::onAddMaterial(FXObject*, FXSelector, void*) {
         Model.Materials.resize(size_t(count));
         Model.Materials.push_back(entry);
         Model.NumMaterials = uint16_t(count + 1);
-        const bool wasEmpty = MaterialList->getNumItems() == 0;
         MaterialList->appendItem(entry.NameText().c_str());
-        if (wasEmpty) MaterialList->setCurrentItem(0);
-        // The details and the current entry stay; the viewer is not told (ID 0 usually names an
-        // earlier entry, which FindMaterialById finds first).
+        // The new entry becomes the current one, ready for its ID.
+        ShowCurrentMaterial(count);
+        NoteEdit(Edited::Model, true);
     }
     MaterialSelectorResult.clear();
     return 1;
@@ -226,13 +238,13 @@ long GLTestWindow::onRemoveMaterial(FXObject*, FXSelector, void*) {
     Model.Materials.erase(Model.Materials.begin() + current);
     Model.NumMaterials = uint16_t(count - 1);
     FillMaterialList();
-    // The entry that followed the removed one; after the last entry, the new last one.
+    // The entry that followed the removed one (after the last entry, the new last one) is the
+    // current item and the one shown.
     const int remaining = count - 1;
-    if (current < remaining) ShowMaterialEntry(current);
-    else if (remaining > 0) ShowMaterialEntry(remaining - 1);
+    if (remaining > 0) ShowCurrentMaterial(std::min(current, remaining - 1));
     else ShowMaterialCreationTexts(*this);
     ShowSurface();
-    SceneValid = false;
+    NoteEdit(Edited::Model, true);
     return 1;
 }
 
@@ -309,10 +321,12 @@ long GLTestWindow::onStoreSurfaceMaterial(FXObject*, FXSelector, void*) {
     const int count = SurfaceCount(Model);
     if (count == 0) return 1;
     const long long s = CorrectBrowserIndex(SurfaceIndexField, count);
-    if (s < 0) return 1;
     // The low 8 bits, no range check: 300 stores 44, -1 stores 255, an empty field 0.
-    Model.Surfaces[size_t(s)].Material = uint8_t(FieldNumber(SurfaceMaterialField) & 0xFF);
+    const uint8_t material = uint8_t(FieldNumber(SurfaceMaterialField) & 0xFF);
     FillSurfaceLists(int(s));
+    if (Model.Surfaces[size_t(s)].Material == material) return 1;
+    Model.Surfaces[size_t(s)].Material = material;
+    NoteEdit(Edited::Model, true);
     return 1;
 }
 

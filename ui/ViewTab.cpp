@@ -103,7 +103,8 @@ void GLTestWindow::BuildViewTab() {
     Canvas = new FXGLCanvas(sunken, GlVisual, static_cast<FXObject*>(this), ID_CANVAS,
                             LAYOUT_FILL_X | LAYOUT_FILL_Y);
 
-    auto* checks = new FXHorizontalFrame(sunken, LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 0, 0, 4, 4);
+    // Two rows of check buttons: in one row the last is cut at the window's starting size.
+    auto* checks = new FXMatrix(sunken, 3, MATRIX_BY_COLUMNS | LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 0, 0, 4, 0);
     ShowBoundsCheck = ViewCheck(checks, "Show Bounding Box", this, ID_SHOW_BOUNDS, false);
     WireFrameCheck = ViewCheck(checks, "WireFrame", this, ID_WIREFRAME, false);
     TexturedCheck = ViewCheck(checks, "Textured", this, ID_TEXTURED, true);

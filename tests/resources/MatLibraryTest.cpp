@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "common/Names.h"
 #include "resources/Builders.h"
 #include "resources/MatLibrary.h"
 #include "resources/ResTestSupport.h"
@@ -137,15 +138,48 @@ TEST(MatLibrary, ShortBuffersGiveTheWholeRecordsThatAreThere) {
     EXPECT_EQ(lib.FormatVersion, 0);
 }
 
-TEST(MatLibrary, FindByNameIgnoresLetterCaseOverTheWholeName) {
+TEST(MatLibrary, FindByNameIgnoresLetterCaseAndPadding) {
     MatLibrary lib;
     ASSERT_TRUE(lib.Parse(BuildMatCompact({Full("HULL", 1, ""), Full("GLASS", 2, ""), Full("hull", 3, "")})));
     EXPECT_EQ(lib.FindByName(PadMaterialName("hull")), 0);  // first match wins
     EXPECT_EQ(lib.FindByName(PadMaterialName("Glass")), 1);
-    EXPECT_EQ(lib.FindByName("GLASS"), -1);  // unpadded: not the whole name
+    EXPECT_EQ(lib.FindByName("GLASS"), 1);                 // unpadded
+    EXPECT_EQ(lib.FindByName(std::string("GLASS\0\0", 7)), 1);  // NUL-padded
+    EXPECT_EQ(lib.FindByName("GLAS"), -1);
+    EXPECT_EQ(lib.FindByName(" GLASS"), -1);  // leading spaces are part of the name
     EXPECT_EQ(lib.FindByName(PadMaterialName("NONE")), -1);
     EXPECT_TRUE(NamesEqualNoCase("AbC", "aBc"));
-    EXPECT_FALSE(NamesEqualNoCase("ABC", "ABC "));
+    EXPECT_FALSE(NamesEqualNoCase("ABC", "ABC "));  // archive entry names: the whole text
+}
+
+TEST(MatLibrary, SameMaterialNameDropsTrailingSpacesAndNuls) {
+    struct Case {
+        std::string a, b;
+        bool same;
+    } cases[] = {
+        {"CANOPY", "CANOPY         ", true},
+        {std::string("CANOPY\0\0\0", 9), "canopy   ", true},
+        {"CANOPY", "CANOPY2", false},
+        {"", "               ", true},
+        {"A B", "A  B", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(SameMaterialName(c.a, c.b), c.same) << c.a << "|" << c.b;
+}
+
+TEST(MatLibrary, RenamePadsLikeTheOtherNames) {
+    MatLibrary spaced;  // the game's libraries pad with spaces
+    ASSERT_TRUE(spaced.Parse(BuildMatCompact({Full("HULL", 1, ""), Full("CANOPY", 2, "")})));
+    spaced.Rename(1, "glass");
+    EXPECT_EQ(std::string(spaced.Records[1].Name, 16), std::string("glass          \0", 16));
+    spaced.Rename(1, "A_NAME_LONGER_THAN_15");
+    EXPECT_EQ(spaced.Records[1].NameText(), "A_NAME_LONGER_T");
+    EXPECT_EQ(spaced.FindByName("a_name_longer_t"), 1);
+
+    MatLibrary nulled;
+    ASSERT_TRUE(nulled.Parse(BuildMatCompact({Full("HULL", 1, ""), Full("CANOPY", 2, "")})));
+    std::memset(nulled.Records[0].Name + 4, 0, 12);  // the other name NUL-padded
+    nulled.Rename(1, "GLASS   ");
+    EXPECT_EQ(std::string(nulled.Records[1].Name, 16), std::string("GLASS\0\0\0\0\0\0\0\0\0\0\0", 16));
 }
 
 class MatLibrarySave : public InTempDir {};

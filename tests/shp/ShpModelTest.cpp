@@ -73,24 +73,26 @@ TEST(ShpModel, FindMaterialByIdReturnsTheFirstMatch) {
     EXPECT_EQ(m.FindMaterialById(5), -1);
 }
 
-TEST(ShpModel, FindMaterialIdByNameIgnoresCaseOverTheWholeName) {
+TEST(ShpModel, FindMaterialIdByNameIgnoresCaseAndPadding) {
     ShpModel m = ModelWithMaterials({MakeMaterialRef("DUMMY", 3), MakeMaterialRef("HULL", 7),
                                      MakeMaterialRef("Hull", 8)});
-    // Names are held space-padded to 15 characters; the whole text is compared.
+    // Names are held space-padded to 15 characters; trailing padding is not part of the name.
     EXPECT_EQ(m.FindMaterialIdByName("hull           "), 7);
     EXPECT_EQ(m.FindMaterialIdByName("dummy          "), 3);
-    EXPECT_EQ(m.FindMaterialIdByName("hull"), -1);
+    EXPECT_EQ(m.FindMaterialIdByName("hull"), 7);
+    EXPECT_EQ(m.FindMaterialIdByName("hul"), -1);
     EXPECT_EQ(m.FindMaterialIdByName("HULL           X"), -1);
     EXPECT_EQ(m.FindMaterialIdByName("GLASS          "), -1);
     EXPECT_EQ(ShpModel().FindMaterialIdByName("DUMMY          "), -1);
 
-    // The entry's name ends at its first NUL.
+    // The entry's name ends at its first NUL (a library renamed by an older build pads with NULs).
     ShpMaterialRef shortName{};
     std::strcpy(shortName.Name, "Rock");
     shortName.ID = 12;
     ShpModel n = ModelWithMaterials({shortName});
     EXPECT_EQ(n.FindMaterialIdByName("ROCK"), 12);
-    EXPECT_EQ(n.FindMaterialIdByName("ROCK "), -1);
+    EXPECT_EQ(n.FindMaterialIdByName("ROCK           "), 12);
+    EXPECT_EQ(n.FindMaterialIdByName("ROCKS"), -1);
 }
 
 TEST(ShpModel, ResizeMaterialsKeepsTheFirstEntriesAndZeroesNewOnes) {

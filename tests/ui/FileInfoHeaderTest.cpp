@@ -21,9 +21,11 @@ TEST_F(FileInfoHeaderTest, BeforeAnyModelTheTabIsDisabledAndShowsZeros) {
     EXPECT_EQ(Text(Window->MaterialUnknownLabel), "Unknown:");
     EXPECT_EQ(Detail(7), "materialDiffuse2: ");
     // The widgets as built: field widths, list heights, who gets the messages.
-    EXPECT_EQ(Window->VertexIndexField->getNumColumns(), 3);
-    EXPECT_EQ(Window->BoundsMaxFields[2]->getNumColumns(), 5);
-    EXPECT_EQ(Window->BoundsMaxFields[2]->getTarget(), nullptr);
+    // Wide enough for every value they can hold (vertex 65534, a box coordinate of -32768).
+    EXPECT_EQ(Window->VertexIndexField->getNumColumns(), 5);
+    EXPECT_EQ(Window->BoundsMaxFields[2]->getNumColumns(), 6);
+    // Typing in a box field is an unsaved edit of the model.
+    EXPECT_EQ(Window->BoundsMaxFields[2]->getTarget(), Window);
     EXPECT_EQ(Window->MaterialList->getNumVisible(), 15);
     EXPECT_EQ(Window->SurfaceTexCoordsList->getNumVisible(), 4);
     EXPECT_EQ(Window->SurfaceNormalsList->getSelector(), FXSelector(GLTestWindow::ID_INFO_LIST));
@@ -73,7 +75,8 @@ TEST_F(FileInfoHeaderTest, ALoadShowsTheHeaderVertexZeroAndEnablesTheTab) {
     EXPECT_EQ(Text(Window->VertexCountLabel), "Number of Vertices: 10");
 }
 
-TEST_F(FileInfoHeaderTest, VertexBrowserCorrectsIndicesWithoutShowing) {
+// The field and the coordinates shown always agree: a corrected index is the vertex shown.
+TEST_F(FileInfoHeaderTest, VertexBrowserShowsTheCorrectedIndex) {
     OpenWithLibraries();
     Show(SampleModel());
     Type(Window->VertexIndexField, "4");
@@ -81,15 +84,15 @@ TEST_F(FileInfoHeaderTest, VertexBrowserCorrectsIndicesWithoutShowing) {
 
     Type(Window->VertexIndexField, "-5");
     EXPECT_EQ(Text(Window->VertexIndexField), "0");
-    EXPECT_EQ(Text(Window->VertexCoordsLabel), " = (41,-42,43)");  // unchanged
+    EXPECT_EQ(Text(Window->VertexCoordsLabel), " = (1,-2,3)");
 
     Type(Window->VertexIndexField, "999");
     EXPECT_EQ(Text(Window->VertexIndexField), "9");
-    EXPECT_EQ(Text(Window->VertexCoordsLabel), " = (41,-42,43)");  // vertex 9 not shown
+    EXPECT_EQ(Text(Window->VertexCoordsLabel), " = (91,-92,93)");
 
-    Command(GLTestWindow::ID_VERTEX_NEXT);  // to 10 and back to 9: still nothing new
+    Command(GLTestWindow::ID_VERTEX_NEXT);  // to 10 and back to 9
     EXPECT_EQ(Text(Window->VertexIndexField), "9");
-    EXPECT_EQ(Text(Window->VertexCoordsLabel), " = (41,-42,43)");
+    EXPECT_EQ(Text(Window->VertexCoordsLabel), " = (91,-92,93)");
 
     Command(GLTestWindow::ID_VERTEX_PREV);
     EXPECT_EQ(Text(Window->VertexIndexField), "8");

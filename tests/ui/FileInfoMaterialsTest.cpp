@@ -65,14 +65,15 @@ TEST_F(FileInfoMaterialsTest, IdFieldAcceptsZeroTo255) {
     Type(Window->MaterialIdField, "256", true);
     EXPECT_EQ(Text(Window->MaterialIdField), "2");  // restored
     EXPECT_EQ(Window->Model.Materials[1].ID, 2);
-    EXPECT_TRUE(Window->SceneValid);
+    EXPECT_FALSE(Window->ModelModified);
     Type(Window->MaterialIdField, "-1", true);
     EXPECT_EQ(Text(Window->MaterialIdField), "2");
 
     Type(Window->MaterialIdField, "255", true);
     EXPECT_EQ(Text(Window->MaterialIdField), "255");
     EXPECT_EQ(Window->Model.Materials[1].ID, 255);
-    EXPECT_FALSE(Window->SceneValid);  // the viewer is out of date
+    EXPECT_TRUE(Window->ModelModified);
+    EXPECT_STREQ(Window->getTitle().text(), "Moldrake v0.04 *");
     EXPECT_EQ(Window->Model.Materials[0].ID, 1);
 }
 
@@ -92,7 +93,8 @@ TEST_F(FileInfoMaterialsTest, ReplaceWithANameInSmallLetters) {
     EXPECT_EQ(Window->Model.Materials[2].NameText(), PadMaterialName("GLASS"));
     EXPECT_EQ(Window->Model.Materials[2].ID, 3);  // ID and Unknown kept
     EXPECT_EQ(Detail(1), "Colour: 2 (0.00,0.00,0.00)");
-    EXPECT_FALSE(Window->SceneValid);
+    EXPECT_TRUE(Window->ModelModified);
+    EXPECT_EQ(Materials()->getCurrentItem(), 2);
     EXPECT_TRUE(Window->MaterialSelectorResult.empty());
 }
 
@@ -130,13 +132,24 @@ TEST_F(FileInfoMaterialsTest, RemoveTheMiddleEntry) {
     EXPECT_EQ(Window->Model.NumMaterials, 2);
     ASSERT_EQ(Window->Model.Materials.size(), 2u);
     EXPECT_EQ(Window->Model.Materials[1].ID, 4);
-    // The details show the entry that followed the removed one; the list is back at its first item.
+    // The details show the entry that followed the removed one, and it is the list's current
+    // (and highlighted) item: an edit of "ID: " goes to the entry shown.
     EXPECT_EQ(Text(Window->MaterialIdField), "4");
     EXPECT_EQ(Text(Window->MaterialUnknownLabel), "Unknown: 8");
-    EXPECT_EQ(Materials()->getCurrentItem(), 0);
-    EXPECT_FALSE(Window->SceneValid);
+    EXPECT_EQ(Materials()->getCurrentItem(), 1);
+    EXPECT_TRUE(Materials()->isItemSelected(1));
+    EXPECT_FALSE(Materials()->isItemSelected(0));
+    EXPECT_TRUE(Window->ModelModified);
+    Type(Window->MaterialIdField, "9", true);
+    EXPECT_EQ(Window->Model.Materials[1].ID, 9);
+    EXPECT_EQ(Window->Model.Materials[0].ID, 1);
     // Surfaces keep their Material bytes.
     EXPECT_EQ(Window->Model.Surfaces[1].Material, 2);
+    // Removing the last entry: the new last one is current and shown.
+    Materials()->setCurrentItem(1);
+    Command(GLTestWindow::ID_MATERIAL_REMOVE);
+    EXPECT_EQ(Materials()->getCurrentItem(), 0);
+    EXPECT_EQ(Text(Window->MaterialIdField), "1");
 }
 
 TEST_F(FileInfoMaterialsTest, RemoveTheLastEntryShowsTheNewLastThenTheCreationTexts) {
@@ -183,10 +196,10 @@ TEST_F(FileInfoMaterialsTest, AddANameInSmallLetters) {
     EXPECT_EQ(added.ID, 0);
     EXPECT_EQ(added.Unknown, 0);
     EXPECT_EQ(Materials()->getItemText(4).text(), PadMaterialName("ROAD"));
-    // Details, current entry and the viewer are left alone.
-    EXPECT_EQ(Materials()->getCurrentItem(), 1);
-    EXPECT_EQ(Text(Window->MaterialIdField), "2");
-    EXPECT_TRUE(Window->SceneValid);
+    // The new entry is current and shown, ready for its ID.
+    EXPECT_EQ(Materials()->getCurrentItem(), 4);
+    EXPECT_EQ(Text(Window->MaterialIdField), "0");
+    EXPECT_TRUE(Window->ModelModified);
     EXPECT_TRUE(Window->MaterialSelectorResult.empty());
 }
 

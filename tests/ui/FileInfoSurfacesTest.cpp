@@ -50,21 +50,22 @@ TEST_F(FileInfoSurfacesTest, ListsShorterThanNumPointsAreNotReadBeyond) {
     EXPECT_EQ(Text(Window->SurfaceNumPointsLabel), "NumPoints: 200");
 }
 
-TEST_F(FileInfoSurfacesTest, SurfaceBrowserCorrectsIndices) {
+// The field and the surface shown always agree: a corrected index is the surface shown.
+TEST_F(FileInfoSurfacesTest, SurfaceBrowserShowsTheCorrectedIndex) {
     OpenWithLibraries();
     Show(SampleModel());
     Type(Window->SurfaceIndexField, "7");
     EXPECT_EQ(Text(Window->SurfaceIndexField), "2");
-    EXPECT_EQ(Text(Window->SurfaceFlagsLabel), "Flags: -64");  // surface 0 still shown
+    EXPECT_EQ(Text(Window->SurfaceFlagsLabel), "Flags: 64");  // surface 2
     Command(GLTestWindow::ID_SURFACE_NEXT);
     EXPECT_EQ(Text(Window->SurfaceIndexField), "2");
-    EXPECT_EQ(Text(Window->SurfaceFlagsLabel), "Flags: -64");
+    EXPECT_EQ(Text(Window->SurfaceFlagsLabel), "Flags: 64");
     Command(GLTestWindow::ID_SURFACE_PREV);
     EXPECT_EQ(Text(Window->SurfaceIndexField), "1");
     EXPECT_EQ(Text(Window->SurfaceFlagsLabel), "Flags: 64");
     Type(Window->SurfaceIndexField, "-3");
     EXPECT_EQ(Text(Window->SurfaceIndexField), "0");
-    EXPECT_EQ(Text(Window->SurfaceFlagsLabel), "Flags: 64");
+    EXPECT_EQ(Text(Window->SurfaceFlagsLabel), "Flags: -64");
     Type(Window->SurfaceIndexField, "2");
     EXPECT_EQ(Items(Window->SurfaceIndicesList),
               (std::vector<std::string>{"9 (91,-92,93)", "8 (81,-82,83)", "7 (71,-72,73)"}));
@@ -85,14 +86,14 @@ TEST_F(FileInfoSurfacesTest, SurfaceMaterialFieldStoresTheLowEightBits) {
         EXPECT_EQ(Text(Window->SurfaceMaterialField), c.typed);  // the field keeps what was typed
     }
     EXPECT_EQ(Window->Model.Surfaces[0].Material, 1);
-    EXPECT_TRUE(Window->SceneValid);  // not marked out of date
+    EXPECT_TRUE(Window->ModelModified);
     EXPECT_EQ(Items(Window->SurfaceIndicesList).size(), 4u);
 
     // The store goes to the surface named by the index field, corrected first.
     Window->SurfaceIndexField->setText("9");
     Type(Window->SurfaceMaterialField, "5");
     EXPECT_EQ(Text(Window->SurfaceIndexField), "2");
-    EXPECT_EQ(Window->Model.Surfaces[2].Material, 0);
+    EXPECT_EQ(Window->Model.Surfaces[2].Material, 5);
 }
 
 TEST_F(FileInfoSurfacesTest, EditsInTheTabAreSavedAndLoadBack) {

@@ -64,6 +64,13 @@ void GuiTest::SetUp() {
     Seams::Message = [this](FXWindow*, const std::string& title, const std::string& text) {
         Messages.push_back(title + ": " + text);
     };
+    Seams::Ask = [this](FXWindow*, const std::string& title, const std::string& text) {
+        Questions.push_back(title + ": " + text);
+        if (AskAnswers.empty()) return false;
+        const bool yes = AskAnswers.front();
+        AskAnswers.pop_front();
+        return yes;
+    };
 }
 
 void GuiTest::TearDown() {
@@ -78,6 +85,7 @@ void GuiTest::TearDown() {
     }
     EXPECT_TRUE(FileAnswers.empty()) << "file dialog answers left unused";
     EXPECT_TRUE(ModalAnswers.empty()) << "modal dialog answers left unused";
+    EXPECT_TRUE(AskAnswers.empty()) << "answers to questions left unused";
 }
 
 GLTestWindow* GuiTest::OpenWindow() {

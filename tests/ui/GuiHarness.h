@@ -40,6 +40,9 @@ protected:
     // Answers for the next file dialogs, in order. An empty path cancels.
     void ChooseFile(const std::string& path);
     void CancelFileDialog() { ChooseFile(""); }
+    // Answers for the next yes/no questions, in order. A question with no answer queued is
+    // answered "no" (keep the user's work) and recorded all the same.
+    void Answer(bool yes) { AskAnswers.push_back(yes); }
     // Called in place of the next modal dialog run; returns the run's result.
     void AnswerModal(std::function<FXuint(FXDialogBox&)> answer);
 
@@ -56,11 +59,13 @@ protected:
     std::string WorkDir;
     std::vector<FileDialogRequest> FileDialogs;  // every file dialog the window asked for
     std::vector<std::string> Messages;           // every message box the window showed
+    std::vector<std::string> Questions;          // every yes/no question the window asked
     int ModalRuns = 0;
 
 private:
     std::string OldDir;
     std::deque<std::string> FileAnswers;
+    std::deque<bool> AskAnswers;
     std::deque<std::function<FXuint(FXDialogBox&)>> ModalAnswers;
 };
 

@@ -286,12 +286,15 @@ TEST_F(MaterialsTabTest, RenameStoresTheNameAndDiscardsTheOtherEdits) {
     Field(kUnknown, "9");  // typed, no Enter
     Field(kName, "STEEL", true);
 
-    EXPECT_STREQ(Record(0, 1).Name, "STEEL");
-    for (int i = 5; i < 16; ++i) EXPECT_EQ(Record(0, 1).Name[i], '\0') << i;
-    EXPECT_STREQ(Window->LibraryLists[0]->getItemText(1).text(), "STEEL");
+    // Padded to 15 as the library's other names are (with spaces), so models naming it find it.
+    EXPECT_EQ(std::string(Record(0, 1).Name, 16), std::string("STEEL          \0", 16));
+    EXPECT_STREQ(Window->LibraryLists[0]->getItemText(1).text(), "STEEL          ");
+    // The renamed record is current and highlighted, the one the editor shows.
     EXPECT_EQ(Window->LibraryLists[0]->getCurrentItem(), 1);
-    EXPECT_TRUE(Window->LibraryLists[0]->isItemSelected(0));  // the refill put the highlight there
-    EXPECT_EQ(Field(kName), "STEEL");
+    EXPECT_TRUE(Window->LibraryLists[0]->isItemSelected(1));
+    EXPECT_FALSE(Window->LibraryLists[0]->isItemSelected(0));
+    EXPECT_TRUE(Window->LibraryModified[0]);
+    EXPECT_EQ(Field(kName), "STEEL          ");
     EXPECT_EQ(Field(kTransparency), "20");
     EXPECT_EQ(Field(kUnknown), "3");
     EXPECT_EQ(Record(0, 1).Transparency, 20);
@@ -460,7 +463,7 @@ TEST_F(MaterialsTabTest, SavedLibraryIsTheOneLoadedAtTheNextStart) {
     EXPECT_EQ(dump["NumRecords"], 3);
     EXPECT_EQ(dump["FormatVersion"], 2);
     const nlohmann::json& record = dump["Records"][1];
-    EXPECT_EQ(record["Name"], "IRON");
+    EXPECT_EQ(record["Name"], "IRON           ");
     EXPECT_EQ(record["Colour"], 99);
     EXPECT_EQ(record["Transparency"], 33);
     EXPECT_EQ(record["Padding4"], 8);
@@ -470,9 +473,9 @@ TEST_F(MaterialsTabTest, SavedLibraryIsTheOneLoadedAtTheNextStart) {
     CloseWindow();
     OpenWindow();
     ASSERT_TRUE(Window->MaterialsTab->isEnabled());
-    EXPECT_STREQ(Window->LibraryLists[0]->getItemText(1).text(), "IRON");
+    EXPECT_STREQ(Window->LibraryLists[0]->getItemText(1).text(), "IRON           ");
     MatMaterial& iron = Record(0, 1);
-    EXPECT_STREQ(iron.Name, "IRON");
+    EXPECT_STREQ(iron.Name, "IRON           ");
     EXPECT_EQ(iron.Colour, 99);
     EXPECT_EQ(iron.Transparency, 33);
     EXPECT_EQ(iron.Padding4, 8);

@@ -72,7 +72,8 @@ TEST_F(SaveFaultsTest, EverySaveOnAFullDiskKeepsTheOldFilesAndTellsTheUser) {
     {
         test::FileSizeLimit full(kLimit);
         ASSERT_TRUE(full.Active);
-        SaveShp("out/ship.shp");
+        SaveShp("out/ship.shp");  // the model's own file: no question
+        Answer(true);              // replace the earlier export
         SaveObj("out/ship.obj");
         SaveDowntown();
     }
@@ -88,6 +89,7 @@ TEST_F(SaveFaultsTest, EverySaveOnAFullDiskKeepsTheOldFilesAndTellsTheUser) {
     // Room again: the same three saves go through and the saved model loads back.
     Messages.clear();
     SaveShp("out/ship.shp");
+    Answer(true);
     SaveObj("out/ship.obj");
     SaveDowntown();
     EXPECT_TRUE(Messages.empty()) << Messages[0];

@@ -156,7 +156,10 @@ TEST_F(ShellTest, LoadShpLoadsTheChosenFileAndABadFileChangesNothing) {
     EXPECT_EQ(Window->Model.NumVertices, 3);
     EXPECT_EQ(Window->Model.Materials[0].NameText(), "HULL           ");
     EXPECT_EQ(Window->ModelFolder, WorkDir);
-    EXPECT_TRUE(Messages.empty());
+    // The user is told which file and why, as the command line's info says it.
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0].rfind("Load SHP: " + Path("other/broken.shp") + " could not be loaded: ", 0), 0u)
+        << Messages[0];
 
     CancelFileDialog();
     Command(GLTestWindow::ID_LOAD_SHP, Window->LoadShpButton);
@@ -173,7 +176,9 @@ TEST_F(ShellTest, AFailedSaveKeepsTheOldFileAndTellsTheUser) {
     // A writer stopped half way.
     FailNextWriteAfterBytes = 20;
     ChooseFile(Path("kept.shp"));
+    Answer(true);  // replace it
     Command(GLTestWindow::ID_SAVE_SHP, Window->SaveShpButton);
+    ASSERT_EQ(Questions.size(), 1u);
     ASSERT_EQ(Messages.size(), 1u);
     EXPECT_NE(Messages[0].find("could not be written"), std::string::npos);
     Bytes after;

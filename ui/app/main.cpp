@@ -5,7 +5,9 @@
 int main(int argc, char* argv[]) {
     FXApp application("Moldrake", "Moldrake");
     application.init(argc, argv);
-    new moldrake::GLTestWindow(&application);
+    auto* window = new moldrake::GLTestWindow(&application);
     application.create();
+    // The toolkit has taken its own options; what is left is a model to open.
+    if (argc > 1) window->OpenModelFile(argv[1]);
     return application.run();
 }

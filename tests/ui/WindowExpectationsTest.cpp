@@ -1,0 +1,344 @@
+// What a newcomer expects of the window: the faults found by trying it, and the mouse, keyboard,
+// title, status line, recent files, drag and drop and tooltips. The window runs on the demo set.
+#include <fxkeys.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "resources/DemoData.h"
+#include "scene/Framing.h"
+#include "ui/ViewTestFixture.h"
+
+namespace moldrake::testing {
+namespace {
+
+// The letter a label underlines (the toolkit keeps it protected).
+struct LabelHotKey : FXLabel {
+    static FXHotKey Of(FXLabel* label) { return static_cast<LabelHotKey*>(label)->hotkey; }
+};
+
+class WindowExpectationsTest : public ViewTest {
+protected:
+    // The demo set in the working folder: libraries loaded at start, DEMOSHIP.SHP opened.
+    void OpenDemoShip() {
+        CloseWindow();  // it writes the archive-path file as it goes
+        ASSERT_TRUE(WriteDemoData(WorkDir));
+        OpenWindow();
+        Window->RecentFiles->clear();
+        ASSERT_TRUE(Window->LoadShpButton->isEnabled());
+        ChooseFile(Path("DEMOSHIP.SHP"));
+        Command(GLTestWindow::ID_LOAD_SHP, Window->LoadShpButton);
+        ASSERT_EQ(Window->ModelPath, Path("DEMOSHIP.SHP"));
+        Refresh();
+    }
+    FXEvent Event(FXint x, FXint y, FXint clicks = 1) {
+        FXEvent e;
+        e.win_x = x, e.win_y = y, e.click_count = clicks, e.code = 0, e.state = 0;
+        return e;
+    }
+    // Sends a mouse event to the canvas as the toolkit does; the canvas passes it to its target.
+    void Mouse(FXSelector type, FXEvent event) { Window->Canvas->handle(Window->Canvas, FXSEL(type, 0), &event); }
+    int Differing(const CanvasImage& a, const CanvasImage& b) {
+        int n = 0;
+        for (size_t i = 0; i < a.Pixels.size() && i < b.Pixels.size(); ++i) n += a.Pixels[i] != b.Pixels[i];
+        return n;
+    }
+    void ForEachWidget(FXWindow* root, const std::function<void(FXWindow*)>& visit) {
+        for (FXWindow* w = root->getFirst(); w; w = w->getNext()) {
+            visit(w);
+            ForEachWidget(w, visit);
+        }
+    }
+};
+
+// Arrow keys and the wheel on a view slider send a command, not a change: it redraws all the same.
+TEST_F(WindowExpectationsTest, EveryChangeOfAViewSliderRedraws) {
+    OpenDemoShip();
+    for (FXSlider* slider : {Window->ZoomSlider, Window->PitchSlider, Window->YawSlider}) {
+        const CanvasImage before = Draw();
+        const FXint value = slider->getValue();
+        FXEvent key = Event(0, 0);
+        key.code = slider == Window->YawSlider ? KEY_Right : KEY_Up;
+        for (int i = 0; i < 40; ++i) slider->handle(slider, FXSEL(SEL_KEYPRESS, 0), &key);
+        ASSERT_NE(slider->getValue(), value);
+        EXPECT_GT(Differing(before, ReadCanvas()), 100) << "the picture did not follow the slider";
+    }
+}
+
+TEST_F(WindowExpectationsTest, FileDialogsMatchWithoutLetterCaseAndStartInTheNameField) {
+    OpenWindow();
+    FXFileDialog dialog(Window, "Select OBJ");
+    ConfigureFileDialog(dialog, FileDialogRequest("Select OBJ", "*.OBJ\nAll Files(*)", true, WorkDir));
+    EXPECT_STREQ(dialog.getPattern().text(), "*.OBJ");  // the pattern's text is kept
+    EXPECT_TRUE(FXPath::match("*.OBJ", "ship.obj", dialog.getMatchMode()));
+    EXPECT_TRUE(FXPath::match("*.SHP", "ship.shp", dialog.getMatchMode()));
+    FXWindow* focus = &dialog;
+    while (focus->getFocus()) focus = focus->getFocus();
+    EXPECT_TRUE(focus->isMemberOf(FXMETACLASS(FXTextField))) << focus->getClassName();
+}
+
+// Nothing is cut at the starting size: every label, button and check button on every page is at
+// least as wide and as high as its text needs, and so is every text field.
+TEST_F(WindowExpectationsTest, EverythingFitsAtTheStartingSize) {
+    OpenDemoShip();
+    ASSERT_EQ(Window->getWidth(), 800);
+    ASSERT_EQ(Window->getHeight(), 600);
+    Window->FileInfoTab->enable();
+    Window->MaterialsTab->enable();
+    for (int page = 0; page < 4; ++page) {
+        Window->TabBook->setCurrent(page);
+        Refresh();
+        // Lay out what the texts set since the last pass need, top down.
+        Window->layout();
+        ForEachWidget(Window, [](FXWindow* w) {
+            if (w->isComposite() && w->shown()) w->layout();
+        });
+        ForEachWidget(Window, [&](FXWindow* w) {
+            if (!w->shown() || !w->getParent()->shown()) return;
+            const bool text = (w->isMemberOf(FXMETACLASS(FXLabel)) && !w->isMemberOf(FXMETACLASS(FXArrowButton))) ||
+                              w->isMemberOf(FXMETACLASS(FXTextField));
+            if (!text || w->getWidth() == 0) return;  // the other pages' widgets are not laid out
+            std::string what = w->isMemberOf(FXMETACLASS(FXLabel)) ? static_cast<FXLabel*>(w)->getText().text()
+                                                                   : static_cast<FXTextField*>(w)->getText().text();
+            EXPECT_GE(w->getWidth(), w->getDefaultWidth()) << "page " << page << ": \"" << what << "\" is cut";
+            EXPECT_GE(w->getHeight(), w->getDefaultHeight()) << "page " << page << ": \"" << what << "\" is cut";
+            // ...and inside its frame.
+            EXPECT_LE(w->getX() + w->getWidth(), w->getParent()->getWidth()) << "page " << page << ": \"" << what
+                                                                              << "\" runs out of its frame";
+        });
+    }
+    // The material selector: its list is as wide as its widest name and header.
+    AnswerModal([&](FXDialogBox& box) -> FXuint {
+        box.layout();
+        ForEachWidget(&box, [&](FXWindow* w) {
+            if (!w->isMemberOf(FXMETACLASS(FXList))) return;
+            auto* list = static_cast<FXList*>(w);
+            for (int i = 0; i < list->getNumItems(); ++i)
+                EXPECT_GE(list->getWidth(), list->getFont()->getTextWidth(list->getItemText(i)) + 8)
+                    << list->getItemText(i).text();
+        });
+        EXPECT_GE(box.getWidth(), box.getApp()->getNormalFont()->getTextWidth(box.getTitle()) + 80) << "the title is cut";
+        return 0;
+    });
+    Window->TabBook->setCurrent(1);
+    Command(GLTestWindow::ID_MATERIAL_ADD);
+}
+
+// The number fields show every value they can hold.
+TEST_F(WindowExpectationsTest, NumberFieldsAreWideEnoughForTheirValues) {
+    OpenDemoShip();
+    struct Case {
+        FXTextField* field;
+        const char* widest;
+    } cases[] = {{Window->VertexIndexField, "65534"},  {Window->SurfaceIndexField, "65534"},
+                 {Window->BoundsMinFields[0], "-32768"}, {Window->BoundsMaxFields[2], "-32768"},
+                 {Window->MaterialIdField, "255"},       {Window->SurfaceMaterialField, "255"}};
+    for (const Case& c : cases) {
+        const FXint needed = c.field->getFont()->getTextWidth(c.widest, FXint(strlen(c.widest))) +
+                             c.field->getPadLeft() + c.field->getPadRight() + 2 * c.field->getBorderWidth();
+        EXPECT_GE(c.field->getDefaultWidth(), needed) << c.widest;
+    }
+}
+
+// A surface's new material is drawn at once.
+TEST_F(WindowExpectationsTest, AnEditThatChangesTheViewRedrawsIt) {
+    OpenDemoShip();
+    Window->FrameModel();
+    const CanvasImage before = ReadCanvas();
+    for (int s = 0; s < Window->Model.NumSurfaces; ++s) Window->Model.Surfaces[size_t(s)].Material = 3;  // ENGINE
+    Window->TabBook->setCurrent(0);
+    Type(Window->SurfaceIndexField, "0");
+    Type(Window->SurfaceMaterialField, "1");  // the first surface back to HULL: an edit through the panel
+    EXPECT_GT(Differing(before, ReadCanvas()), 500);
+    EXPECT_TRUE(Window->ModelModified);
+}
+
+TEST_F(WindowExpectationsTest, LoadObjCalculatesTheBoundingBox) {
+    OpenWindow();
+    WriteText("tri.obj", "v 0 0 0\nv 2 0 0\nv 0 3 -1\nf 1 2 3\n");
+    ChooseFile(Path("tri.obj"));
+    Command(GLTestWindow::ID_LOAD_OBJ, Window->LoadObjButton);
+    ASSERT_TRUE(Messages.empty()) << Messages[0];
+    const int32_t* lo = Window->Model.Header.BoundingBoxMin;
+    const int32_t* hi = Window->Model.Header.BoundingBoxMax;
+    EXPECT_NE(std::vector<int32_t>(lo, lo + 3), std::vector<int32_t>(hi, hi + 3)) << "a zero box";
+    EXPECT_EQ(hi[0] - lo[0], 200);  // scale 100
+    EXPECT_EQ(FXStringVal(hi[0]), Window->BoundsMaxFields[0]->getText());
+}
+
+TEST_F(WindowExpectationsTest, UnsavedWorkIsNotLostWithoutAsking) {
+    OpenDemoShip();
+    EXPECT_STREQ(Window->getTitle().text(), "Moldrake v0.04 - DEMOSHIP.SHP");
+    Type(Window->SurfaceIndexField, "0");
+    Type(Window->SurfaceMaterialField, "3");
+    EXPECT_STREQ(Window->getTitle().text(), "Moldrake v0.04 - DEMOSHIP.SHP *");
+
+    // "Load SHP", "Load Obj": "no" keeps the model.
+    ChooseFile(Path("DEMOCUBE.SHP"));
+    Answer(false);
+    Command(GLTestWindow::ID_LOAD_SHP, Window->LoadShpButton);
+    WriteText("tri.obj", "v 0 0 0\nv 2 0 0\nv 0 3 -1\nf 1 2 3\n");
+    ChooseFile(Path("tri.obj"));
+    Answer(false);
+    Command(GLTestWindow::ID_LOAD_OBJ, Window->LoadObjButton);
+    EXPECT_EQ(Window->ModelPath, Path("DEMOSHIP.SHP"));
+    EXPECT_EQ(Window->Model.Surfaces[0].Material, 3);
+    ASSERT_EQ(Questions.size(), 2u);
+    EXPECT_NE(Questions[0].find("the model"), std::string::npos) << Questions[0];
+
+    // A library edit is asked about when the window closes; "no" keeps it open.
+    Window->TabBook->setCurrent(2);
+    Window->MaterialFields[2]->setText("77");
+    Send(Window->MaterialFields[2], SEL_COMMAND, GLTestWindow::ID_MATERIAL_FIELD);
+    EXPECT_TRUE(Window->LibraryModified[0]);
+    EXPECT_EQ(Window->handle(Window, FXSEL(SEL_CLOSE, GLTestWindow::ID_EXIT), nullptr), 1);
+    EXPECT_NE(Questions.back().find("the model and DOWNTOWN.MAT"), std::string::npos) << Questions.back();
+    Command(GLTestWindow::ID_EXIT);  // "Exit": asked, answered no, still running
+    EXPECT_EQ(Questions.size(), 4u);
+    Answer(true);
+    EXPECT_EQ(Window->handle(Window, FXSEL(SEL_CLOSE, GLTestWindow::ID_EXIT), nullptr), 0) << "closing allowed";
+
+    // Saving over another existing file asks; over the model's own file it does not.
+    ChooseFile(Path("DEMOCUBE.SHP"));
+    Answer(false);
+    Command(GLTestWindow::ID_SAVE_SHP, Window->SaveShpButton);
+    EXPECT_NE(ReadText("DEMOCUBE.SHP").size(), 0u);
+    EXPECT_EQ(Questions.size(), 6u);
+    ShpModel cube;
+    ASSERT_TRUE(cube.Load(Path("DEMOCUBE.SHP")));
+    EXPECT_NE(cube.NumSurfaces, Window->Model.NumSurfaces) << "overwritten after a no";
+    ChooseFile(Path("DEMOSHIP.SHP"));
+    Command(GLTestWindow::ID_SAVE_SHP, Window->SaveShpButton);
+    EXPECT_EQ(Questions.size(), 6u);
+    EXPECT_FALSE(Window->ModelModified);
+    EXPECT_STREQ(Window->getTitle().text(), "Moldrake v0.04 - DEMOSHIP.SHP");
+    EXPECT_EQ(Window->StatusMessageLabel->getText(), "Saved DEMOSHIP.SHP");
+}
+
+TEST_F(WindowExpectationsTest, StatusLineShowsTheFileItsCountsAndTheLastResult) {
+    OpenDemoShip();
+    EXPECT_EQ(Window->StatusPathLabel->getText(), Path("DEMOSHIP.SHP").c_str());
+    EXPECT_EQ(Window->StatusCountsLabel->getText(),
+              FXString().format("%d vertices, %d surfaces, %d materials", Window->Model.NumVertices,
+                                Window->Model.NumSurfaces, Window->Model.NumMaterials));
+    EXPECT_EQ(Window->StatusMessageLabel->getText(), "Loaded DEMOSHIP.SHP");
+    Window->ConvertSprsCheck->setCheck(TRUE);
+    ChooseFile(Path("DEMOSHIP.OBJ"));
+    Command(GLTestWindow::ID_SAVE_OBJ, Window->SaveObjButton);
+    ASSERT_TRUE(Messages.empty()) << Messages[0];
+    int bmps = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(WorkDir))
+        bmps += entry.path().extension() == ".BMP";
+    ASSERT_GT(bmps, 0);
+    EXPECT_EQ(std::string(Window->StatusMessageLabel->getText().text()),
+              "Saved DEMOSHIP.OBJ, DEMOSHIP.OBJ.mtl and " + std::to_string(bmps) + " textures");
+}
+
+TEST_F(WindowExpectationsTest, MouseTurnsZoomsAndFramesTheModel) {
+    OpenDemoShip();
+    const FXint pitch = Window->PitchSlider->getValue(), yaw = Window->YawSlider->getValue();
+    CanvasImage before = Draw();
+    Mouse(SEL_LEFTBUTTONPRESS, Event(100, 100));
+    Mouse(SEL_MOTION, Event(120, 90));
+    Mouse(SEL_LEFTBUTTONRELEASE, Event(120, 90));
+    EXPECT_EQ(Window->YawSlider->getValue(), yaw + 20 * 50);
+    EXPECT_EQ(Window->PitchSlider->getValue(), pitch - 10 * 50);
+    EXPECT_GT(Differing(before, ReadCanvas()), 100);
+    Mouse(SEL_MOTION, Event(200, 200));  // no button: nothing turns
+    EXPECT_EQ(Window->YawSlider->getValue(), yaw + 1000);
+
+    const FXint zoom = Window->ZoomSlider->getValue();
+    FXEvent wheel = Event(50, 50);
+    wheel.code = 120;
+    Mouse(SEL_MOUSEWHEEL, wheel);
+    EXPECT_GT(Window->ZoomSlider->getValue(), zoom);
+
+    // A double-click frames: the ship fills the view without leaving it.
+    Mouse(SEL_LEFTBUTTONPRESS, Event(10, 10, 2));
+    const FXint framed = Window->ZoomSlider->getValue();
+    EXPECT_EQ(framed, FramingZoom(Window->Model, Window->CurrentViewParams()));
+    const CanvasImage image = ReadCanvas();
+    int left = image.Width, right = 0;
+    for (int y = 0; y < image.Height; ++y)
+        for (int x = 0; x < image.Width; ++x)
+            if (!image.At(x, y).White()) left = std::min(left, x), right = std::max(right, x);
+    EXPECT_GT(right - left, image.Width / 2) << "the model fills the view";
+    EXPECT_GT(left, 0);
+    EXPECT_LT(right, image.Width - 1);
+    // Home frames too, from anywhere.
+    Window->ZoomSlider->setValue(0);
+    FXEvent home = Event(0, 0);
+    home.code = KEY_Home;
+    Window->handle(Window, FXSEL(SEL_KEYPRESS, 0), &home);
+    EXPECT_EQ(Window->ZoomSlider->getValue(), framed);
+}
+
+TEST_F(WindowExpectationsTest, KeyboardShortcutsAndMnemonics) {
+    OpenDemoShip();
+    struct Case {
+        FXuint key;
+        const char* dialog;
+    } cases[] = {{KEY_o, "Select SHP"}, {KEY_s, "Save As..."}, {KEY_i, "Select OBJ"}, {KEY_e, "Save As..."}};
+    for (const Case& c : cases) {
+        CancelFileDialog();
+        FXEvent key = Event(0, 0);
+        key.code = c.key;
+        key.state = CONTROLMASK;
+        Window->handle(Window, FXSEL(SEL_KEYPRESS, 0), &key);
+        Window->handle(Window, FXSEL(SEL_KEYRELEASE, 0), &key);
+        ASSERT_FALSE(FileDialogs.empty());
+        EXPECT_EQ(FileDialogs.back().Title, c.dialog);
+    }
+    EXPECT_EQ(FileDialogs.size(), 5u);  // the demo ship's and the four above
+    // Every command button has its underlined letter.
+    ForEachWidget(Window, [](FXWindow* w) {
+        if (!w->isMemberOf(FXMETACLASS(FXButton)) && !w->isMemberOf(FXMETACLASS(FXMenuButton))) return;
+        auto* button = static_cast<FXLabel*>(w);
+        if (button->getText() == "..." || button->getText() == "Spin" || button->getText() == "Stop") return;
+        EXPECT_NE(LabelHotKey::Of(button), 0u) << button->getText().text();
+    });
+}
+
+TEST_F(WindowExpectationsTest, RecentFilesAndDroppedFilesOpenThroughTheOnePath) {
+    OpenDemoShip();
+    EXPECT_EQ(Window->RecentFiles->getFile(1), Path("DEMOSHIP.SHP").c_str());
+    // Dropped from a file manager: a URI list; the first model file in it is opened.
+    EXPECT_TRUE(Window->OpenDroppedFiles("# from a file manager\r\nfile:///nowhere/readme.txt\r\nfile://" +
+                                         WorkDir + "/DEMO%43UBE.SHP\r\n"));
+    EXPECT_EQ(Window->ModelPath, Path("DEMOCUBE.SHP"));
+    EXPECT_EQ(Window->RecentFiles->getFile(1), Path("DEMOCUBE.SHP").c_str());
+    EXPECT_FALSE(Window->OpenDroppedFiles("file:///nowhere/readme.txt\r\n"));
+    // The recent list's first entry is the model opened last; choosing the second reopens the ship.
+    Window->RecentFiles->handle(Window, FXSEL(SEL_COMMAND, FXRecentFiles::ID_FILE_2), nullptr);
+    EXPECT_EQ(Window->ModelPath, Path("DEMOSHIP.SHP"));
+    EXPECT_STREQ(Window->getTitle().text(), "Moldrake v0.04 - DEMOSHIP.SHP");
+    // Kept between runs: the toolkit's registry holds it for the next window.
+    OpenWindow();
+    EXPECT_EQ(Window->RecentFiles->getFile(1), Path("DEMOSHIP.SHP").c_str());
+    EXPECT_EQ(Window->RecentFiles->getFile(2), Path("DEMOCUBE.SHP").c_str());
+}
+
+TEST_F(WindowExpectationsTest, EveryButtonCheckAndSliderHasATooltip) {
+    OpenWindow();
+    int checked = 0;
+    ForEachWidget(Window, [&](FXWindow* w) {
+        FXString tip;
+        if (w->isMemberOf(FXMETACLASS(FXSlider))) tip = static_cast<FXSlider*>(w)->getTipText();
+        else if (w->isMemberOf(FXMETACLASS(FXArrowButton))) tip = static_cast<FXArrowButton*>(w)->getTipText();
+        else if (w->isMemberOf(FXMETACLASS(FXButton)) || w->isMemberOf(FXMETACLASS(FXCheckButton)) ||
+                 w->isMemberOf(FXMETACLASS(FXMenuButton)))
+            tip = static_cast<FXLabel*>(w)->getTipText();
+        else
+            return;
+        ++checked;
+        EXPECT_FALSE(tip.empty()) << w->getClassName() << " " << static_cast<FXWindow*>(w)->getShell();
+    });
+    EXPECT_GT(checked, 30);
+    EXPECT_EQ(Window->PitchSlider->getTipText().find("10.00 degrees"), 7);
+    Window->PitchSlider->setValue(-4550);
+    Send(Window->PitchSlider, SEL_COMMAND, GLTestWindow::ID_PITCH);
+    EXPECT_NE(Window->PitchSlider->getTipText().find("-45.50 degrees"), -1);
+}
+
+}  // namespace
+}  // namespace moldrake::testing
