@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "obj/ImportWarnings.h"
 #include "resources/GameResources.h"
 
 namespace moldrake::cli {
@@ -44,6 +45,10 @@ int Fail(const std::string& file, const std::string& reason);
 // Game resources as the window loads them: the archives from --res/--up, or from settings.txt in
 // the working directory when neither is given; then the libraries and the palette.
 void LoadGameResources(const Args& args, GameResources& res, bool loadLibraries = true);
+
+// The warnings of an import: one line each on standard error ("moldrake-cli: FILE: warning: ..."),
+// and with `json` the document {"Warnings": [{"Kind", "Count", "Lines", "Text"}]} on standard output.
+void ReportImportWarnings(const std::string& file, const ImportWarnings& warnings, bool json);
 
 // Writes text to standard output followed by a line end.
 void PrintJson(const std::string& json);
