@@ -181,11 +181,14 @@ private:
             Span word = s.Word();
             const char* p = word.P;
             ObjFaceVertex v;
+            bool texCoord = false, normal = false;
             bool ok = ReadIndex(p, word.End, v.PositionIndex);
             if (ok && p != word.End) {
                 ok = *p++ == '/';
-                if (ok && p != word.End && *p != '/') ok = ReadIndex(p, word.End, v.TexCoordIndex);
+                texCoord = ok && p != word.End && *p != '/';
+                if (texCoord) ok = ReadIndex(p, word.End, v.TexCoordIndex);
                 if (ok && p != word.End) {
+                    normal = true;
                     ok = *p++ == '/' && ReadIndex(p, word.End, v.NormalIndex);
                 }
             }
@@ -194,9 +197,9 @@ private:
                                         "\" is not of the form v, v/vt, v//vn or v/vt/vn (or an index is too large).");
             const size_t corner = Corners.size() + 1;
             if (!ResolveIndex(v.PositionIndex, Model.NumPositions(), line, corner, "position") ||
-                (v.TexCoordIndex != -1 &&
+                (texCoord &&
                  !ResolveIndex(v.TexCoordIndex, Model.NumTexCoords(), line, corner, "texture coordinate")) ||
-                (v.NormalIndex != -1 && !ResolveIndex(v.NormalIndex, Model.NumNormals(), line, corner, "normal")))
+                (normal && !ResolveIndex(v.NormalIndex, Model.NumNormals(), line, corner, "normal")))
                 return false;
             Corners.push_back(v);
         }

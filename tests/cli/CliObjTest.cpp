@@ -125,12 +125,24 @@ TEST_F(CliObj, FromObjRefusals) {
 
 TEST_F(CliObj, ObjNormalizeWritesWhatTempObjHolds) {
     WriteText(P("in.obj"), "# comment\r\nv 1.50 2 3\nvt 0.5 0.5 0\no Thing\nusemtl M\nf 1/1 1/1 1/1\ng G\nf 1 1 1 1\n");
-    CliRun r = Cli({"obj-normalize", "in.obj", "out.obj"});
+    // The narrow dialect: the material stays with the unnamed group, four plain numbers make a
+    // triangle. Indices the faces do not give are left out of the written corners.
+    CliRun r = Cli({"obj-normalize", "in.obj", "out.obj", "--dialect", "narrow"});
     ASSERT_EQ(r.Status, 0) << r.Err;
     EXPECT_EQ(ReadText(P("out.obj")),
               "mtllib \no Thing\nv 1.5 2 3\n\nvt 0.5 0.5\n\n\n"
-              "g \nusemtl M\nf 1/1/-1 1/1/-1 1/1/-1 \n"
-              "g G\nusemtl M\nf 1/-1/-1 1/-1/-1 1/-1/-1 \n");
+              "g \nusemtl M\nf 1/1 1/1 1/1 \n"
+              "g G\nusemtl M\nf 1 1 1 \n");
+    // The standard dialect (the default): groups named after "o" and "g", the material carried
+    // over "g", every corner kept.
+    ObjFile::LastMaterial.clear();
+    r = Cli({"obj-normalize", "in.obj", "out.obj"});
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    EXPECT_EQ(ReadText(P("out.obj")),
+              "mtllib \no Thing\nv 1.5 2 3\n\nvt 0.5 0.5\n\n\n"
+              "g Thing\nusemtl M\nf 1/1 1/1 1/1 \n"
+              "g G\nusemtl M\nf 1 1 1 1 \n");
+    EXPECT_EQ(Cli({"obj-normalize", "in.obj", "out.obj", "--dialect", "wide"}).Status, 2);
     EXPECT_EQ(Cli({"obj-normalize", "missing.obj", "out2.obj"}).Status, 1);
     EXPECT_FALSE(Exists("out2.obj"));
 }
