@@ -27,7 +27,6 @@ namespace {
 constexpr size_t kMaxVertices = 65535;
 constexpr size_t kMaxSurfaces = 65535;
 constexpr size_t kMaxMaterials = 256;
-constexpr size_t kMaxCorners = 255;
 constexpr double kFixedOne = 16384.0;  // 1.0 in the model's fixed-point normals and texture coordinates
 
 // Nearest integer, halves away from zero: x + 0.5 (or x - 0.5) truncated toward zero.
