@@ -13,13 +13,20 @@ long GLTestWindow::onCmdLoadObj(FXObject*, FXSelector, void*) {
     // ModelFolder stays as it was.
 
     // The parsed file goes to temp.obj in the working directory; a refused file leaves the
-    // model, the view and the panels as they were.
+    // model, the view and the panels as they were. What the conversion changed or left out is
+    // told in one message once the new model shows.
     std::string error;
-    if (!LoadObjFile(chosen.Path, ReadImportExportSettings(), Model, "temp.obj", &error)) {
+    ImportWarnings warnings;
+    if (!LoadObjFile(chosen.Path, ReadImportExportSettings(), Model, "temp.obj", &error, &warnings, &Resources)) {
         TellUser("Load Obj", chosen.Path + " was not converted.\n" + error + "\nThe model is unchanged.");
         return 1;
     }
     RefreshAfterModelChange();
+    if (!warnings.empty()) {
+        std::string text = chosen.Path + " was converted with these changes:";
+        for (const ImportWarning& w : warnings) text += "\n- " + FormatImportWarning(w);
+        TellUser("Load Obj", text);
+    }
     return 1;
 }
 
