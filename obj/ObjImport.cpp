@@ -31,10 +31,9 @@ constexpr double kFixedOne = 16384.0;  // 1.0 in the model's fixed-point normals
 
 // Nearest integer, halves away from zero: x + 0.5 (or x - 0.5) truncated toward zero.
 // False when the result does not fit in 16 bits (or x is not a number).
-bool Round16(double x, int16_t& out) {
-    double r = x > 0 ? std::trunc(x + 0.5) : x < 0 ? std::trunc(x - 0.5) : 0.0;
-    if (!(r >= -32768.0 && r <= 32767.0)) return false;
-    out = int16_t(r);
+inline bool Round16(double x, int16_t& out) {
+    if (!(x > -32768.5 && x < 32767.5)) return false;  // also refuses NaN
+    out = int16_t(x > 0 ? int(x + 0.5) : x < 0 ? int(x - 0.5) : 0);
     return true;
 }
 
