@@ -6,6 +6,7 @@
  (c) the loop SHP -> OBJ -> Blender -> OBJ -> SHP on every demo model, compared with the original:
      vertices, surfaces, material of every surface, texture coordinates and point normals."""
 import collections
+import json
 import math
 import os
 
@@ -103,7 +104,6 @@ def check_authored(ctx):
     for name, report in zip(AUTHORED, reports):
         r = ctx.run_cli("from-obj", os.path.join(folder, name + ".obj"), os.path.join(folder, name + ".shp"), "--json",
                         cwd=folder)
-        import json
         warnings = [w["Text"] for w in json.loads(r.stdout)["Warnings"]]
         info = ctx.info(os.path.join(folder, name + ".shp"))
         polygons = polygons_of(report)
