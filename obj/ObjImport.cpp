@@ -54,7 +54,9 @@ std::string FaceName(const ObjFace& face, size_t surface) {
 std::string CheckIndex(int32_t index, size_t count, bool optional, const char* what, const char* list) {
     if (index == -1 && optional) return "";
     if (index == -1)
-        return std::string("no ") + what + " index could be read (relative indices such as -1 are not supported)";
+        return std::string("no ") + what +
+               " index could be read (the narrow OBJ dialect reads the face forms v, v/vt and v/vt/vn, told apart "
+               "by the number of slashes on the line, and no relative index such as -1)";
     if (index < 0)
         return std::string("the relative (negative) ") + what + " index " + std::to_string(index) +
                " is not supported; indices must count from 1";
