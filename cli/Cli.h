@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "obj/ObjInterchange.h"
+#include "obj/ImportWarnings.h"
 #include "resources/GameResources.h"
 #include "shp/ShpModel.h"
 
@@ -53,6 +54,9 @@ void LoadGameResources(const Args& args, GameResources& res, bool loadLibraries 
 using ModelSaver = bool (*)(const ShpModel&, const GameResources&, const ImportExportSettings&, const std::string&,
                             std::string*, std::vector<std::string>*);
 int ExportModel(const Args& args, const ImportExportSettings& options, ModelSaver save);
+// The warnings of an import: one line each on standard error ("moldrake-cli: FILE: warning: ..."),
+// and with `json` the document {"Warnings": [{"Kind", "Count", "Lines", "Text"}]} on standard output.
+void ReportImportWarnings(const std::string& file, const ImportWarnings& warnings, bool json);
 
 // Writes text to standard output followed by a line end.
 void PrintJson(const std::string& json);

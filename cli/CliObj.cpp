@@ -2,6 +2,8 @@
 // code as the window's "Save Obj" and "Load Obj".
 #include <iostream>
 
+#include <nlohmann/json.hpp>
+
 #include "cli/Cli.h"
 #include "obj/ObjInterchange.h"
 #include "shp/ShpBounds.h"
@@ -10,6 +12,8 @@
 namespace moldrake::cli {
 
 namespace {
+
+using Json = nlohmann::ordered_json;
 
 int RunToObj(const Args& args) {
     ImportExportSettings options;
@@ -24,31 +28,47 @@ int RunToObj(const Args& args) {
                        });
 }
 
+// The --dialect option; false (after a message) when it names no dialect.
+bool ReadDialect(const Args& args, ObjDialect& dialect) {
+    const std::string name = args.Get("--dialect", "standard");
+    dialect = name == "narrow" ? ObjDialect::Narrow : ObjDialect::Standard;
+    if (name == "narrow" || name == "standard") return true;
+    std::cerr << "moldrake-cli: --dialect takes standard or narrow, not '" << name << "'\n";
+    return false;
+}
+
 int RunFromObj(const Args& args) {
     const std::string& objPath = args.Positional[0];
     const std::string& out = args.Positional[1];
+    ObjDialect dialect;
+    if (!ReadDialect(args, dialect)) return 2;
     float scale = 0;
     std::string error;
     if (!ReadObjScale(args.Get("--scale", "100"), scale, &error)) return Fail(objPath, error);
 
     ObjModel obj;
-    ObjFile file;
-    if (!file.Read(obj, objPath)) return Fail(objPath, "the file cannot be opened");
+    if (!ReadObjFile(objPath, dialect, obj, &error)) return Fail(objPath, error);
+    // Materials are checked against the libraries when the archives are known.
+    GameResources res;
+    LoadGameResources(args, res);
     ShpModel model;
-    if (!ImportObj(model, obj, scale, &error)) return Fail(objPath, error);
+    ImportWarnings warnings;
+    if (!ImportObj(model, obj, scale, &error, &warnings, &res)) return Fail(objPath, error);
     if (!args.Has("--keep-zero-bounds")) CalculateBoundingBox(model);
     if (!model.Save(out, &error)) return Fail(out, error);
+    ReportImportWarnings(objPath, warnings, args.Has("--json"));
     return 0;
 }
 
 int RunObjNormalize(const Args& args) {
     const std::string& objPath = args.Positional[0];
     const std::string& out = args.Positional[1];
+    ObjDialect dialect;
+    if (!ReadDialect(args, dialect)) return 2;
     ObjModel obj;
-    ObjFile file;
-    if (!file.Read(obj, objPath)) return Fail(objPath, "the file cannot be opened");
     std::string error;
-    if (!file.Write(obj, out, &error)) return Fail(out, error);
+    if (!ReadObjFile(objPath, dialect, obj, &error)) return Fail(objPath, error);
+    if (!ObjFile().Write(obj, out, &error)) return Fail(out, error);
     return 0;
 }
 
@@ -72,18 +92,31 @@ int ExportModel(const Args& args, const ImportExportSettings& options, ModelSave
     return 0;
 }
 
+void ReportImportWarnings(const std::string& file, const ImportWarnings& warnings, bool json) {
+    for (const ImportWarning& w : warnings)
+        std::cerr << "moldrake-cli: " << file << ": warning: " << FormatImportWarning(w) << "\n";
+    if (!json) return;
+    Json list = Json::array();
+    for (const ImportWarning& w : warnings)
+        list.push_back({{"Kind", ImportWarningKindName(w.Kind)}, {"Count", w.Count}, {"Lines", w.Lines},
+                        {"Text", FormatImportWarning(w)}});
+    PrintJson(Json{{"Warnings", list}}.dump(2));
+}
+
 std::vector<Command> ObjCommands() {
     return {
         {"to-obj",
          "to-obj MODEL OUT [--scale S] [--ambient A] [--colour-textured] [--convert-sprs] [--res P] [--up P]",
          "exports an SHP model as OUT (OBJ), OUT.mtl and, with --convert-sprs, BMP textures (\"Save Obj\")", 2, 2,
          {"--scale", "--ambient", "--res", "--up"}, {"--colour-textured", "--convert-sprs"}, RunToObj},
-        {"from-obj", "from-obj OBJ OUT [--scale S] [--keep-zero-bounds]",
-         "converts an OBJ file into the SHP model OUT (\"Load Obj\", then \"Calculate\" unless --keep-zero-bounds)",
-         2, 2, {"--scale"}, {"--keep-zero-bounds"}, RunFromObj},
-        {"obj-normalize", "obj-normalize OBJ OUT",
+        {"from-obj",
+         "from-obj OBJ OUT [--scale S] [--keep-zero-bounds] [--dialect standard|narrow] [--json] [--res P] [--up P]",
+         "converts an OBJ file into the SHP model OUT (\"Load Obj\", then \"Calculate\" unless --keep-zero-bounds); "
+         "warnings on stderr, and as JSON on stdout with --json",
+         2, 2, {"--scale", "--dialect", "--res", "--up"}, {"--keep-zero-bounds", "--json"}, RunFromObj},
+        {"obj-normalize", "obj-normalize OBJ OUT [--dialect standard|narrow]",
          "reads an OBJ file with the program's OBJ reader and writes the parsed model to OUT (what temp.obj holds)",
-         2, 2, {}, {}, RunObjNormalize},
+         2, 2, {"--dialect"}, {}, RunObjNormalize},
     };
 }
 

@@ -7,34 +7,46 @@
 #include "fuzz/FuzzSupport.h"
 #include "obj/ObjInterchange.h"
 #include "obj/ObjModel.h"
+#include "obj/ObjStandardReader.h"
 #include "shp/ShpModel.h"
 
 using namespace moldrake;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    // The first byte picks the "Scale: " text; the rest is the file.
+    // The first byte picks the "Scale: " text (bits 0-2) and the reader (bit 3: the narrow one);
+    // the rest is the file.
     static const char* const kScales[] = {"100", "1", "0.001", "65536", "-3", "1e30", "abc", "0"};
     std::string scaleText = size > 0 ? kScales[data[0] % 8] : "100";
+    const bool narrow = size > 0 && (data[0] & 8) != 0;
     std::string text(reinterpret_cast<const char*>(data) + (size > 0 ? 1 : 0), size > 0 ? size - 1 : 0);
 
     ObjModel obj;
     ObjFile file;
-    file.ReadText(obj, text);
+    std::string error;
+    if (narrow) {
+        file.ReadText(obj, text);
+    } else if (!ReadStandardObj(obj, text.data(), text.size(), &error)) {
+        FUZZ_CHECK(!error.empty());
+        return 0;
+    }
     file.WriteText(obj);  // temp.obj
 
     float scale = 0;
-    std::string error;
     if (!ReadObjScale(scaleText, scale, &error)) return 0;
     ShpModel model;
-    if (!ImportObj(model, obj, scale, &error)) {
+    ImportWarnings warnings;
+    if (!ImportObj(model, obj, scale, &error, &warnings)) {
         FUZZ_CHECK(!error.empty());
         FUZZ_CHECK(model.NumSurfaces == 0 && model.NumVertices == 0);  // untouched
         return 0;
     }
     FUZZ_CHECK(model.Surfaces.size() == model.NumSurfaces);
     FUZZ_CHECK(model.Vertices.size() == size_t(model.NumVertices) * model.VertexStride);
-    for (const ShpSurface& s : model.Surfaces)
+    for (const ShpSurface& s : model.Surfaces) {
+        FUZZ_CHECK(s.NumPoints >= 3 && s.NumPoints <= kMaxSurfaceCorners && s.Indices.size() == s.NumPoints);
         for (uint16_t index : s.Indices) FUZZ_CHECK(index < model.NumVertices);
+    }
+    for (const ImportWarning& w : warnings) FUZZ_CHECK(w.Count > 0 && !FormatImportWarning(w).empty());
 
     ObjModel exported;
     ExportObj(model, exported, scale);

@@ -670,7 +670,7 @@ bool GltfToObj(const uint8_t* data, size_t size, const std::string& folder, ObjM
 }
 
 bool LoadGltfFile(const std::string& path, const ImportExportSettings& options, ShpModel& model,
-                  std::string* error, std::vector<std::string>* warnings) {
+                  std::string* error, std::vector<std::string>* warnings, const GameResources* libraries) {
     float scale = 0;
     if (!ReadObjScale(options.ScaleText, scale, error)) return false;
     Bytes bytes;
@@ -683,7 +683,12 @@ bool LoadGltfFile(const std::string& path, const ImportExportSettings& options, 
     std::string folder = DirName(path);
     if (folder.empty()) folder = ".";
     if (!GltfToObj(bytes.data(), bytes.size(), folder + "/", obj, error, warnings)) return false;
-    return ImportObj(model, obj, scale, error);
+    // The conversion's own warnings (split polygons, cut names, unknown materials) as OBJ's.
+    ImportWarnings converted;
+    if (!ImportObj(model, obj, scale, error, &converted, libraries)) return false;
+    if (warnings)
+        for (const ImportWarning& w : converted) warnings->push_back(FormatImportWarning(w));
+    return true;
 }
 
 }  // namespace moldrake

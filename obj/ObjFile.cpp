@@ -266,9 +266,14 @@ std::string ObjFile::WriteText(const ObjModel& model) {
         out += "usemtl " + LastMaterial + "\n";
         for (const ObjFace& face : group.Faces) {
             out += "f ";
+            // An index the face does not give (-1) is left out, in the standard forms v, v/vt,
+            // v//vn: written as -1 it would read back as a relative index.
             for (const ObjFaceVertex& v : face.Vertices) {
-                out += std::to_string(v.PositionIndex) + "/" + std::to_string(v.TexCoordIndex) + "/" +
-                       std::to_string(v.NormalIndex) + " ";
+                out += std::to_string(v.PositionIndex);
+                if (v.TexCoordIndex != -1 || v.NormalIndex != -1) out += '/';
+                if (v.TexCoordIndex != -1) out += std::to_string(v.TexCoordIndex);
+                if (v.NormalIndex != -1) out += "/" + std::to_string(v.NormalIndex);
+                out += ' ';
             }
             out += '\n';
         }

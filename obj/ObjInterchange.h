@@ -5,14 +5,20 @@
 #include <string>
 #include <vector>
 
+#include "obj/ImportWarnings.h"
 #include "obj/ObjModel.h"
 #include "resources/GameResources.h"
 #include "shp/ShpModel.h"
 
 namespace moldrake {
 
+// How "Load Obj" reads the file: as common exporters write OBJ, or the program's old narrow
+// dialect (ObjFile::Read).
+enum class ObjDialect { Standard, Narrow };
+
 struct ImportExportSettings {
     std::string ScaleText = "100";
+    ObjDialect Dialect = ObjDialect::Standard;
     bool ColourTextured = false;
     bool ConvertSprs = false;
     std::string AmbientScaleText = "0.5";
@@ -21,9 +27,14 @@ struct ImportExportSettings {
 // Reads the "Scale: " text; false with a message when it is zero, negative or not a number.
 bool ReadObjScale(const std::string& text, float& scale, std::string* error);
 
+// Most corners a converted surface gets; larger polygons are split.
+constexpr size_t kMaxSurfaceCorners = 8;
+
 // Builds a Version 16 model from an OBJ model. Refuses (false, `model` untouched, `error` naming
-// the face's line and the reason) a file the conversion cannot use.
-bool ImportObj(ShpModel& model, const ObjModel& obj, float objScale, std::string* error);
+// the face's line and the reason) a file the conversion cannot use. What it had to change or
+// leave out goes to `warnings`; with `libraries`, materials that no library holds are among them.
+bool ImportObj(ShpModel& model, const ObjModel& obj, float objScale, std::string* error,
+               ImportWarnings* warnings = nullptr, const GameResources* libraries = nullptr);
 // Fills an empty ObjModel from the SHP model (the SHP model is unchanged).
 void ExportObj(const ShpModel& model, ObjModel& obj, float objScale);
 // The OBJ material name of a material-table name.
@@ -44,9 +55,16 @@ bool WriteMtl(const std::string& path, const ShpModel& model, const GameResource
 bool SaveObjFiles(const ShpModel& model, const GameResources& res, const ImportExportSettings& options,
                   const std::string& path, std::string* error, std::vector<std::string>* warnings = nullptr,
                   int* texturesWritten = nullptr);
-// The whole "Load Obj" conversion: read `path`, write the parsed model to `tempObjPath` (when not
-// empty), convert into `model`. False (model untouched) with `error` when refused.
+// Reads an OBJ file in the given dialect. False with `error` when the file cannot be opened
+// (`opened` false) or the standard reader refuses its text.
+bool ReadObjFile(const std::string& path, ObjDialect dialect, ObjModel& obj, std::string* error,
+                 bool* opened = nullptr);
+
+// The whole "Load Obj" conversion: read `path` in the dialect of `options`, write the parsed model
+// to `tempObjPath` (when not empty), convert into `model`. False (model untouched) with `error`
+// when refused; `warnings` and `libraries` as for ImportObj.
 bool LoadObjFile(const std::string& path, const ImportExportSettings& options, ShpModel& model,
-                 const std::string& tempObjPath, std::string* error);
+                 const std::string& tempObjPath, std::string* error, ImportWarnings* warnings = nullptr,
+                 const GameResources* libraries = nullptr);
 
 }  // namespace moldrake

@@ -2,7 +2,10 @@
 //
 // HardWar.RES: DOWNTOWN.MAT, MOTHS.MAT, HARDWAR.PAL, CHECKER.SPR, STRIPES.SPR, GRADIENT.SPR
 // HardUp.RES:  MOTHS2.MAT, GRILLE.SPR, ARROW.SPR
-// Models (all centred near the origin, 7500 to 14000 units across, y up):
+// Models (all centred near the origin, 7500 to 14000 units across). They are laid out below with
+// y up, as OBJ files are, and stored in the model's axes as "Load Obj" maps OBJ's: (x, y, z)
+// becomes (x, z, -y), so up is -z and a model exported with "Save Obj" stands upright in other
+// 3D tools.
 //   DEMOCUBE.SHP  (version 15) a cube with a different texture on every face
 //   DEMOSHIP.SHP  (version 16) a textured ship with a translucent canopy and a hidden DUMMY plane
 //   DEMOTOWER.SHP (version 14) a stepped tower in plain library colours
@@ -200,7 +203,7 @@ public:
     }
 
     uint16_t Vertex(Vec p) {
-        p = p * kModelScale;
+        p = ModelAxes(p) * kModelScale;
         const int16_t v[3] = {int16_t(std::lround(p.x)), int16_t(std::lround(p.y)), int16_t(std::lround(p.z))};
         const size_t stride = Model.VertexStride;
         for (size_t i = 0; i < Model.NumVertices; ++i)
@@ -251,7 +254,8 @@ private:
         s.Material = uint8_t(material);
         s.NumPoints = uint8_t(points.size());
         s.Flags = textured ? kFlagsTextured : kFlagsPlain;
-        for (int a = 0; a < 3; ++a) s.Normal[a] = Fixed(a == 0 ? n.x : a == 1 ? n.y : n.z);
+        const Vec stored = ModelAxes(n);
+        for (int a = 0; a < 3; ++a) s.Normal[a] = Fixed(a == 0 ? stored.x : a == 1 ? stored.y : stored.z);
         // Texture axes: right and down as seen from outside, with y (or -z on floors) as up.
         Vec up = std::abs(n.y) > 0.9 ? Vec{0, 0, n.y > 0 ? -1.0 : 1.0} : Vec{0, 1, 0};
         Vec right = Unit(Cross(up, n));
@@ -263,7 +267,7 @@ private:
         }
         for (size_t k = 0; k < points.size(); ++k) {
             s.Indices.push_back(Vertex(points[k]));
-            Vec pn = normals.empty() ? n : Unit(normals[k]);
+            Vec pn = ModelAxes(normals.empty() ? n : Unit(normals[k]));
             s.PointNormals.insert(s.PointNormals.end(), {Fixed(pn.x), Fixed(pn.y), Fixed(pn.z)});
             if (textured) {
                 double u = (Dot(points[k], right) - uMin) / std::max(1.0, uMax - uMin);
@@ -274,6 +278,8 @@ private:
         Model.Surfaces.push_back(std::move(s));
         return Model.Surfaces.size() - 1;
     }
+    // From the layout's axes (y up) to the model's (up is -z).
+    static Vec ModelAxes(Vec p) { return {p.x, p.z, -p.y}; }
     static int16_t Fixed(double x) { return int16_t(std::lround(std::max(-1.0, std::min(1.0, x)) * 16384)); }
 };
 

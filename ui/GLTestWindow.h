@@ -101,6 +101,7 @@ public:
     FXTextField* AmbientScaleField = nullptr;
     FXCheckButton* ColourTexturedCheck = nullptr;
     FXCheckButton* ConvertSprsCheck = nullptr;
+    FXCheckButton* NarrowObjCheck = nullptr;  // "Read OBJ as the narrow dialect"
 
     // The command panel's two archive buttons (their text turns red or black).
     FXButton* SetHardWarButton = nullptr;

@@ -33,7 +33,7 @@ long GLTestWindow::onCmdLoadGltf(FXObject*, FXSelector, void*) {
 bool GLTestWindow::LoadGltfModelFile(const std::string& path) {
     std::string error;
     std::vector<std::string> warnings;
-    if (!LoadGltfFile(path, ReadImportExportSettings(), Model, &error, &warnings)) {
+    if (!LoadGltfFile(path, ReadImportExportSettings(), Model, &error, &warnings, &Resources)) {
         TellUser("Load glTF", path + " was not converted.\n" + error + "\nThe model is unchanged.");
         ShowStatus("Could not convert " + std::filesystem::path(path).filename().string());
         return false;

@@ -1,4 +1,4 @@
-// The "&Import/Export Settings" tab: the four options of the OBJ conversions.
+// The "&Import/Export Settings" tab: the options of the OBJ conversions.
 #include "ui/GLTestWindow.h"
 
 namespace moldrake {
@@ -25,6 +25,10 @@ void GLTestWindow::BuildSettingsTab() {
     new FXLabel(ambientRow, "Scale Ambient Colour: ", nullptr, JUSTIFY_LEFT, 0, 0, 0, 0, 2, 2, 2, 2);
     AmbientScaleField = new FXTextField(ambientRow, 10, nullptr, 0, TEXTFIELD_NORMAL, 0, 0, 0, 0, 2, 2, 2, 2);
     AmbientScaleField->setText("0.5");
+
+    NarrowObjCheck = new FXCheckButton(row(), "Read OBJ as the narrow dialect", nullptr, 0, CHECKBUTTON_NORMAL, 0, 0,
+                                       0, 0, 2, 2, 2, 2);
+    NarrowObjCheck->setCheck(FALSE);
 }
 
 ImportExportSettings GLTestWindow::ReadImportExportSettings() const {
@@ -33,6 +37,7 @@ ImportExportSettings GLTestWindow::ReadImportExportSettings() const {
     options.ColourTextured = ColourTexturedCheck->getCheck() == TRUE;
     options.ConvertSprs = ConvertSprsCheck->getCheck() == TRUE;
     options.AmbientScaleText = AmbientScaleField->getText().text();
+    options.Dialect = NarrowObjCheck->getCheck() == TRUE ? ObjDialect::Narrow : ObjDialect::Standard;
     return options;
 }
 

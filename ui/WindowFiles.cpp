@@ -165,7 +165,8 @@ bool GLTestWindow::LoadObjModelFile(const std::string& path) {
     // The parsed file goes to temp.obj in the working directory; a refused file leaves the
     // model, the view and the panels as they were.
     std::string error;
-    if (!LoadObjFile(path, ReadImportExportSettings(), Model, "temp.obj", &error)) {
+    ImportWarnings warnings;
+    if (!LoadObjFile(path, ReadImportExportSettings(), Model, "temp.obj", &error, &warnings, &Resources)) {
         TellUser("Load Obj", path + " was not converted.\n" + error + "\nThe model is unchanged.");
         ShowStatus("Could not convert " + FileNameOf(path));
         return false;
@@ -173,6 +174,12 @@ bool GLTestWindow::LoadObjModelFile(const std::string& path) {
     // The box a game file needs, as the command line's from-obj makes it; the user may edit it.
     moldrake::CalculateBoundingBox(Model);
     ShowOpenedModel(path, "Converted ");
+    // What the conversion changed or left out is told in one message once the new model shows.
+    if (!warnings.empty()) {
+        std::string text = path + " was converted with these changes:";
+        for (const ImportWarning& w : warnings) text += "\n- " + FormatImportWarning(w);
+        TellUser("Load Obj", text);
+    }
     return true;
 }
 
@@ -278,6 +285,7 @@ void GLTestWindow::AddShortcutsAndTips() {
     BackFacesCheck->setTipText("Draw surfaces that face away from the camera too");
     ZFightingCheck->setTipText("Draw the surfaces that overlap others in the same plane");
     SpinButton->setTipText("Turn the model continuously, or stop it");
+    NarrowObjCheck->setTipText("Load Obj: read only the program's old OBJ dialect (faces told apart by their slashes)");
     ColourTexturedCheck->setTipText("Save Obj: textured materials keep their palette colour in the MTL file");
     ConvertSprsCheck->setTipText("Save Obj: write every SPR texture as a BMP file beside the MTL file");
     static const char* const sliderTips[4] = {"AmbientLight: 0 to 64 (64 is full strength)",

@@ -123,14 +123,67 @@ TEST_F(CliObj, FromObjRefusals) {
     EXPECT_FALSE(Exists("out.shp"));
 }
 
+// The case modders meet first: Blender's default export of one object with two materials.
+TEST_F(CliObj, FromObjKeepsEveryMaterialAndSaysWhatItChanged) {
+    WriteText(P("blender.obj"),
+              "# Blender 3.4.1\nmtllib blender.mtl\no Cube\n"
+              "v 1 1 -1\nv 1 -1 -1\nv 1 1 1\nv 1 -1 1\nv -1 1 -1\nv -1 -1 -1\nv -1 1 1\nv -1 -1 1\n"
+              "vn 0 1 0\nvn 0 -1 0\ns 0\n"
+              "usemtl Material\nf 1//1 5//1 7//1 3//1\n"
+              "usemtl Spaceship_Hull_Light\nf 6//2 2//2 4//2 8//2\n"
+              "usemtl Spaceship_Hull_Dark\nf 1 2 3 4 5 6 7 8 1\n");
+    CliRun r = Cli({"from-obj", "blender.obj", "out.shp", "--json"});
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    ShpModel model;
+    ASSERT_TRUE(model.Load(P("out.shp"))) << model.ShpLoadError;
+    std::vector<std::string> names;
+    for (const ShpMaterialRef& m : model.Materials) names.push_back(m.NameText());
+    EXPECT_EQ(names, (std::vector<std::string>{"Material       ", "Spaceship_Hull_", "Spaceship_Hul~1"}));
+    ASSERT_GE(model.NumSurfaces, 3);
+    EXPECT_EQ(model.Surfaces[0].Material, 0);
+    EXPECT_EQ(model.Surfaces[1].Material, 1);
+    EXPECT_EQ(model.Surfaces[2].Material, 2);
+    EXPECT_NE(r.Err.find("moldrake-cli: blender.obj: warning: 1 face with more than 8 corners was split into "),
+              std::string::npos) << r.Err;
+    EXPECT_NE(r.Err.find("moldrake-cli: blender.obj: warning: 1 cut material name met another name and was made "
+                         "unique: Spaceship_Hull_Dark -> Spaceship_Hul~1."),
+              std::string::npos) << r.Err;
+    EXPECT_NE(r.Out.find("{\n  \"Warnings\": [\n    {\n      \"Kind\": \"FacesSplit\",\n      \"Count\": 1,\n"
+                         "      \"Lines\": [\n        20\n      ],\n      \"Text\": \"1 face with more than 8"),
+              std::string::npos) << r.Out;
+    EXPECT_NE(r.Out.find("\"Kind\": \"NamesCut\""), std::string::npos) << r.Out;
+
+    // Without --json nothing goes to standard output. The narrow dialect reads the same file as
+    // it always did: the faces without texture fields are refused.
+    CliRun plain = Cli({"from-obj", "blender.obj", "out.shp"});
+    EXPECT_EQ(plain.Status, 0);
+    EXPECT_EQ(plain.Out, "");
+    CliRun narrow = Cli({"from-obj", "blender.obj", "narrow.shp", "--dialect", "narrow"});
+    EXPECT_EQ(narrow.Status, 1);
+    EXPECT_FALSE(Exists("narrow.shp"));
+    EXPECT_EQ(Cli({"from-obj", "blender.obj", "x.shp", "--dialect", "wide"}).Status, 2);
+}
+
 TEST_F(CliObj, ObjNormalizeWritesWhatTempObjHolds) {
     WriteText(P("in.obj"), "# comment\r\nv 1.50 2 3\nvt 0.5 0.5 0\no Thing\nusemtl M\nf 1/1 1/1 1/1\ng G\nf 1 1 1 1\n");
-    CliRun r = Cli({"obj-normalize", "in.obj", "out.obj"});
+    // The narrow dialect: the material stays with the unnamed group, four plain numbers make a
+    // triangle. Indices the faces do not give are left out of the written corners.
+    CliRun r = Cli({"obj-normalize", "in.obj", "out.obj", "--dialect", "narrow"});
     ASSERT_EQ(r.Status, 0) << r.Err;
     EXPECT_EQ(ReadText(P("out.obj")),
               "mtllib \no Thing\nv 1.5 2 3\n\nvt 0.5 0.5\n\n\n"
-              "g \nusemtl M\nf 1/1/-1 1/1/-1 1/1/-1 \n"
-              "g G\nusemtl M\nf 1/-1/-1 1/-1/-1 1/-1/-1 \n");
+              "g \nusemtl M\nf 1/1 1/1 1/1 \n"
+              "g G\nusemtl M\nf 1 1 1 \n");
+    // The standard dialect (the default): groups named after "o" and "g", the material carried
+    // over "g", every corner kept.
+    ObjFile::LastMaterial.clear();
+    r = Cli({"obj-normalize", "in.obj", "out.obj"});
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    EXPECT_EQ(ReadText(P("out.obj")),
+              "mtllib \no Thing\nv 1.5 2 3\n\nvt 0.5 0.5\n\n\n"
+              "g Thing\nusemtl M\nf 1/1 1/1 1/1 \n"
+              "g G\nusemtl M\nf 1 1 1 1 \n");
+    EXPECT_EQ(Cli({"obj-normalize", "in.obj", "out.obj", "--dialect", "wide"}).Status, 2);
     EXPECT_EQ(Cli({"obj-normalize", "missing.obj", "out2.obj"}).Status, 1);
     EXPECT_FALSE(Exists("out2.obj"));
 }

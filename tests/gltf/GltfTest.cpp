@@ -184,7 +184,9 @@ TEST_F(GltfTest, RoundTripKeepsVerticesSurfacesMaterialsCoordinatesAndNormals) {
         ShpModel back;
         std::vector<std::string> warnings;
         ASSERT_TRUE(LoadGltfFile(path, options, back, &error, &warnings)) << error;
-        EXPECT_TRUE(warnings.empty());
+        // Only the DUMMY triangle, whose vertices 6 and 7 lie at one place, is remarked on.
+        EXPECT_EQ(warnings, std::vector<std::string>{
+                                "1 face has fewer than 3 distinct corners and was converted as it stands."});
         ExpectSameModel(model, back);
         std::vector<std::string> table;
         for (const auto& m : back.Materials) table.push_back(m.NameText());

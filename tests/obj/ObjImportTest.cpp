@@ -1,6 +1,9 @@
 // "Load Obj" conversion: ImportObj, the "Scale: " setting and LoadObjFile.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+
 #include "obj/ObjTestSupport.h"
 
 namespace moldrake::objtest {
@@ -118,15 +121,16 @@ TEST(ImportObj, MaterialTableFromGroups) {
         "g G5\nusemtl DARK STEEL\nf 1 1 1\n"  // same entry as the hyphenated name
         "g G6\nf 1 1 1\n"                     // no usemtl: 15 spaces
         "g G7\nusemtl ABCDEFGHIJKLMNOPQ\nf 1 1 1\n"
-        "g G8\nusemtl ABCDEFGHIJKLMNOzz\n");  // the same first 15 characters: the same entry
-    ASSERT_EQ(m.NumMaterials, 5);
-    ASSERT_EQ(m.Materials.size(), 5u);
+        "g G8\nusemtl ABCDEFGHIJKLMNOzz\n");  // the same first 15 characters: kept apart
+    ASSERT_EQ(m.NumMaterials, 6);
+    ASSERT_EQ(m.Materials.size(), 6u);
     EXPECT_EQ(Name(m.Materials[0]), "A              ");
     EXPECT_EQ(Name(m.Materials[1]), "B              ");
     EXPECT_EQ(Name(m.Materials[2]), "Dark Steel     ");
     EXPECT_EQ(Name(m.Materials[3]), std::string(15, ' '));
     EXPECT_EQ(Name(m.Materials[4]), "ABCDEFGHIJKLMNO");
-    for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(Name(m.Materials[5]), "ABCDEFGHIJKLM~1");
+    for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(m.Materials[i].ID, i);
         EXPECT_EQ(m.Materials[i].Unknown, 0);
         EXPECT_EQ(m.Materials[i].Name[15], '\0');
@@ -211,15 +215,18 @@ TEST(ImportObj, LimitsOfTheModelsFields) {
     EXPECT_EQ(model.NumMaterials, 256);
     EXPECT_EQ(model.Materials[255].ID, 255);
 
-    // A face built in memory (no line) is named by its place; corners must be 3..255.
+    // A face of fewer than 3 corners makes no surface and is counted (built in memory: no line).
     ObjModel two;
     two.Positions = {0, 0, 0};
     two.Groups.resize(1);
     ObjFace small;
     small.Vertices.assign(2, ObjFaceVertex{1, -1, -1});
     two.Groups[0].Faces.push_back(small);
-    EXPECT_FALSE(ImportObj(model, two, 100, &error));
-    EXPECT_NE(error.find("Face 1 has 2 corners"), std::string::npos) << error;
+    ImportWarnings warnings;
+    ASSERT_TRUE(ImportObj(model, two, 100, &error, &warnings)) << error;
+    EXPECT_EQ(model.NumSurfaces, 0);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(FormatImportWarning(warnings[0]), "1 face with fewer than 3 corners was skipped.");
 }
 
 TEST(ReadObjScale, AcceptsPositiveNumbersOnly) {
@@ -256,6 +263,7 @@ TEST_F(LoadObj, WritesTempObjAndConverts) {
     WriteText(P("in.obj"), "v 1 2 3\nusemtl Steel\nf 1/1/1 1/1/1 1/1/1 # x/\n");
     ImportExportSettings options;
     options.ScaleText = "50";
+    options.Dialect = ObjDialect::Narrow;
     ShpModel model;
     std::string error;
     ASSERT_TRUE(LoadObjFile(P("in.obj"), options, model, P("temp.obj"), &error)) << error;
@@ -294,8 +302,8 @@ TEST_F(LoadObj, UnreadableFileGivesAnEmptyModelAndARefusedOneKeepsIt) {
 namespace moldrake::objtest {
 namespace {
 
-// Seeded random files built from the dialect's pieces: the conversion either refuses with a
-// reason or gives a model whose every surface names existing vertices.
+// Seeded random files built from the dialect's pieces, read by either reader: the reader or
+// the conversion refuses with a reason, or the model's every surface names existing vertices.
 TEST(ImportObj, RandomFilesAreRefusedOrWhole) {
     const std::vector<std::string> pieces = {"v ", "vt ", "vn ", "f ", "g ", "usemtl ", "o ", "1", "2", "3", "-1",
                                              "0", "010", "0x", "/", "//", " ", "  ", "1e9", "nan", "0.5", "#"};
@@ -311,7 +319,11 @@ TEST(ImportObj, RandomFilesAreRefusedOrWhole) {
         }
         ShpModel model;
         std::string error;
-        if (ImportObj(model, ParseObj(text), 100, &error)) {
+        ObjModel standard;
+        const bool ok = file % 2 ? ImportObj(model, ParseObj(text), 100, &error)
+                                 : ReadStandardObj(standard, text.data(), text.size(), &error) &&
+                                       ImportObj(model, standard, 100, &error);
+        if (ok) {
             ++converted;
             for (const ShpSurface& s : model.Surfaces) {
                 ASSERT_EQ(s.Indices.size(), s.NumPoints);
@@ -324,6 +336,161 @@ TEST(ImportObj, RandomFilesAreRefusedOrWhole) {
     }
     EXPECT_GT(converted, 0);
     EXPECT_GT(refused, 0);
+}
+
+}  // namespace
+}  // namespace moldrake::objtest
+
+namespace moldrake::objtest {
+namespace {
+
+// An OBJ text of one polygon in the plane z = 0.5 (OBJ axes), corner c at `points[c]`, with its
+// own texture coordinate and normal per corner (vt c, vn c).
+std::string PolygonObj(const std::vector<std::array<double, 2>>& points) {
+    std::string text, face = "f";
+    for (size_t c = 0; c < points.size(); ++c) {
+        text += "v " + std::to_string(points[c][0]) + " " + std::to_string(points[c][1]) + " 0.5\n";
+        text += "vt " + std::to_string(0.01 * double(c + 1)) + " 0.5\n";
+        text += "vn 0 0." + std::to_string(c + 1) + " 1\n";
+        face += " " + std::to_string(c + 1) + "/" + std::to_string(c + 1) + "/" + std::to_string(c + 1);
+    }
+    return text + "usemtl M\n" + face + "\n";
+}
+
+TEST(ImportObj, PolygonsWithMoreThanEightCornersAreSplitInsideThemselves) {
+    for (size_t n = 9; n <= 40; ++n) {
+        for (bool convex : {true, false}) {
+            SCOPED_TRACE(std::to_string(n) + (convex ? " corners, convex" : " corners, a star"));
+            // A regular polygon, or a star whose every other corner is pulled in (not convex).
+            std::vector<std::array<double, 2>> points;
+            for (size_t c = 0; c < n; ++c) {
+                const double a = 2 * M_PI * double(c) / double(n);
+                const double r = convex || c % 2 == 0 ? 100 : 45;
+                points.push_back({r * std::cos(a), r * std::sin(a)});
+            }
+            ObjModel obj = ParseStandard(PolygonObj(points));
+            ShpModel m;
+            ImportWarnings warnings;
+            std::string error;
+            ASSERT_TRUE(ImportObj(m, obj, 100, &error, &warnings)) << error;
+
+            double original = 0, pieces = 0;
+            for (size_t c = 0; c < n; ++c)
+                original += points[c][0] * -points[(c + 1) % n][1] - points[(c + 1) % n][0] * -points[c][1];
+            original *= 100 * 100 / 2.0;  // OBJ (x, y) is SHP (x, -z): the area as seen in SHP x and -z
+            for (const ShpSurface& s : m.Surfaces) {
+                ASSERT_GE(s.NumPoints, 3);
+                ASSERT_LE(s.NumPoints, 8);
+                if (!convex) {
+                    EXPECT_EQ(s.NumPoints, 3);
+                }
+                // Every piece winds as the polygon does and lies inside it: no piece has negative
+                // area, and the areas add up to the polygon's.
+                double twice = 0;
+                for (size_t c = 0; c < s.NumPoints; ++c) {
+                    const int16_t* a = m.Vertex(s.Indices[c]);
+                    const int16_t* b = m.Vertex(s.Indices[(c + 1) % s.NumPoints]);
+                    twice += double(a[0]) * b[2] - double(b[0]) * a[2];
+                }
+                EXPECT_GT(twice / 2 * (original > 0 ? 1 : -1), 0);
+                pieces += twice / 2;
+                // The corners keep their own texture coordinates and normals.
+                for (size_t c = 0; c < s.NumPoints; ++c) {
+                    const size_t corner = s.Indices[c];
+                    EXPECT_EQ(s.TextureCoords[c * 2], int16_t(std::lround(16384 * 0.01 * double(corner + 1))));
+                    const double ny = std::stod("0." + std::to_string(corner + 1));
+                    EXPECT_NEAR(s.PointNormals[c * 3 + 2], -16384 * ny / std::sqrt(1 + ny * ny), 1);
+                }
+            }
+            EXPECT_NEAR(std::fabs(pieces), std::fabs(original), std::fabs(original) * 0.001);
+            // Fans of up to 8 corners, or triangles.
+            EXPECT_EQ(m.NumSurfaces, convex ? (n - 2 + 5) / 6 : n - 2);
+            ASSERT_EQ(warnings.size(), 1u);
+            EXPECT_EQ(warnings[0].Kind, ImportWarningKind::FacesSplit);
+            EXPECT_EQ(warnings[0].Count, 1u);
+            EXPECT_EQ(warnings[0].Surfaces, m.NumSurfaces);
+            EXPECT_EQ(warnings[0].Lines, (std::vector<int>{int(3 * n + 2)}));
+        }
+    }
+}
+
+TEST(ImportObj, LongMaterialNamesAreCutAndKeptApart) {
+    ObjModel obj = ParseStandard(
+        "v 0 0 0\nv 1 0 0\nv 0 1 0\n"
+        "usemtl Spaceship_Hull_Dark\nf 1 2 3\n"
+        "usemtl Spaceship_Hull_Light\nf 1 2 3\n"
+        "usemtl SPACESHIP_HULL_DARK\nf 1 2 3\n"     // the same name as the first one
+        "usemtl Spaceship_Hul~1\nf 1 2 3\n"          // a name that fits and is taken first
+        "usemtl Spaceship_Hull_Lighter\nf 1 2 3\n"
+        "usemtl Glass\nf 1 2 3\n");
+    ShpModel m;
+    ImportWarnings warnings;
+    std::string error;
+    ASSERT_TRUE(ImportObj(m, obj, 1, &error, &warnings)) << error;
+    std::vector<std::string> names;
+    for (const ShpMaterialRef& ref : m.Materials) names.push_back(ref.NameText());
+    EXPECT_EQ(names, (std::vector<std::string>{"Spaceship_Hull_", "Spaceship_Hul~2", "Spaceship_Hul~1",
+                                               "Spaceship_Hul~3", "Glass          "}));
+    std::vector<int> materials;
+    for (const ShpSurface& s : m.Surfaces) materials.push_back(s.Material);
+    EXPECT_EQ(materials, (std::vector<int>{0, 1, 0, 2, 3, 4}));
+
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_EQ(FormatImportWarning(warnings[0]),
+              "3 material names longer than 15 characters were cut: Spaceship_Hull_Dark -> Spaceship_Hull_, "
+              "Spaceship_Hull_Light -> Spaceship_Hul~2, Spaceship_Hull_Lighter -> Spaceship_Hul~3.");
+    EXPECT_EQ(warnings[0].Lines, (std::vector<int>{5, 7, 13}));
+    EXPECT_EQ(FormatImportWarning(warnings[1]),
+              "2 cut material names met other names and were made unique: Spaceship_Hull_Light -> "
+              "Spaceship_Hul~2, Spaceship_Hull_Lighter -> Spaceship_Hul~3.");
+}
+
+TEST(ImportObj, WarningsSayWhatWasChangedOrLeftOut) {
+    GameResources res;
+    MatMaterial known = MakeMatMaterial("HULL", 5, "");
+    res.MothsLibrary = Library({known});
+    const std::string text =
+        "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 2 2 0\n"
+        "f 1 2 3\n"                    // 5: no material
+        "f 1 2\n"                      // 6: skipped
+        "usemtl hull\nf 1 2 3\n"       // 8: known, in another letter case
+        "usemtl Red\nf 1 1 2\n"        // 10: unknown, degenerate (two distinct positions)
+        "f 1 2 3 4 1 2 3 4 1\n"        // 11: split (it overlaps itself: into triangles)
+        "usemtl Green\n"               // 12: no faces: not reported
+        "usemtl Blue\nf 2 3 4\nf 1 2 2 2\n";  // 14, 15: unknown, degenerate
+    ShpModel m;
+    ImportWarnings warnings;
+    std::string error;
+    ASSERT_TRUE(ImportObj(m, ParseStandard(text), 1, &error, &warnings, &res)) << error;
+    std::vector<std::string> said;
+    for (const ImportWarning& w : warnings)
+        said.push_back(std::string(ImportWarningKindName(w.Kind)) + ": " + FormatImportWarning(w));
+    EXPECT_EQ(said, (std::vector<std::string>{
+                        "FacesSplit: 1 face with more than 8 corners was split into 7 surfaces (line 11).",
+                        "FacesSkipped: 1 face with fewer than 3 corners was skipped (line 6).",
+                        "DegenerateFaces: 2 faces have fewer than 3 distinct corners and were converted as they "
+                        "stand (lines 10, 15).",
+                        "FacesWithoutMaterial: 1 face has no material (line 5); its surface uses the material "
+                        "entry without a name.",
+                        "UnknownMaterials: 2 materials are in no loaded library and will show in the default "
+                        "blue: Red, Blue (lines 10, 14).",
+                    }));
+    EXPECT_EQ(m.NumSurfaces, 12);
+
+    // Without libraries nothing is said about them; a clean file gives no warnings at all.
+    ASSERT_TRUE(ImportObj(m, ParseStandard(text), 1, &error, &warnings));
+    EXPECT_EQ(warnings.size(), 4u);
+    ASSERT_TRUE(ImportObj(m, ParseStandard("v 0 0 0\nv 1 0 0\nv 0 1 0\nusemtl HULL\nf 1 2 3\n"), 1, &error,
+                          &warnings, &res));
+    EXPECT_TRUE(warnings.empty());
+
+    // Many cases: the first lines, then "...".
+    std::string many = "v 0 0 0\nv 1 0 0\nv 0 1 0\n";
+    for (int i = 0; i < 7; ++i) many += "f 1 2\n";
+    ASSERT_TRUE(ImportObj(m, ParseStandard(many), 1, &error, &warnings));
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(FormatImportWarning(warnings[0]),
+              "7 faces with fewer than 3 corners were skipped (lines 4, 5, 6, 7, 8, ...).");
 }
 
 }  // namespace

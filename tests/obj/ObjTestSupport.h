@@ -14,6 +14,7 @@
 
 #include "common/TempDir.h"
 #include "obj/ObjInterchange.h"
+#include "obj/ObjStandardReader.h"
 #include "resources/Builders.h"
 #include "shp/ShpModel.h"
 
@@ -61,6 +62,14 @@ inline std::vector<std::string> LinesStarting(const std::string& text, const std
 inline ObjModel ParseObj(const std::string& text) {
     ObjModel model;
     ObjFile().ReadText(model, text);
+    return model;
+}
+
+// The standard reader; a refused text fails the test.
+inline ObjModel ParseStandard(const std::string& text) {
+    ObjModel model;
+    std::string error;
+    EXPECT_TRUE(ReadStandardObj(model, text.data(), text.size(), &error)) << error;
     return model;
 }
 

@@ -93,7 +93,7 @@ TEST_F(ObjCommandsTest, RefusedFileLeavesModelAndPanelsAndSaysWhy) {
     EXPECT_EQ(Window->Model.NumSurfaces, 1);
     EXPECT_EQ(PanelTexts(Window), panelsBefore);
     // temp.obj holds what was read, refused or not.
-    EXPECT_NE(ReadText("temp.obj").find("f 1/-1/-1 2/-1/-1 3/-1/-1 "), std::string::npos);
+    EXPECT_NE(ReadText("temp.obj").find("f 1 2 3 \n"), std::string::npos);
 
     // A bad "Scale: " is refused the same way.
     Window->ScaleField->setText("none");
@@ -102,6 +102,51 @@ TEST_F(ObjCommandsTest, RefusedFileLeavesModelAndPanelsAndSaysWhy) {
     ASSERT_EQ(Messages.size(), 2u);
     EXPECT_NE(Messages[1].find("\"Scale: \" value \"none\" is not a number"), std::string::npos) << Messages[1];
     EXPECT_EQ(Window->Model.Vertices, verticesBefore);
+}
+
+// Blender's default export of a cube whose faces use two materials, one with a long name, and
+// a lid of nine corners.
+const char kBlenderObj[] =
+    "# Blender 3.4.1\nmtllib cube.mtl\no Cube\n"
+    "v 1 1 -1\nv 1 -1 -1\nv 1 1 1\nv 1 -1 1\nv -1 1 -1\nv -1 -1 -1\nv -1 1 1\nv -1 -1 1\n"
+    "v 1 2 0\nv 0.766 2 0.643\nv 0.174 2 0.985\nv -0.5 2 0.866\nv -0.94 2 0.342\n"
+    "v -0.94 2 -0.342\nv -0.5 2 -0.866\nv 0.174 2 -0.985\nv 0.766 2 -0.643\n"
+    "vn 0 1 0\nvn 0 -1 0\ns 0\n"
+    "usemtl Material\nf 1//1 5//1 7//1 3//1\n"
+    "usemtl Spaceship_Hull_Light\nf 6//2 2//2 4//2 8//2\nf 9 10 11 12 13 14 15 16 17\n";
+
+TEST_F(ObjCommandsTest, LoadObjReadsWhatBlenderWritesAndSaysWhatItChanged) {
+    OpenWindow();
+    EXPECT_EQ(std::string(Window->NarrowObjCheck->getText().text()), "Read OBJ as the narrow dialect");
+    EXPECT_FALSE(Window->NarrowObjCheck->getCheck());
+    EXPECT_EQ(Window->NarrowObjCheck->getParent()->getParent()->getParent(), Window->SettingsTab->getNext());
+    WriteText("cube.obj", kBlenderObj);
+    ChooseFile(Path("cube.obj"));
+    Command(GLTestWindow::ID_LOAD_OBJ);
+
+    const ShpModel& m = Window->Model;
+    ASSERT_EQ(m.NumMaterials, 2);
+    EXPECT_EQ(m.Materials[1].NameText(), "Spaceship_Hull_");
+    ASSERT_EQ(m.NumSurfaces, 4);
+    std::vector<int> materials;
+    for (const ShpSurface& s : m.Surfaces) materials.push_back(s.Material);
+    EXPECT_EQ(materials, (std::vector<int>{0, 1, 1, 1}));
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0], "Load Obj: " + Path("cube.obj") +
+                               " was converted with these changes:\n"
+                               "- 1 face with more than 8 corners was split into 2 surfaces (line 28).\n"
+                               "- 1 material name longer than 15 characters was cut: Spaceship_Hull_Light -> "
+                               "Spaceship_Hull_.");
+    EXPECT_EQ(ListItems(Window->MaterialList).size(), 2u);
+
+    // The narrow dialect tells the faces apart by their slashes: these are refused, as they
+    // always were, and the model stays.
+    Window->NarrowObjCheck->setCheck(TRUE);
+    ChooseFile(Path("cube.obj"));
+    Command(GLTestWindow::ID_LOAD_OBJ);
+    ASSERT_EQ(Messages.size(), 2u);
+    EXPECT_NE(Messages[1].find("was not converted"), std::string::npos) << Messages[1];
+    EXPECT_EQ(Window->Model.NumSurfaces, 4);
 }
 
 TEST_F(ObjCommandsTest, CancelChangesNothingAndAnUnreadableFileGivesAnEmptyModel) {

@@ -155,7 +155,7 @@ TEST_F(WindowExpectationsTest, AnEditThatChangesTheViewRedrawsIt) {
 
 TEST_F(WindowExpectationsTest, LoadObjCalculatesTheBoundingBox) {
     OpenWindow();
-    WriteText("tri.obj", "v 0 0 0\nv 2 0 0\nv 0 3 -1\nf 1 2 3\n");
+    WriteText("tri.obj", "v 0 0 0\nv 2 0 0\nv 0 3 -1\nusemtl HULL\nf 1 2 3\n");
     ChooseFile(Path("tri.obj"));
     Command(GLTestWindow::ID_LOAD_OBJ, Window->LoadObjButton);
     ASSERT_TRUE(Messages.empty()) << Messages[0];

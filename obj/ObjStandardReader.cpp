@@ -1,0 +1,278 @@
+// One pass over the whole file held in memory: lines are windows onto the buffer (only a line
+// continued with "\" is copied), integers are read with std::from_chars and floats with
+// fast_float.
+#include "obj/ObjStandardReader.h"
+
+#include <fast_float/fast_float.h>
+
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include <sys/stat.h>
+
+namespace moldrake {
+
+namespace {
+
+// Far beyond any file a model of at most 65535 vertices and surfaces comes from.
+constexpr long long kMaxFileSize = 1LL << 30;
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+
+struct Span {
+    const char* P;
+    const char* End;
+
+    bool Empty() const { return P == End; }
+    void SkipSpace() {
+        while (P != End && IsSpace(*P)) ++P;
+    }
+    // The next word (up to white space).
+    Span Word() {
+        SkipSpace();
+        const char* start = P;
+        while (P != End && !IsSpace(*P)) ++P;
+        return {start, P};
+    }
+    bool Is(const char* keyword) const {
+        size_t n = std::strlen(keyword);
+        return size_t(End - P) == n && std::memcmp(P, keyword, n) == 0;
+    }
+    // The rest of the line without the white space around it.
+    std::string Rest() {
+        SkipSpace();
+        const char* end = End;
+        while (end != P && IsSpace(end[-1])) --end;
+        return std::string(P, end);
+    }
+    // True at the end of the line or at a comment.
+    bool AtEnd() {
+        SkipSpace();
+        return P == End || *P == '#';
+    }
+};
+
+class Reader {
+public:
+    Reader(ObjModel& model, std::string* error) : Model(model), Error(error) {}
+
+    bool Run(const char* text, size_t size) {
+        const char* p = text;
+        const char* end = text + size;
+        if (size >= 3 && std::memcmp(p, "\xEF\xBB\xBF", 3) == 0) p += 3;
+        Reserve(p, end);
+
+        int lineNumber = 0;
+        std::string joined;  // a line continued with "\" onto the next ones
+        while (p < end) {
+            const char* nl = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
+            const char* lineEnd = nl ? nl : end;
+            const char* next = nl ? nl + 1 : end;
+            ++lineNumber;
+            const int first = lineNumber;
+            Span line{p, TrimEnd(p, lineEnd)};
+            if (line.End != line.P && line.End[-1] == '\\') {
+                joined.assign(line.P, line.End - 1);
+                while (next < end) {
+                    nl = static_cast<const char*>(std::memchr(next, '\n', size_t(end - next)));
+                    lineEnd = nl ? nl : end;
+                    const char* partEnd = TrimEnd(next, lineEnd);
+                    ++lineNumber;
+                    const bool more = partEnd != next && partEnd[-1] == '\\';
+                    joined += ' ';
+                    joined.append(next, more ? partEnd - 1 : partEnd);
+                    next = nl ? nl + 1 : end;
+                    if (!more) break;
+                }
+                line = {joined.data(), joined.data() + joined.size()};
+            }
+            if (!ReadLine(line, first)) return false;
+            p = next;
+        }
+        return true;
+    }
+
+private:
+    static const char* TrimEnd(const char* p, const char* end) {
+        while (end != p && IsSpace(end[-1])) --end;
+        return end;
+    }
+
+    // Capacity from a first count of the lines that add entries.
+    void Reserve(const char* p, const char* end) {
+        size_t positions = 0, texCoords = 0, normals = 0, faces = 0;
+        while (p < end) {
+            if (p + 1 < end && p[0] == 'v') {
+                if (p[1] == ' ' || p[1] == '\t') ++positions;
+                else if (p[1] == 't') ++texCoords;
+                else if (p[1] == 'n') ++normals;
+            } else if (p[0] == 'f') {
+                ++faces;
+            }
+            const char* nl = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
+            if (!nl) break;
+            p = nl + 1;
+        }
+        Model.Positions.reserve(Model.Positions.size() + positions * 3);
+        Model.TexCoords.reserve(Model.TexCoords.size() + texCoords * 2);
+        Model.Normals.reserve(Model.Normals.size() + normals * 3);
+        FacesExpected = faces;
+    }
+
+    bool Refuse(int line, const std::string& why) {
+        if (Error) *Error = "Line " + std::to_string(line) + ": " + why;
+        return false;
+    }
+
+    static bool ReadFloat(Span& s, float& value) {
+        s.SkipSpace();
+        if (s.P != s.End && *s.P == '+') ++s.P;
+        auto result = fast_float::from_chars(s.P, s.End, value);
+        if (result.ec != std::errc() || (result.ptr != s.End && !IsSpace(*result.ptr))) return false;
+        s.P = result.ptr;
+        return true;
+    }
+
+    // `minimum` to `count` numbers; those not given stay 0. Numbers past `count` are ignored
+    // (a "v" line may carry a weight or a colour).
+    bool ReadFloats(Span s, int line, const char* keyword, int minimum, int count, std::vector<float>& out) {
+        float values[3] = {0, 0, 0};
+        for (int i = 0; i < count; ++i) {
+            if (s.AtEnd()) {
+                if (i >= minimum) break;
+                return Refuse(line, std::string("a \"") + keyword + "\" line needs " + std::to_string(minimum) +
+                                        " numbers.");
+            }
+            if (!ReadFloat(s, values[i])) {
+                const Span word = s.Word();
+                return Refuse(line, "\"" + std::string(word.P, word.End) + "\" on a \"" + keyword +
+                                        "\" line is not a number.");
+            }
+        }
+        out.insert(out.end(), values, values + count);
+        return true;
+    }
+
+    // One index of a corner: relative indices resolved against the `count` entries read so far.
+    bool ResolveIndex(int32_t& index, size_t count, int line, size_t corner, const char* what) {
+        if (index >= 0) return true;
+        const long long resolved = (long long)count + index + 1;
+        if (resolved < 1)
+            return Refuse(line, "corner " + std::to_string(corner) + ": the relative " + what + " index " +
+                                    std::to_string(index) + " names no " + what + "; " + std::to_string(count) +
+                                    " had been read before this line.");
+        index = int32_t(resolved);
+        return true;
+    }
+
+    static bool ReadIndex(const char*& p, const char* end, int32_t& value) {
+        if (p != end && *p == '+') ++p;
+        auto result = std::from_chars(p, end, value);
+        if (result.ec != std::errc()) return false;
+        p = result.ptr;
+        return true;
+    }
+
+    bool ReadFace(Span s, int line) {
+        Corners.clear();
+        while (!s.AtEnd()) {
+            Span word = s.Word();
+            const char* p = word.P;
+            ObjFaceVertex v;
+            bool texCoord = false, normal = false;
+            bool ok = ReadIndex(p, word.End, v.PositionIndex);
+            if (ok && p != word.End) {
+                ok = *p++ == '/';
+                texCoord = ok && p != word.End && *p != '/';
+                if (texCoord) ok = ReadIndex(p, word.End, v.TexCoordIndex);
+                if (ok && p != word.End) {
+                    normal = true;
+                    ok = *p++ == '/' && ReadIndex(p, word.End, v.NormalIndex);
+                }
+            }
+            if (!ok || p != word.End)
+                return Refuse(line, "the face corner \"" + std::string(word.P, word.End) +
+                                        "\" is not of the form v, v/vt, v//vn or v/vt/vn (or an index is too large).");
+            const size_t corner = Corners.size() + 1;
+            if (!ResolveIndex(v.PositionIndex, Model.NumPositions(), line, corner, "position") ||
+                (texCoord &&
+                 !ResolveIndex(v.TexCoordIndex, Model.NumTexCoords(), line, corner, "texture coordinate")) ||
+                (normal && !ResolveIndex(v.NormalIndex, Model.NumNormals(), line, corner, "normal")))
+                return false;
+            Corners.push_back(v);
+        }
+        if (!RunOpen) {
+            ObjGroup group;
+            group.Name = GroupName;
+            group.MaterialName = Material;
+            Model.Groups.push_back(std::move(group));
+            if (Model.Groups.size() == 1) Model.Groups.back().Faces.reserve(FacesExpected);
+            RunOpen = true;
+        }
+        ObjFace face;
+        face.Vertices.assign(Corners.begin(), Corners.end());
+        face.Line = line;
+        Model.Groups.back().Faces.push_back(std::move(face));
+        return true;
+    }
+
+    bool ReadLine(Span s, int line) {
+        Span keyword = s.Word();
+        if (keyword.Empty() || *keyword.P == '#') return true;
+        if (keyword.Is("v")) return ReadFloats(s, line, "v", 3, 3, Model.Positions);
+        if (keyword.Is("vt")) return ReadFloats(s, line, "vt", 1, 2, Model.TexCoords);
+        if (keyword.Is("vn")) return ReadFloats(s, line, "vn", 3, 3, Model.Normals);
+        if (keyword.Is("f")) return ReadFace(s, line);
+        if (keyword.Is("usemtl")) {
+            Material = s.Rest();
+            RunOpen = false;
+        } else if (keyword.Is("g")) {
+            GroupName = s.Rest();
+            RunOpen = false;
+        } else if (keyword.Is("o")) {
+            Model.ObjectName = s.Rest();
+            GroupName = Model.ObjectName;
+            RunOpen = false;
+        } else if (keyword.Is("mtllib")) {
+            Model.MaterialLibrary = s.Rest();
+        }
+        // Anything else (s, l, p, vp, mg, curves, unknown keywords) carries nothing the model keeps.
+        return true;
+    }
+
+    ObjModel& Model;
+    std::string* Error;
+    std::string GroupName;
+    std::string Material;
+    bool RunOpen = false;  // the last group takes the next face
+    size_t FacesExpected = 0;
+    std::vector<ObjFaceVertex> Corners;
+};
+
+}  // namespace
+
+bool ReadStandardObj(ObjModel& model, const char* text, size_t size, std::string* error) {
+    return Reader(model, error).Run(text, size);
+}
+
+bool ReadStandardObjFile(ObjModel& model, const std::string& path, std::string* error) {
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why;
+        return false;
+    };
+    if (path.empty()) return fail("no file name given.");
+    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+    if (!file) return fail(std::string("the file cannot be opened: ") + std::strerror(errno) + ".");
+    struct stat st {};
+    if (fstat(fileno(file.get()), &st) != 0 || !S_ISREG(st.st_mode)) return fail("not a regular file.");
+    if (st.st_size > kMaxFileSize)
+        return fail("the file is " + std::to_string(st.st_size) + " bytes long; an OBJ file of a model is far smaller.");
+    const size_t size = size_t(st.st_size);
+    std::unique_ptr<char[]> text(new char[size ? size : 1]);
+    if (std::fread(text.get(), 1, size, file.get()) != size) return fail("the file could not be read.");
+    return ReadStandardObj(model, text.get(), size, error);
+}
+
+}  // namespace moldrake
