@@ -31,10 +31,15 @@ Edit TableEdit(std::vector<ShpMaterialRef> table, int focus, std::string label) 
     return edit;
 }
 
+// The chosen name, cut to 15 characters, written with its NUL over the start of `name` (the old
+// name's tail stays behind the NUL); byte 15 becomes NUL; then bytes 0 to 14 are upper-cased.
 void StoreChosenName(char name[16], const std::string& chosen) {
-    std::memset(name, 0, 16);
     const size_t length = std::min<size_t>(chosen.size(), 15);
-    for (size_t i = 0; i < length; ++i) name[i] = char(std::toupper(static_cast<unsigned char>(chosen[i])));
+    std::memcpy(name, chosen.data(), length);
+    name[length] = '\0';
+    name[15] = '\0';
+    for (int i = 0; i < 15; ++i)
+        if (name[i] >= 'a' && name[i] <= 'z') name[i] = char(name[i] - 'a' + 'A');
 }
 
 }  // namespace

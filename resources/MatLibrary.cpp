@@ -114,14 +114,19 @@ bool MatLibrary::PadsNamesWithSpaces(size_t except) const {
     return spaces >= nuls;
 }
 
-void MatLibrary::Rename(size_t position, const std::string& text) {
-    if (position >= Records.size()) return;
-    char* name = Records[position].Name;
+MatMaterial MatLibrary::Renamed(size_t position, const std::string& text) const {
+    if (position >= Records.size()) return MatMaterial();
+    MatMaterial record = Records[position];
     const std::string trimmed = TrimName(text).substr(0, 15);
     const char pad = PadsNamesWithSpaces(position) ? ' ' : '\0';
-    std::memset(name, 0, sizeof Records[position].Name);
-    std::memcpy(name, trimmed.data(), trimmed.size());
-    for (size_t i = trimmed.size(); i < 15; ++i) name[i] = pad;
+    std::memset(record.Name, 0, sizeof record.Name);
+    std::memcpy(record.Name, trimmed.data(), trimmed.size());
+    for (size_t i = trimmed.size(); i < 15; ++i) record.Name[i] = pad;
+    return record;
+}
+
+void MatLibrary::Rename(size_t position, const std::string& text) {
+    if (position < Records.size()) Records[position] = Renamed(position, text);
 }
 
 Bytes MatLibrary::SaveToBytes() const {

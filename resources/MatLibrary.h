@@ -53,6 +53,8 @@ public:
     // padded to 15 the way the library's other names are: with spaces as the game's libraries
     // do, with NULs when most of the others are.
     void Rename(size_t position, const std::string& text);
+    // The record at `position` as Rename would leave it (the library is unchanged).
+    MatMaterial Renamed(size_t position, const std::string& text) const;
     bool PadsNamesWithSpaces(size_t except = size_t(-1)) const;
     Bytes SaveToBytes() const;
     // Writes the compact layout beside the target and renames it into place; false (and `error`)

@@ -80,6 +80,9 @@ long GLTestWindow::onCmdSetHardUpRes(FXObject* sender, FXSelector, void*) {
 
 void GLTestWindow::LoadLibraries() {
     Resources.LoadLibraries();
+    for (int i = 0; i < 3; ++i) LibraryModified[i] = false;
+    ClearEditHistory();
+    UpdateTitle();
     if (MaterialsTab) MaterialsTab->enable();
     FillLibraryLists();
     if (LoadShpButton) LoadShpButton->enable();

@@ -44,6 +44,8 @@ bool StepBrowserField(FXTextField* field, long long count, int step);
 // The material table group (in the materials column) and the surface group (in the surfaces
 // column), created by BuildFileInfoTab.
 void BuildMaterialTableGroup(GLTestWindow& window, FXComposite* column);
+// The detail labels of an empty material table.
+void ShowMaterialCreationTexts(GLTestWindow& window);
 void BuildSurfaceGroup(GLTestWindow& window, FXComposite* column);
 
 }  // namespace moldrake

@@ -220,11 +220,14 @@ long GLTestWindow::onPreviousVertex(FXObject*, FXSelector, void*) {
 }
 
 long GLTestWindow::onCalculateBoundingBox(FXObject*, FXSelector, void*) {
-    const ShpHeader before = Model.Header;
-    CalculateBoundingBox();
-    if (std::memcmp(before.BoundingBoxMin, Model.Header.BoundingBoxMin, sizeof before.BoundingBoxMin) != 0 ||
-        std::memcmp(before.BoundingBoxMax, Model.Header.BoundingBoxMax, sizeof before.BoundingBoxMax) != 0)
-        NoteEdit(Edited::Model, true);
+    // A model without vertices keeps its box and fields.
+    if (Model.NumVertices == 0) return 1;
+    const Edit edit = CalculatedBoundingBoxEdit(Model);
+    if (std::memcmp(edit.BoxMin, Model.Header.BoundingBoxMin, sizeof edit.BoxMin) != 0 ||
+        std::memcmp(edit.BoxMax, Model.Header.BoundingBoxMax, sizeof edit.BoxMax) != 0)
+        DoEdit(edit);
+    else
+        ShowHeader();
     return 1;
 }
 

@@ -29,6 +29,10 @@ FXDEFMAP(GLTestWindow) GLTestWindowMap[] = {
     FXMAPFUNC(SEL_COMMAND, GLTestWindow::ID_SAVE_OBJ, GLTestWindow::onCmdSaveObj),
     FXMAPFUNC(SEL_COMMAND, GLTestWindow::ID_LOAD_GLTF, GLTestWindow::onCmdLoadGltf),
     FXMAPFUNC(SEL_COMMAND, GLTestWindow::ID_SAVE_GLTF, GLTestWindow::onCmdSaveGltf),
+    FXMAPFUNC(SEL_COMMAND, GLTestWindow::ID_UNDO, GLTestWindow::onCmdUndo),
+    FXMAPFUNC(SEL_UPDATE, GLTestWindow::ID_UNDO, GLTestWindow::onUpdUndo),
+    FXMAPFUNC(SEL_COMMAND, GLTestWindow::ID_REDO, GLTestWindow::onCmdRedo),
+    FXMAPFUNC(SEL_UPDATE, GLTestWindow::ID_REDO, GLTestWindow::onUpdRedo),
     FXMAPFUNC(SEL_COMMAND, GLTestWindow::ID_INFO_LIST, GLTestWindow::onShowCurrentMaterialEntry),
     FXMAPFUNC(SEL_COMMAND, GLTestWindow::ID_SHOW_BOUNDS, GLTestWindow::onRedraw),
     FXMAPFUNC(SEL_COMMAND, GLTestWindow::ID_WIREFRAME, GLTestWindow::onCmdWireFrame),
@@ -128,6 +132,8 @@ GLTestWindow::GLTestWindow(FXApp* app)
     SaveObjButton = CommandButton(panel, "Save O&bj", this, ID_SAVE_OBJ);
     LoadGltfButton = CommandButton(panel, "Load &glTF", this, ID_LOAD_GLTF);
     SaveGltfButton = CommandButton(panel, "Save gl&TF", this, ID_SAVE_GLTF);
+    UndoButton = CommandButton(panel, "U&ndo", this, ID_UNDO);
+    RedoButton = CommandButton(panel, "Re&do", this, ID_REDO);
     // The last ten models opened, kept in the toolkit's registry between runs.
     RecentFiles = new FXRecentFiles(app, "Recent Files", this, ID_OPEN_RECENT);
     RecentMenu = new FXMenuPane(this);

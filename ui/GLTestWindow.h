@@ -15,6 +15,7 @@
 #include "obj/ObjInterchange.h"
 #include "resources/GameResources.h"
 #include "shp/ShpModel.h"
+#include "edit/Edits.h"
 #include "render/Renderer.h"
 #include "scene/ViewParams.h"
 
@@ -122,6 +123,16 @@ public:
     FXLabel* StatusPathLabel = nullptr;
     FXLabel* StatusCountsLabel = nullptr;
     FXLabel* StatusMessageLabel = nullptr;
+    // Undo and redo of every edit of the model and the libraries, across tabs.
+    FXUndoList UndoList;
+    // Edits applied to each document (the model, then the three libraries) since it was loaded,
+    // less those undone, and that count when it was last saved (-1: the saved state was undone
+    // and then cut from the redo list by a new edit).
+    int EditCount[4] = {};
+    int SavedAtCount[4] = {};
+    bool EditsMayMerge = false;  // the next edit of the same field may join the last one
+    FXButton* UndoButton = nullptr;
+    FXButton* RedoButton = nullptr;
     // Mouse drag in the 3d view: where the last motion was.
     bool Dragging = false;
     FXint DragX = 0, DragY = 0;
@@ -179,6 +190,8 @@ public:
         ID_MATERIAL_SLIDER,
         ID_LOAD_GLTF,
         ID_SAVE_GLTF,
+        ID_UNDO,
+        ID_REDO,
         ID_EXIT,
         ID_FRAME,
         ID_OPEN_RECENT,
@@ -280,6 +293,19 @@ public:
     // Every edit path calls NoteEdit: it sets the flag, updates the title and, when the edit
     // changes what the 3d view shows, rebuilds and redraws the view. NoteSaved is the save point.
     void NoteEdit(Edited what, bool changesView);
+    // Edits (ui/EditCommands.cpp): DoEdit applies an edit through the library, keeps it for Undo
+    // and refreshes what shows it; ReplayEdit is Undo's and Redo's way back in.
+    // `refreshPanels` false: the edit was typed in a field, which keeps what was typed.
+    bool DoEdit(const Edit& edit, bool refreshPanels = true);
+    void ReplayEdit(const Edit& edit, Edit& inverse, int step);
+    void RefreshAfterEdit(const Edit& edit, bool refreshPanels);
+    // A model or the libraries were loaded: the history is dropped; unsaved library edits stay
+    // unsaved.
+    void ClearEditHistory();
+    long onCmdUndo(FXObject*, FXSelector, void*);
+    long onCmdRedo(FXObject*, FXSelector, void*);
+    long onUpdUndo(FXObject*, FXSelector, void*);
+    long onUpdRedo(FXObject*, FXSelector, void*);
     void NoteSaved(Edited what);
     bool IsModified(Edited what) const;
     void UpdateTitle();

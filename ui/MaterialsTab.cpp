@@ -214,28 +214,23 @@ void GLTestWindow::StoreLibraryMaterial() {
     const int position = LibraryLists[library]->getCurrentItem();
     if (position < 0 || position >= RecordCount(lib)) return;
 
-    const MatMaterial before = lib.Records[position];
+    const MatMaterial& before = lib.Records[position];
     const std::string name = MaterialFields[kNameRow]->getText().text();
-    if (!SameMaterialName(name, lib.Records[position].NameText())) {
-        lib.Rename(size_t(position), name);
-        FillLibraryLists();
-        // The renamed record stays current and highlighted.
-        LibraryLists[library]->setCurrentItem(position);
-        LibraryLists[library]->killSelection();
-        LibraryLists[library]->selectItem(position);
-        LibraryLists[library]->makeItemVisible(position);
-        // Reloads every field from the record: edits not stored before the rename are dropped.
-        ShowLibraryMaterial(position, library);
+    if (!SameMaterialName(name, before.NameText())) {
+        // A rename keeps the record's other values: edits of other fields not stored before it
+        // are dropped, and the fields show the record again. The renamed record stays current.
+        DoEdit(LibraryRecordEdit(library, position, lib.Renamed(size_t(position), name), "Rename material"));
+        return;
     }
 
-    MatMaterial& r = lib.Records[position];
+    MatMaterial r = before;
     CopyFixed(r.SPRFile, std::string(MaterialFields[kSprRow]->getText().text()), 12);
     for (int row = 2; row < 18; ++row) {
         const long long value = TextToInteger(MaterialFields[row]->getText().text());
         if (uint8_t* b = ByteField(r, row)) *b = uint8_t(value);    // the low 8 bits
         if (uint16_t* w = WordField(r, row)) *w = uint16_t(value);  // the low 16 bits
     }
-    if (!SameRecord(before, r)) NoteEdit(Edited(int(Edited::Downtown) + library), true);
+    if (!SameRecord(before, r)) DoEdit(LibraryRecordEdit(library, position, r, "Material values"), false);
 }
 
 long GLTestWindow::onPickColour(FXObject*, FXSelector, void*) {

@@ -46,17 +46,6 @@ int MaterialCount(const ShpModel& model) {
 
 int SurfaceCount(const ShpModel& model) { return int(std::min<size_t>(model.NumSurfaces, model.Surfaces.size())); }
 
-// The chosen name, cut to 15 characters, written with its NUL over the start of `name`; byte 15
-// becomes NUL; then bytes 0 to 14 are upper-cased (a to z only).
-void WriteMaterialName(char name[16], const std::string& chosen) {
-    const size_t length = std::min<size_t>(chosen.size(), 15);
-    std::memcpy(name, chosen.data(), length);
-    name[length] = '\0';
-    name[15] = '\0';
-    for (int i = 0; i < 15; ++i)
-        if (name[i] >= 'a' && name[i] <= 'z') name[i] = char(name[i] - 'a' + 'A');
-}
-
 // The material selector, run as its calling protocol says; true with a name in `result`.
 bool ChooseMaterial(GLTestWindow& window, std::string& result) {
     result.clear();
@@ -65,13 +54,13 @@ bool ChooseMaterial(GLTestWindow& window, std::string& result) {
     return accepted != 0 && !result.empty();
 }
 
+}  // namespace
+
 void ShowMaterialCreationTexts(GLTestWindow& w) {
     w.MaterialIdField->setText("");
     w.MaterialUnknownLabel->setText("Unknown:");
     for (int i = 0; i < 9; ++i) w.MaterialDetailLabels[i]->setText(kDetailCreationTexts[i]);
 }
-
-}  // namespace
 
 void BuildMaterialTableGroup(GLTestWindow& w, FXComposite* column) {
     PageLabel(column, "Materials:", LAYOUT_FILL_X | JUSTIFY_CENTER_X);
@@ -184,47 +173,33 @@ long GLTestWindow::onShowCurrentMaterialEntry(FXObject*, FXSelector, void*) {
 long GLTestWindow::onSetMaterialId(FXObject*, FXSelector, void*) {
     const int current = MaterialList ? MaterialList->getCurrentItem() : -1;
     if (current < 0 || current >= MaterialCount(Model)) return 1;
-    ShpMaterialRef& entry = Model.Materials[size_t(current)];
+    const ShpMaterialRef& entry = Model.Materials[size_t(current)];
     const long long id = FieldNumber(MaterialIdField);
     if (id < 0 || id > 255) {
         MaterialIdField->setText(FormatText("%i", int(entry.ID)));
         return 1;
     }
-    if (entry.ID == uint8_t(id)) return 1;
-    entry.ID = uint8_t(id);
-    NoteEdit(Edited::Model, true);  // surfaces now find (or no longer find) this entry by its ID
+    // Surfaces now find (or no longer find) this entry by its ID.
+    if (entry.ID != uint8_t(id)) DoEdit(MaterialIdEdit(Model, current, uint8_t(id)));
     return 1;
 }
 
 long GLTestWindow::onReplaceMaterial(FXObject*, FXSelector, void*) {
     if (ChooseMaterial(*this, MaterialSelectorResult)) {
         const int current = MaterialList->getCurrentItem();
-        if (current >= 0 && current < MaterialCount(Model)) {
+        // The entry keeps its ID and Unknown; surfaces naming that ID get the new material.
+        if (current >= 0 && current < MaterialCount(Model) &&
+            DoEdit(ReplaceMaterialEdit(Model, current, MaterialSelectorResult)))
             MaterialList->setItemText(current, MaterialSelectorResult.c_str());  // as chosen
-            // The entry keeps its ID and Unknown; surfaces naming that ID get the new material.
-            WriteMaterialName(Model.Materials[size_t(current)].Name, MaterialSelectorResult);
-            ShowCurrentMaterial(current);
-            ShowSurface();
-            NoteEdit(Edited::Model, true);
-        }
     }
     MaterialSelectorResult.clear();
     return 1;
 }
 
 long GLTestWindow::onAddMaterial(FXObject*, FXSelector, void*) {
-    const int count = MaterialCount(Model);
-    if (ChooseMaterial(*this, MaterialSelectorResult) && count < 0xFFFF) {
-        ShpMaterialRef entry;  // ID 0, Unknown 0, all name bytes zero
-        WriteMaterialName(entry.Name, MaterialSelectorResult);
-        Model.Materials.resize(size_t(count));
-        Model.Materials.push_back(entry);
-        Model.NumMaterials = uint16_t(count + 1);
-        MaterialList->appendItem(entry.NameText().c_str());
-        // The new entry becomes the current one, ready for its ID.
-        ShowCurrentMaterial(count);
-        NoteEdit(Edited::Model, true);
-    }
+    // The new entry (ID 0, Unknown 0) becomes the current one, ready for its ID.
+    if (ChooseMaterial(*this, MaterialSelectorResult) && MaterialCount(Model) < 0xFFFF)
+        DoEdit(AddMaterialEdit(Model, MaterialSelectorResult));
     MaterialSelectorResult.clear();
     return 1;
 }
@@ -233,18 +208,9 @@ long GLTestWindow::onRemoveMaterial(FXObject*, FXSelector, void*) {
     const int count = MaterialCount(Model);
     const int current = MaterialList ? MaterialList->getCurrentItem() : -1;
     if (current < 0 || current >= count) return 1;
-
-    Model.Materials.resize(size_t(count));
-    Model.Materials.erase(Model.Materials.begin() + current);
-    Model.NumMaterials = uint16_t(count - 1);
-    FillMaterialList();
     // The entry that followed the removed one (after the last entry, the new last one) is the
     // current item and the one shown.
-    const int remaining = count - 1;
-    if (remaining > 0) ShowCurrentMaterial(std::min(current, remaining - 1));
-    else ShowMaterialCreationTexts(*this);
-    ShowSurface();
-    NoteEdit(Edited::Model, true);
+    DoEdit(RemoveMaterialEdit(Model, current));
     return 1;
 }
 
@@ -324,9 +290,7 @@ long GLTestWindow::onStoreSurfaceMaterial(FXObject*, FXSelector, void*) {
     // The low 8 bits, no range check: 300 stores 44, -1 stores 255, an empty field 0.
     const uint8_t material = uint8_t(FieldNumber(SurfaceMaterialField) & 0xFF);
     FillSurfaceLists(int(s));
-    if (Model.Surfaces[size_t(s)].Material == material) return 1;
-    Model.Surfaces[size_t(s)].Material = material;
-    NoteEdit(Edited::Model, true);
+    if (Model.Surfaces[size_t(s)].Material != material) DoEdit(SurfaceMaterialEdit(int(s), material), false);
     return 1;
 }
 

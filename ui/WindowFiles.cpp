@@ -1,6 +1,7 @@
 // The user's files and unsaved work: edit tracking, the title and status line, questions before
 // work is lost or a file is replaced, the one open path (dialogs, recent files, drag and drop,
 // command line), keyboard shortcuts and tooltips.
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 
@@ -9,6 +10,7 @@
 #include <fxkeys.h>
 
 #include "ui/Seams.h"
+#include "common/TextNumber.h"
 #include "shp/ShpBounds.h"
 
 namespace moldrake {
@@ -68,10 +70,12 @@ std::string PathFromUri(const std::string& uri) {
 // ---- edits and saves ----
 
 void GLTestWindow::NoteEdit(Edited what, bool changesView) {
+    // Modified while the edits applied since the last save (undone ones taken off) are not none.
+    const bool modified = EditCount[int(what)] != SavedAtCount[int(what)];
     if (what == Edited::Model)
-        ModelModified = true;
+        ModelModified = modified;
     else
-        LibraryModified[int(what) - 1] = true;
+        LibraryModified[int(what) - 1] = modified;
     UpdateTitle();
     if (changesView) {
         SceneValid = false;
@@ -81,6 +85,8 @@ void GLTestWindow::NoteEdit(Edited what, bool changesView) {
 }
 
 void GLTestWindow::NoteSaved(Edited what) {
+    SavedAtCount[int(what)] = EditCount[int(what)];
+    EditsMayMerge = false;  // the saved state stays one undo step away
     if (what == Edited::Model)
         ModelModified = false;
     else
@@ -143,6 +149,7 @@ bool GLTestWindow::OpenModelFile(const std::string& given) {
 void GLTestWindow::ShowOpenedModel(const std::string& path, const std::string& verb) {
     ModelPath = path;
     ModelModified = false;
+    ClearEditHistory();
     RefreshAfterModelChange();
     if (RecentFiles) RecentFiles->appendFile(path.c_str());
     UpdateTitle();
@@ -231,8 +238,18 @@ long GLTestWindow::onCmdExit(FXObject*, FXSelector, void*) {
 // The toolkit asks the window's target before it closes the window: 1 keeps it open.
 long GLTestWindow::onClose(FXObject*, FXSelector, void*) { return ConfirmDiscard(true, true) ? 0 : 1; }
 
+// A box field's command (Enter, or the focus leaving after an edit): the six fields are the box.
 long GLTestWindow::onBoundsField(FXObject*, FXSelector, void*) {
-    NoteEdit(Edited::Model, false);
+    if (!BoundsMinFields[0]) return 1;
+    int32_t boxMin[3], boxMax[3];
+    for (int axis = 0; axis < 3; ++axis) {
+        boxMin[axis] = int32_t(TextToInteger(BoundsMinFields[axis]->getText().text()));
+        boxMax[axis] = int32_t(TextToInteger(BoundsMaxFields[axis]->getText().text()));
+    }
+    if (std::equal(boxMin, boxMin + 3, Model.Header.BoundingBoxMin) &&
+        std::equal(boxMax, boxMax + 3, Model.Header.BoundingBoxMax))
+        return 1;
+    DoEdit(BoundingBoxEdit(boxMin, boxMax), false);
     return 1;
 }
 
@@ -268,6 +285,8 @@ void GLTestWindow::AddShortcutsAndTips() {
         FXSelector id;
     } shortcuts[] = {
         {MKUINT(KEY_q, CONTROLMASK), ID_EXIT}, {MKUINT(KEY_Home, 0), ID_FRAME}, {MKUINT(KEY_KP_Home, 0), ID_FRAME},
+        {MKUINT(KEY_z, CONTROLMASK), ID_UNDO}, {MKUINT(KEY_y, CONTROLMASK), ID_REDO},
+        {MKUINT(KEY_Z, CONTROLMASK | SHIFTMASK), ID_REDO}, {MKUINT(KEY_z, CONTROLMASK | SHIFTMASK), ID_REDO},
         // The three library "Save" buttons share Alt+V: the one of the library in front.
         {MKUINT(KEY_v, ALTMASK), ID_SAVE_CURRENT_LIBRARY}, {MKUINT(KEY_V, ALTMASK), ID_SAVE_CURRENT_LIBRARY},
     };
@@ -277,6 +296,8 @@ void GLTestWindow::AddShortcutsAndTips() {
     SaveShpButton->setTipText("Save the model as an SHP file (Ctrl+S)");
     LoadObjButton->setTipText("Build a model from an OBJ file (Ctrl+I)");
     SaveObjButton->setTipText("Export the model as OBJ and MTL files (Ctrl+E)");
+    UndoButton->setTipText("Undo the last edit of the model or a library (Ctrl+Z)");
+    RedoButton->setTipText("Redo the edit last undone (Ctrl+Y or Ctrl+Shift+Z)");
     LoadGltfButton->setTipText("Build a model from a glTF file (.glb or .gltf)");
     SaveGltfButton->setTipText("Export the model as glTF: .glb with its textures inside, or .gltf with files beside it");
     ShowBoundsCheck->setTipText("Draw the model's bounding box in red");

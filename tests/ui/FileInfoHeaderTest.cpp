@@ -185,18 +185,22 @@ TEST_F(FileInfoHeaderTest, CalculateWithoutVerticesChangesNothing) {
     EXPECT_EQ(Window->Model.Header.BoundingBoxMax[0], 9);
 }
 
-TEST_F(FileInfoHeaderTest, SavingStoresTheTypedBoxAsNumbers) {
+TEST_F(FileInfoHeaderTest, TheTypedBoxIsAnEditAndIsSavedAsNumbers) {
     OpenWithLibraries();
     Show(SampleModel());
     Type(Window->BoundsMaxFields[0], "12abc");
     Type(Window->BoundsMaxFields[1], "abc");
     Type(Window->BoundsMaxFields[2], "  -70000");
     Type(Window->BoundsMinFields[0], "+5");
-    EXPECT_EQ(Window->Model.Header.BoundingBoxMax[0], 0);  // typing alone does not reach the model
+    // What is typed is the model's box at once (an edit that Undo takes back), not only at a save.
+    EXPECT_EQ(Window->Model.Header.BoundingBoxMax[0], 12);
+    EXPECT_EQ(Text(Window->BoundsMaxFields[0]), "12abc") << "the field keeps what was typed";
+    EXPECT_TRUE(Window->ModelModified);
 
-    ChooseFile("");  // a cancelled save leaves the model untouched
+    ChooseFile("");  // a cancelled save changes nothing
     Command(GLTestWindow::ID_SAVE_SHP);
-    EXPECT_EQ(Window->Model.Header.BoundingBoxMax[0], 0);
+    EXPECT_EQ(Window->Model.Header.BoundingBoxMax[0], 12);
+    EXPECT_TRUE(Window->ModelModified);
 
     ChooseFile(Path("BOX.SHP"));
     Command(GLTestWindow::ID_SAVE_SHP);
