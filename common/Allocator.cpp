@@ -1,0 +1,21 @@
+#include "common/Allocator.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace moldrake {
+
+void TuneAllocator() {
+    const char* keep = std::getenv("MOLDRAKE_DEFAULT_MALLOC");
+    if (keep && std::strcmp(keep, "1") == 0) return;
+#if defined(__GLIBC__)
+    // Free memory at the top of the heap is returned only beyond 64 MB.
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+#endif
+}
+
+}  // namespace moldrake
