@@ -24,9 +24,14 @@ bool ReadWholeFile(const std::string& path, Bytes& out, std::string* error) {
         if (error) *error = "is a directory";
         return false;
     }
+    // One read of the size the file has now; a file that grows meanwhile is read on to its end.
+    if (st.st_size > 0) out.resize(size_t(st.st_size));
+    size_t have = std::fread(out.data(), 1, out.size(), f);
+    out.resize(have);
     uint8_t buf[65536];
     size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.insert(out.end(), buf, buf + n);
+    while (have == size_t(st.st_size) && (n = std::fread(buf, 1, sizeof buf, f)) > 0)
+        out.insert(out.end(), buf, buf + n);
     bool ok = !std::ferror(f);
     if (!ok && error) *error = std::strerror(errno);
     std::fclose(f);

@@ -26,9 +26,9 @@ int16_t MarkWord(int half) {
     return int16_t(uint16_t(uint8_t(kWriterMark[2 * half])) | (uint16_t(uint8_t(kWriterMark[2 * half + 1])) << 8));
 }
 
-template <typename T>
-T At(const std::vector<T>& v, size_t i) {
-    return i < v.size() ? v[i] : T(0);
+template <typename List>
+typename List::value_type At(const List& v, size_t i) {
+    return i < v.size() ? v[i] : typename List::value_type(0);
 }
 
 void WriteHeader(ByteWriter& out, const ShpHeader& h) {
