@@ -102,6 +102,14 @@ public:
     void I32(int32_t v) { U32(uint32_t(v)); }
     void Raw(const void* p, size_t n) { auto* b = static_cast<const uint8_t*>(p); Out.insert(Out.end(), b, b + n); }
     void Zeros(size_t n) { Out.insert(Out.end(), n, 0); }
+    // n 16-bit words in one copy.
+    void I16s(const int16_t* words, size_t n) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+        for (size_t i = 0; i < n; ++i) I16(words[i]);
+#else
+        Raw(words, n * 2);
+#endif
+    }
     size_t Tell() const { return Out.size(); }
     // Overwrites bytes already written (used to patch headers).
     void PatchU32(size_t at, uint32_t v) { for (int i = 0; i < 4; ++i) Out[at + i] = uint8_t(v >> (8 * i)); }

@@ -11,7 +11,10 @@ namespace moldrake {
 
 long long FailNextWriteAfterBytes = -1;
 
-bool ReadWholeFile(const std::string& path, Bytes& out, std::string* error) {
+namespace {
+
+template <typename Buffer>
+bool ReadWholeFileInto(const std::string& path, Buffer& out, std::string* error) {
     out.clear();
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) {
@@ -37,6 +40,16 @@ bool ReadWholeFile(const std::string& path, Bytes& out, std::string* error) {
     std::fclose(f);
     if (!ok) out.clear();
     return ok;
+}
+
+}  // namespace
+
+bool ReadWholeFile(const std::string& path, Bytes& out, std::string* error) {
+    return ReadWholeFileInto(path, out, error);
+}
+
+bool ReadWholeFile(const std::string& path, std::string& out, std::string* error) {
+    return ReadWholeFileInto(path, out, error);
 }
 
 bool WriteFileAtomic(const std::string& path, const void* data, size_t size, std::string* error) {
