@@ -104,29 +104,17 @@ void BM_AssimpLoad(benchmark::State& state, const char* name) {
     SetBytes(state, path);
 }
 
-void BM_ShpLoadBytes(benchmark::State& state, const char* name) {
+// From bytes already in memory, or (fromFile) as "&Load SHP" loads: the file read whole first.
+void BM_ShpLoad(benchmark::State& state, const char* name, bool fromFile) {
     const std::string path = PerfInput(name);
     Bytes bytes;
-    if (!ReadWholeFile(path, bytes)) {
+    if (!fromFile && !ReadWholeFile(path, bytes)) {
         state.SkipWithError("cannot read the SHP input (run scripts/bench)");
         return;
     }
     for (auto _ : state) {
         ShpModel model;
-        if (!model.LoadFromBytes(bytes)) {
-            state.SkipWithError(model.ShpLoadError.c_str());
-            return;
-        }
-        benchmark::DoNotOptimize(model.Surfaces.data());
-    }
-    SetBytes(state, path);
-}
-
-void BM_ShpLoadFile(benchmark::State& state, const char* name) {
-    const std::string path = PerfInput(name);
-    for (auto _ : state) {
-        ShpModel model;
-        if (!model.Load(path)) {
+        if (!(fromFile ? model.Load(path) : model.LoadFromBytes(bytes))) {
             state.SkipWithError(model.ShpLoadError.c_str());
             return;
         }
@@ -158,8 +146,8 @@ BENCHMARK_CAPTURE(BM_ObjConvert, big, "big.obj")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ObjReadConvert, big, "big.obj")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_TinyObjLoad, big, "big.obj")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_AssimpLoad, big, "big.obj")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ShpLoadBytes, big, "big.shp")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ShpLoadFile, big, "big.shp")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ShpLoad, bytes_big, "big.shp", false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ShpLoad, file_big, "big.shp", true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ShpSave, big, "big.shp")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ObjWriteText, big, "big.obj")->Unit(benchmark::kMillisecond);
 

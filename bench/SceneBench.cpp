@@ -82,10 +82,11 @@ BENCHMARK(BM_BareFrame)->Arg(kStartZoom)->Arg(kCloseZoom)->Unit(benchmark::kMill
 
 // ---- the view ----
 
-// The rebuild after "&Load SHP": tables, textures and what the lists need for the first frame.
+// The rebuild after "&Load SHP": tables, textures and the list the first (textured) frame needs.
 void BM_ScenePrepare(benchmark::State& state) {
     for (auto _ : state) {
         Scene->View.Prepare(Scene->Model, Scene->Resources, true);
+        Scene->View.EnsureList(true);
         glFinish();
     }
     state.counters["surfaces"] = Scene->Model.NumSurfaces;
