@@ -1,4 +1,4 @@
-// The readers on big inputs, each beside its peer in the same process: the OBJ read and its
+// The readers on big inputs, each beside its peer in the same process: the standard OBJ read and its
 // conversion against tinyobjloader's LoadObj and assimp's ReadFile, the SHP load from bytes and
 // from a file. Inputs: bench/BenchInputs.h (scripts/bench makes them).
 //
@@ -16,6 +16,7 @@
 #include "common/FileUtil.h"
 #include "obj/ObjInterchange.h"
 #include "obj/ObjModel.h"
+#include "obj/ObjStandardReader.h"
 #include "shp/ShpModel.h"
 
 namespace moldrake::bench {
@@ -29,8 +30,9 @@ void BM_ObjRead(benchmark::State& state, const char* name) {
     const std::string path = PerfInput(name);
     for (auto _ : state) {
         ObjModel obj;
-        if (!ObjFile().Read(obj, path)) {
-            state.SkipWithError("cannot read the OBJ input (run scripts/bench)");
+        std::string error;
+        if (!ReadStandardObjFile(obj, path, &error)) {
+            state.SkipWithError(error.c_str());
             return;
         }
         benchmark::DoNotOptimize(obj.Positions.data());
@@ -41,7 +43,7 @@ void BM_ObjRead(benchmark::State& state, const char* name) {
 void BM_ObjConvert(benchmark::State& state, const char* name) {
     const std::string path = PerfInput(name);
     ObjModel obj;
-    if (!ObjFile().Read(obj, path)) {
+    if (!ReadStandardObjFile(obj, path, nullptr)) {
         state.SkipWithError("cannot read the OBJ input (run scripts/bench)");
         return;
     }
@@ -63,7 +65,7 @@ void BM_ObjReadConvert(benchmark::State& state, const char* name) {
     for (auto _ : state) {
         ObjModel obj;
         ShpModel model;
-        if (!ObjFile().Read(obj, path) || !ImportObj(model, obj, 100.0f, &error)) {
+        if (!ReadStandardObjFile(obj, path, &error) || !ImportObj(model, obj, 100.0f, &error)) {
             state.SkipWithError("cannot read or convert the OBJ input");
             return;
         }
