@@ -1,28 +1,28 @@
-// Times the 3d view on a model at the limits of the format: 60000 quads over 65535 vertices, with
-// opaque, translucent and textured materials, drawn by the renderer in an offscreen context
-// (no display needed):
-//
-//   ./bench/moldrake_bench --benchmark_filter=Scene
+// The 3d view on big.shp (65535 surfaces over 65535 vertices, 8 materials: four textured, one of
+// them translucent), each figure beside a bare display list in the same canvas: every surface as
+// one triangle fan of 16-bit normals and vertices, compiled into one list and drawn with the
+// view's camera, lights and culling. That is the least a display-list viewer can do here.
+// Drawn by the renderer in an offscreen context of 800 x 600 (no display needed).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <GL/gl.h>
-
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 
+#include "bench/BareList.h"
+#include "bench/BenchInputs.h"
+#include "common/Allocator.h"
 #include "render/Offscreen.h"
 #include "render/Renderer.h"
 #include "resources/Builders.h"
 
-namespace moldrake {
+namespace moldrake::bench {
 namespace {
 
-// The renderer and the model it draws, in an offscreen context of the window's starting size.
+// The renderer and the model it draws, in an offscreen context of the view's starting size.
 struct SceneFixture {
     OffscreenContext Context;
     GameResources Resources;
@@ -31,96 +31,137 @@ struct SceneFixture {
 };
 SceneFixture* Scene = nullptr;
 
-void SetLibrary(MatLibrary& library, const std::vector<MatMaterial>& records) {
-    library.Records = records;
-    library.NumRecords = uint16_t(records.size());
-    library.FormatVersion = 2;
+constexpr int kStartZoom = 300;   // the view's starting camera: 59535 units away
+constexpr int kCloseZoom = 1958;  // 1505 units away: the model covers about a fifth of the view
+
+ViewParams StartingView(int zoom) {
+    ViewParams view;
+    view.Zoom = zoom;
+    return view;
 }
 
-// A 256 x 256 grid of vertices (the last one left out: 65535) and 60000 of its cells as quads,
-// every third one textured, every fifth one translucent.
-ShpModel LargeModel() {
-    ShpModel m;
-    m.VertexStride = 3;
-    const int side = 256;
-    m.NumVertices = 65535;
-    m.Vertices.reserve(size_t(m.NumVertices) * 3);
-    for (int i = 0; i < m.NumVertices; ++i) {
-        int gx = i % side, gy = i / side;
-        m.Vertices.push_back(int16_t((gx - side / 2) * 60));
-        m.Vertices.push_back(int16_t((gy - side / 2) * 60));
-        m.Vertices.push_back(int16_t(300 * std::sin(gx * 0.1) * std::cos(gy * 0.1)));
-    }
-    const char* names[] = {"HULL", "GLASS", "PLATE"};
-    for (uint8_t id = 0; id < 3; ++id) {
-        ShpMaterialRef ref;
-        std::string padded = PadMaterialName(names[id]);
-        std::memcpy(ref.Name, padded.data(), 15);
-        ref.ID = id;
-        m.Materials.push_back(ref);
-    }
-    m.NumMaterials = 3;
+// ---- the bare list ----
 
-    for (int cell = 0; cell < 60000; ++cell) {
-        int gx = cell % (side - 1), gy = cell / (side - 1);
-        ShpSurface s;
-        s.Unknown = 0x4001;
-        s.Material = uint8_t(cell % 5 == 0 ? 1 : (cell % 3 == 0 ? 2 : 0));
-        s.Normal[2] = 16384;
-        s.NumPoints = 4;
-        s.Flags = s.Material == 2 ? kFlagsTextured : kFlagsPlain;
-        int v = gy * side + gx;
-        s.Indices = {uint16_t(v), uint16_t(v + 1), uint16_t(v + side + 1), uint16_t(v + side)};
-        s.PointNormals.assign(12, 0);
-        for (int k = 0; k < 4; ++k) s.PointNormals[size_t(k) * 3 + 2] = 16384;
-        if (s.HasTextureCoords()) s.TextureCoords = {0, 0, 16384, 0, 16384, 16384, 0, 16384};
-        m.Surfaces.push_back(std::move(s));
+BareMesh FlattenModel(const ShpModel& m) {
+    BareMesh mesh;
+    for (const ShpSurface& s : m.Surfaces) {
+        for (size_t k = 0; k < s.NumPoints && k < s.Indices.size(); ++k) {
+            if (s.Indices[k] >= m.NumVertices || 3 * k + 2 >= s.PointNormals.size()) continue;
+            const int16_t* v = m.Vertex(s.Indices[k]);
+            mesh.Positions.insert(mesh.Positions.end(), v, v + 3);
+            mesh.Normals.insert(mesh.Normals.end(), &s.PointNormals[3 * k], &s.PointNormals[3 * k] + 3);
+        }
+        mesh.FaceStart.push_back(uint32_t(mesh.Positions.size() / 3));
     }
-    m.NumSurfaces = uint16_t(m.Surfaces.size());
-    m.Header.BoundingBoxMin[0] = m.Header.BoundingBoxMin[1] = -128 * 60;
-    m.Header.BoundingBoxMax[0] = m.Header.BoundingBoxMax[1] = 127 * 60;
-    m.Header.BoundingBoxMin[2] = -300;
-    m.Header.BoundingBoxMax[2] = 300;
-    return m;
+    mesh.LightY = 1.75f * float(m.Header.BoundingBoxMax[1]);
+    return mesh;
 }
 
+BareMesh TheMesh;
+GLuint BareList = 0;
+
+void DrawBare(int zoom) {
+    const ViewParams view = StartingView(zoom);
+    DrawBareFrame(BareList, TheMesh.LightY, view.Width, view.Height, view.CameraDistance());
+}
+
+void BM_BareCompile(benchmark::State& state) {
+    for (auto _ : state) {
+        CompileBareList(TheMesh, BareList);
+        glFinish();
+    }
+}
+BENCHMARK(BM_BareCompile)->Unit(benchmark::kMillisecond);
+
+// Argument: the zoom slider's value.
+void BM_BareFrame(benchmark::State& state) {
+    if (BareList == 0) CompileBareList(TheMesh, BareList);
+    for (auto _ : state) DrawBare(int(state.range(0)));
+}
+BENCHMARK(BM_BareFrame)->Arg(kStartZoom)->Arg(kCloseZoom)->Unit(benchmark::kMillisecond);
+
+// ---- the view ----
+
+// The rebuild after "&Load SHP": tables, textures and the list the first (textured) frame needs.
 void BM_ScenePrepare(benchmark::State& state) {
     for (auto _ : state) {
         Scene->View.Prepare(Scene->Model, Scene->Resources, true);
+        Scene->View.EnsureList(true);
         glFinish();
     }
     state.counters["surfaces"] = Scene->Model.NumSurfaces;
 }
 BENCHMARK(BM_ScenePrepare)->Unit(benchmark::kMillisecond);
 
-// Argument: 1 textured, 0 plain, 2 wireframe.
+// Arguments: mode (1 textured, 0 plain, 2 wireframe) and the zoom slider's value.
 void BM_SceneDraw(benchmark::State& state) {
-    ViewParams view;
+    ViewParams view = StartingView(int(state.range(1)));
     view.Textured = state.range(0) == 1;
     view.WireFrame = state.range(0) == 2;
     Scene->View.Prepare(Scene->Model, Scene->Resources, true);
+    Scene->View.Draw(Scene->Model, view);  // builds what the first frame needs
+    glFinish();
     for (auto _ : state) {
         Scene->View.Draw(Scene->Model, view);
         glFinish();
     }
 }
-BENCHMARK(BM_SceneDraw)->Arg(1)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SceneDraw)
+    ->Args({1, kStartZoom})
+    ->Args({0, kStartZoom})
+    ->Args({2, kStartZoom})
+    ->Args({1, kCloseZoom})
+    ->Args({0, kCloseZoom})
+    ->Unit(benchmark::kMillisecond);
+
+// ---- set-up ----
+
+void SetLibrary(MatLibrary& library, const std::vector<MatMaterial>& records) {
+    library.Records = records;
+    library.NumRecords = uint16_t(records.size());
+    library.FormatVersion = 2;
+}
+
+void WriteFile(const std::string& name, const Bytes& bytes) {
+    std::ofstream(name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+// big.shp's eight materials: HULL, GLASS, PANEL and WINDOW textured (loose SPR files in the
+// working folder), GLASS half transparent.
+void SetUpResources(GameResources& r) {
+    std::vector<uint8_t> colours;
+    for (int i = 0; i < 256; ++i) colours.insert(colours.end(), {uint8_t(i % 64), uint8_t((i * 7) % 64), uint8_t((i * 13) % 64)});
+    r.GamePalette.Parse(BuildPalette(colours));
+    std::vector<MatMaterial> downtown, moths;
+    const char* textured[] = {"HULL", "GLASS", "PANEL", "WINDOW"};
+    const char* plain[] = {"DARK-STEEL", "ENGINE-GLOW", "RUST", "TRIM"};
+    for (int i = 0; i < 4; ++i) {
+        const std::string spr = std::string(textured[i]).substr(0, 8) + ".SPR";
+        Bytes pixels(64 * 64);
+        for (size_t p = 0; p < pixels.size(); ++p) pixels[p] = uint8_t((p * (i + 3) + p / 64) % 251);
+        WriteFile(spr, BuildSpr(64, 64, pixels));
+        MatMaterial m = MakeMatMaterial(textured[i], uint8_t(40 + i), spr);
+        if (i == 1) m.Transparency = 32;
+        moths.push_back(m);
+        downtown.push_back(MakeMatMaterial(plain[i], uint8_t(80 + 20 * i)));
+    }
+    SetLibrary(r.DowntownLibrary, downtown);
+    SetLibrary(r.MothsLibrary, moths);
+}
 
 }  // namespace
-}  // namespace moldrake
+}  // namespace moldrake::bench
 
 int main(int argc, char** argv) {
     using namespace moldrake;
+    using namespace moldrake::bench;
+    TuneAllocator();
     benchmark::Initialize(&argc, argv);
+    const std::string shp = std::filesystem::absolute(PerfInput("big.shp")).string();
 
-    // The texture is a loose file in a scratch working directory.
     char tmpl[] = "/tmp/moldrake-bench-XXXXXX";
     if (!mkdtemp(tmpl)) return 1;
     std::filesystem::current_path(tmpl);
-    Bytes pixels(64 * 64);
-    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = uint8_t(i % 5);
-    Bytes spr = BuildSpr(64, 64, pixels);
-    std::ofstream("PLATE.SPR", std::ios::binary).write(reinterpret_cast<const char*>(spr.data()), std::streamsize(spr.size()));
 
     SceneFixture fixture;
     Scene = &fixture;
@@ -129,16 +170,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
-
-    GameResources& r = fixture.Resources;
-    std::vector<uint8_t> colours;
-    for (int i = 0; i < 256; ++i) colours.insert(colours.end(), {uint8_t(i % 64), uint8_t((i * 7) % 64), uint8_t((i * 13) % 64)});
-    r.GamePalette.Parse(BuildPalette(colours));
-    MatMaterial glass = MakeMatMaterial("GLASS", 20);
-    glass.Transparency = 32;
-    SetLibrary(r.DowntownLibrary, {MakeMatMaterial("HULL", 10), glass});
-    SetLibrary(r.MothsLibrary, {MakeMatMaterial("PLATE", 30, "PLATE.SPR")});
-    fixture.Model = LargeModel();
+    SetUpResources(fixture.Resources);
+    // Loaded as "&Load SHP" loads it: the file read whole, parsed, its buffer freed.
+    if (!fixture.Model.Load(shp)) {
+        std::fprintf(stderr, "cannot load %s: %s (run scripts/bench)\n", shp.c_str(), fixture.Model.ShpLoadError.c_str());
+        return 1;
+    }
+    TheMesh = FlattenModel(fixture.Model);
 
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

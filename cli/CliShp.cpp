@@ -27,7 +27,7 @@ std::string Latin1ToUtf8(const std::string& bytes) {
 }
 
 template <typename T>
-Json Groups(const std::vector<T>& words, size_t width) {
+Json Groups(const T& words, size_t width) {
     Json list = Json::array();
     for (size_t i = 0; i + width <= words.size(); i += width) {
         Json group = Json::array();

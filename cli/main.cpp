@@ -6,6 +6,7 @@
 
 #include "resources/ArchivePaths.h"
 #include "cli/Cli.h"
+#include "common/Allocator.h"
 
 namespace moldrake::cli {
 
@@ -121,4 +122,7 @@ int Main(int argc, char** argv) {
 
 }  // namespace moldrake::cli
 
-int main(int argc, char** argv) { return moldrake::cli::Main(argc, argv); }
+int main(int argc, char** argv) {
+    moldrake::TuneAllocator();
+    return moldrake::cli::Main(argc, argv);
+}

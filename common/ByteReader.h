@@ -44,15 +44,45 @@ public:
         Skip(n);
     }
 
-    uint8_t U8() { uint8_t b[1]; Read(b, 1); return b[0]; }
-    uint16_t U16() { uint8_t b[2]; Read(b, 2); return uint16_t(b[0] | (b[1] << 8)); }
+    // The fixed-size reads take a direct path while the bytes are there.
+    uint8_t U8() {
+        if (Pos < Size) return Data[Pos++];
+        uint8_t b[1];
+        Read(b, 1);
+        return b[0];
+    }
+    uint16_t U16() {
+        uint8_t b[2];
+        if (Pos < Size && Size - Pos >= 2) {
+            b[0] = Data[Pos], b[1] = Data[Pos + 1];
+            Pos += 2;
+        } else {
+            Read(b, 2);
+        }
+        return uint16_t(b[0] | (b[1] << 8));
+    }
     int16_t I16() { return int16_t(U16()); }
     uint32_t U32() {
         uint8_t b[4];
-        Read(b, 4);
+        if (Pos < Size && Size - Pos >= 4) {
+            std::memcpy(b, Data + Pos, 4);
+            Pos += 4;
+        } else {
+            Read(b, 4);
+        }
         return uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) | (uint32_t(b[3]) << 24);
     }
     int32_t I32() { return int32_t(U32()); }
+
+    // n little-endian 16-bit words in one copy; words (or the high byte of a word) beyond the
+    // end of the span are zero, as n calls of I16 would give.
+    void ReadI16s(int16_t* out, size_t n) {
+        Read(out, n * 2);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+        for (size_t i = 0; i < n; ++i) out[i] = int16_t(__builtin_bswap16(uint16_t(out[i])));
+#endif
+    }
+    void ReadU16s(uint16_t* out, size_t n) { ReadI16s(reinterpret_cast<int16_t*>(out), n); }
 
 private:
     const uint8_t* Data;
@@ -72,6 +102,14 @@ public:
     void I32(int32_t v) { U32(uint32_t(v)); }
     void Raw(const void* p, size_t n) { auto* b = static_cast<const uint8_t*>(p); Out.insert(Out.end(), b, b + n); }
     void Zeros(size_t n) { Out.insert(Out.end(), n, 0); }
+    // n 16-bit words in one copy.
+    void I16s(const int16_t* words, size_t n) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+        for (size_t i = 0; i < n; ++i) I16(words[i]);
+#else
+        Raw(words, n * 2);
+#endif
+    }
     size_t Tell() const { return Out.size(); }
     // Overwrites bytes already written (used to patch headers).
     void PatchU32(size_t at, uint32_t v) { for (int i = 0; i < 4; ++i) Out[at + i] = uint8_t(v >> (8 * i)); }

@@ -11,7 +11,10 @@ namespace moldrake {
 
 long long FailNextWriteAfterBytes = -1;
 
-bool ReadWholeFile(const std::string& path, Bytes& out, std::string* error) {
+namespace {
+
+template <typename Buffer>
+bool ReadWholeFileInto(const std::string& path, Buffer& out, std::string* error) {
     out.clear();
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) {
@@ -24,14 +27,29 @@ bool ReadWholeFile(const std::string& path, Bytes& out, std::string* error) {
         if (error) *error = "is a directory";
         return false;
     }
+    // One read of the size the file has now; a file that grows meanwhile is read on to its end.
+    if (st.st_size > 0) out.resize(size_t(st.st_size));
+    size_t have = std::fread(out.data(), 1, out.size(), f);
+    out.resize(have);
     uint8_t buf[65536];
     size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.insert(out.end(), buf, buf + n);
+    while (have == size_t(st.st_size) && (n = std::fread(buf, 1, sizeof buf, f)) > 0)
+        out.insert(out.end(), buf, buf + n);
     bool ok = !std::ferror(f);
     if (!ok && error) *error = std::strerror(errno);
     std::fclose(f);
     if (!ok) out.clear();
     return ok;
+}
+
+}  // namespace
+
+bool ReadWholeFile(const std::string& path, Bytes& out, std::string* error) {
+    return ReadWholeFileInto(path, out, error);
+}
+
+bool ReadWholeFile(const std::string& path, std::string& out, std::string* error) {
+    return ReadWholeFileInto(path, out, error);
 }
 
 bool WriteFileAtomic(const std::string& path, const void* data, size_t size, std::string* error) {

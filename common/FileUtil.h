@@ -9,6 +9,8 @@ namespace moldrake {
 
 // Reads a whole file. Returns false (and leaves `out` empty) when it cannot be opened or read.
 bool ReadWholeFile(const std::string& path, Bytes& out, std::string* error = nullptr);
+// The same into text (for the text formats: no copy of the bytes into a string afterwards).
+bool ReadWholeFile(const std::string& path, std::string& out, std::string* error = nullptr);
 
 // Replaces `path` with `data`: writes a temporary file beside it, flushes it, then renames it
 // over the target. On any failure the old file is left as it was, the temporary file is removed,

@@ -19,9 +19,9 @@ int16_t VertexWord(const ShpModel& model, size_t i, size_t word) {
     return model.Vertices[at];
 }
 
-template <typename T>
-T At(const std::vector<T>& list, size_t i) {
-    return i < list.size() ? list[i] : T(0);
+template <typename List>
+typename List::value_type At(const List& list, size_t i) {
+    return i < list.size() ? list[i] : typename List::value_type(0);
 }
 
 size_t SurfaceCount(const ShpModel& model) { return std::min<size_t>(model.NumSurfaces, model.Surfaces.size()); }

@@ -6,6 +6,7 @@
 // over the line held in memory, so nothing is read beyond the line and an index too large for
 // 32 bits saturates instead of wrapping.
 #include <cctype>
+#include <charconv>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -200,10 +201,28 @@ void ReadLine(ObjModel& model, const std::string& line, int lineNumber) {
     }
 }
 
+// "%g": six significant digits, trailing zeros dropped.
 void AppendFloat(std::string& out, float value) {
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%g", double(value));
-    out += buf;
+    const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 6);
+    out.append(buf, r.ptr);
+}
+
+void AppendInt(std::string& out, int32_t value) {
+    char buf[16];
+    const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, value);
+    out.append(buf, r.ptr);
+}
+
+// What the text will need, from the counts: a number takes at most 13 characters ("-1.23457e+06").
+size_t EstimatedTextBytes(const ObjModel& model) {
+    size_t bytes = 64 + model.ObjectName.size() + model.MaterialLibrary.size();
+    bytes += (model.Positions.size() + model.Normals.size() + model.TexCoords.size()) * 14;
+    for (const ObjGroup& group : model.Groups) {
+        bytes += 16 + group.Name.size() + group.MaterialName.size() + ObjFile::LastMaterial.size();
+        for (const ObjFace& face : group.Faces) bytes += 4 + face.Vertices.size() * 36;
+    }
+    return bytes;
 }
 
 }  // namespace
@@ -234,14 +253,15 @@ void ObjFile::ReadText(ObjModel& model, const std::string& text) {
 
 bool ObjFile::Read(ObjModel& model, const std::string& path) {
     if (path.empty()) return false;
-    Bytes bytes;
-    if (!ReadWholeFile(path, bytes)) return false;
-    ReadText(model, std::string(bytes.begin(), bytes.end()));
+    std::string text;
+    if (!ReadWholeFile(path, text)) return false;
+    ReadText(model, text);
     return true;
 }
 
 std::string ObjFile::WriteText(const ObjModel& model) {
     std::string out;
+    out.reserve(EstimatedTextBytes(model));
     out += "mtllib " + model.MaterialLibrary + "\n";
     out += "o " + model.ObjectName + "\n";
     // One `tag` line per `width` numbers (a short tail is left out), then a blank line.
@@ -269,10 +289,13 @@ std::string ObjFile::WriteText(const ObjModel& model) {
             // An index the face does not give (-1) is left out, in the standard forms v, v/vt,
             // v//vn: written as -1 it would read back as a relative index.
             for (const ObjFaceVertex& v : face.Vertices) {
-                out += std::to_string(v.PositionIndex);
+                AppendInt(out, v.PositionIndex);
                 if (v.TexCoordIndex != -1 || v.NormalIndex != -1) out += '/';
-                if (v.TexCoordIndex != -1) out += std::to_string(v.TexCoordIndex);
-                if (v.NormalIndex != -1) out += "/" + std::to_string(v.NormalIndex);
+                if (v.TexCoordIndex != -1) AppendInt(out, v.TexCoordIndex);
+                if (v.NormalIndex != -1) {
+                    out += '/';
+                    AppendInt(out, v.NormalIndex);
+                }
                 out += ' ';
             }
             out += '\n';

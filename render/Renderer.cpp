@@ -37,10 +37,15 @@ void Renderer::Prepare(const ShpModel& model, const GameResources& resources, bo
             material->CreateTexture(TextureImage, resources.GamePalette);
     }
 
-    Lists.BuildLists(true, true, showZFighting);
+    ShowZFighting = showZFighting;
 }
 
-void Renderer::Draw(const ShpModel& model, const ViewParams& view) const {
+void Renderer::EnsureList(bool textured) {
+    if ((textured ? Lists.TexturedList : Lists.PlainList) == 0) Lists.BuildLists(textured, !textured, ShowZFighting);
+}
+
+void Renderer::Draw(const ShpModel& model, const ViewParams& view) {
+    if (Lists.Model) EnsureList(view.DrawTextured());
     const int width = view.Width;
     const int height = view.Height;
     const double aspect = height > 0 ? double(width) / double(height) : 1.0;

@@ -19,11 +19,18 @@ public:
     SceneLists Lists;
     SprImage TextureImage;  // the SPR image being turned into a texture
 
-    // Rebuilds the material tables, the textures the model's materials need and both display
-    // lists. Needs a current context; `model` and `resources` must outlive the lists.
+    // Rebuilds the material tables and the textures the model's materials need, and drops both
+    // display lists: each is compiled when a frame first needs it (the plain one only for
+    // "Textured" off or wireframe). Needs a current context; `model` and `resources` must outlive
+    // the lists.
     void Prepare(const ShpModel& model, const GameResources& resources, bool showZFighting);
-    // Draws one frame into the current context (no buffer swap).
-    void Draw(const ShpModel& model, const ViewParams& view) const;
+    // Compiles the textured or the plain list unless it is there. Needs the context of Prepare.
+    void EnsureList(bool textured);
+    // Draws one frame into the current context (no buffer swap), compiling its list when needed.
+    void Draw(const ShpModel& model, const ViewParams& view);
+
+private:
+    bool ShowZFighting = true;  // as the last Prepare was told
 };
 
 }  // namespace moldrake

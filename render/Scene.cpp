@@ -137,6 +137,61 @@ void SceneLists::BuildLists(bool textured, bool plain, bool showZFighting) {
     if (plain) compile(PlainList, false);
 }
 
+namespace {
+
+// Consecutive surfaces drawn with one GL state (no material call between them, texture
+// coordinates all present or all absent), as triangles in client arrays. Each surface's fan over
+// points p0, p1, ... becomes the triangles (p0, pk, pk+1), the triangles the fan stands for.
+struct SurfaceRun {
+    std::vector<GLshort> Positions;  // 3 per corner
+    std::vector<GLshort> Normals;    // 3 per corner
+    std::vector<GLfloat> TexCoords;  // 2 per corner when WithTexCoords
+    std::vector<GLuint> Triangles;   // corner numbers, 3 per triangle
+    bool WithTexCoords = false;
+
+    void Add(const ShpModel& model, const ShpSurface& s, const std::vector<int>& points) {
+        const GLuint first = GLuint(Positions.size() / 3);
+        for (int k : points) {
+            int16_t normal[3];
+            PointNormal(s, k, normal);
+            Normals.insert(Normals.end(), normal, normal + 3);
+            if (WithTexCoords) {
+                float uv[2];
+                PointTexCoord(s, k, uv);
+                TexCoords.insert(TexCoords.end(), uv, uv + 2);
+            }
+            const int16_t* v = model.Vertex(s.Indices[size_t(k)]);
+            Positions.insert(Positions.end(), v, v + 3);
+        }
+        for (GLuint k = 1; k + 1 < GLuint(points.size()); ++k)
+            Triangles.insert(Triangles.end(), {first, first + k, first + k + 1});
+    }
+
+    // Emits the run (into the list being compiled: the arrays are read now) and empties it.
+    void Flush() {
+        if (!Triangles.empty()) {
+            glEnableClientState(GL_VERTEX_ARRAY);
+            glEnableClientState(GL_NORMAL_ARRAY);
+            glVertexPointer(3, GL_SHORT, 0, Positions.data());
+            glNormalPointer(GL_SHORT, 0, Normals.data());
+            if (WithTexCoords) {
+                glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+                glTexCoordPointer(2, GL_FLOAT, 0, TexCoords.data());
+            }
+            glDrawElements(GL_TRIANGLES, GLsizei(Triangles.size()), GL_UNSIGNED_INT, Triangles.data());
+            glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+            glDisableClientState(GL_NORMAL_ARRAY);
+            glDisableClientState(GL_VERTEX_ARRAY);
+        }
+        Positions.clear();
+        Normals.clear();
+        TexCoords.clear();
+        Triangles.clear();
+    }
+};
+
+}  // namespace
+
 void SceneLists::DrawSurfaces(bool textured, bool translucentPass, bool showZFighting) const {
     if (translucentPass) {
         glEnable(GL_BLEND);
@@ -152,6 +207,7 @@ void SceneLists::DrawSurfaces(bool textured, bool translucentPass, bool showZFig
         std::array<const GlMaterial*, 256> materials{};
         const ShpModel& model = *Model;
         const GlMaterial* applied = nullptr;  // the material whose state is current in this pass
+        SurfaceRun run;
 
         for (const ShpSurface& s : model.Surfaces) {
             const uint8_t id = s.Material;
@@ -167,27 +223,19 @@ void SceneLists::DrawSurfaces(bool textured, bool translucentPass, bool showZFig
 
             std::vector<int> points = DrawablePoints(model, s);
             if (points.empty()) continue;
-            // Consecutive surfaces of one material need its state set once.
-            if (action == SurfaceAction::DrawWithMaterial && material != applied) {
+            // The surfaces keep their order; a run ends where the GL state changes.
+            const bool changesMaterial = action == SurfaceAction::DrawWithMaterial && material != applied;
+            if (changesMaterial || s.HasTextureCoords() != run.WithTexCoords) {
+                run.Flush();
+                run.WithTexCoords = s.HasTextureCoords();
+            }
+            if (changesMaterial) {
                 material->ApplyGlMaterial(textured);
                 applied = material;
             }
-
-            const bool withTexCoords = s.HasTextureCoords();
-            glBegin(GL_TRIANGLE_FAN);
-            for (int k : points) {
-                int16_t normal[3];
-                PointNormal(s, k, normal);
-                glNormal3sv(normal);
-                if (withTexCoords) {
-                    float uv[2];
-                    PointTexCoord(s, k, uv);
-                    glTexCoord2f(uv[0], uv[1]);
-                }
-                glVertex3sv(model.Vertex(s.Indices[size_t(k)]));
-            }
-            glEnd();
+            run.Add(model, s, points);
         }
+        run.Flush();
     }
 
     if (translucentPass) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/ByteReader.h"
+#include "common/SmallVector.h"
 
 namespace moldrake {
 
@@ -36,9 +37,10 @@ struct ShpSurface {
     int16_t Normal[3] = {0, 0, 0};
     uint8_t NumPoints = 0;
     uint8_t Flags = 0;
-    std::vector<uint16_t> Indices;       // one per point
-    std::vector<int16_t> PointNormals;   // 3 per point
-    std::vector<int16_t> TextureCoords;  // 2 per point; empty unless Flags == 0xC0
+    // Inline for up to 4 points: a model's surfaces cost no allocations of their own.
+    SmallVector<uint16_t, 4> Indices;       // one per point
+    SmallVector<int16_t, 12> PointNormals;  // 3 per point
+    SmallVector<int16_t, 8> TextureCoords;  // 2 per point; empty unless Flags == 0xC0
 
     bool HasTextureCoords() const { return Flags == kFlagsTextured; }
 };

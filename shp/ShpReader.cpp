@@ -53,8 +53,9 @@ uint16_t StrideFor(const ShpHeader& h) {
 }
 
 // Reads `count` entries of `width` i16 words into the start of `out` (which is large enough).
-void ReadWords(ByteReader& in, std::vector<int16_t>& out, size_t count, size_t width) {
-    for (size_t i = 0; i < count * width; ++i) out[i] = in.I16();
+template <typename List>
+void ReadWords(ByteReader& in, List& out, size_t count, size_t width) {
+    in.ReadI16s(out.data(), count * width);
 }
 
 void ReadSurface(ByteReader& in, uint16_t version, ShpSurface& s) {
@@ -93,7 +94,13 @@ void ReadSurface(ByteReader& in, uint16_t version, ShpSurface& s) {
     if (s.HasTextureCoords()) s.TextureCoords.assign(arrayPoints * 2, 0);
     else s.TextureCoords.clear();
 
-    for (size_t k = 0; k < points; ++k) s.Indices[k] = oneByteIndices ? in.U8() : in.U16();
+    if (oneByteIndices) {
+        uint8_t bytes[4];  // the compact kinds: always four
+        in.Read(bytes, points);
+        for (size_t k = 0; k < points; ++k) s.Indices[k] = bytes[k];
+    } else {
+        in.ReadU16s(s.Indices.data(), points);
+    }
 
     if (s.Unknown == 0x0400) {
         in.Skip(kSkippedNormalBytes);
@@ -172,8 +179,8 @@ bool ReadVertices(ByteReader& in, ShpModel& m) {
     uint16_t count = in.U16();
     size_t stride = m.VertexStride;
     size_t made = RecordsThatCanStart(in, count, stride * 2);
-    m.Vertices.assign(made * stride, 0);
-    for (size_t i = 0; i < made * stride; ++i) m.Vertices[i] = in.I16();
+    m.Vertices.resize(made * stride);
+    in.ReadI16s(m.Vertices.data(), made * stride);
     m.NumVertices = uint16_t(made);
     return true;
 }

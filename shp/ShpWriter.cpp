@@ -26,9 +26,17 @@ int16_t MarkWord(int half) {
     return int16_t(uint16_t(uint8_t(kWriterMark[2 * half])) | (uint16_t(uint8_t(kWriterMark[2 * half + 1])) << 8));
 }
 
-template <typename T>
-T At(const std::vector<T>& v, size_t i) {
-    return i < v.size() ? v[i] : T(0);
+template <typename List>
+typename List::value_type At(const List& v, size_t i) {
+    return i < v.size() ? v[i] : typename List::value_type(0);
+}
+
+// The first `count` words of `words`, zeros where the list is shorter.
+template <typename List>
+void WriteWords(ByteWriter& out, const List& words, size_t count) {
+    const size_t have = std::min(count, words.size());
+    out.I16s(words.data(), have);
+    out.Zeros((count - have) * 2);
 }
 
 void WriteHeader(ByteWriter& out, const ShpHeader& h) {
@@ -78,15 +86,27 @@ void WriteSurface(ByteWriter& out, uint16_t version, ShpSurface& s, uint16_t num
         }
         out.U16(index);
     }
-    for (size_t k = 0; k < points * 3; ++k) out.I16(At(s.PointNormals, k));
-    if (s.HasTextureCoords())
-        for (size_t k = 0; k < points * 2; ++k) out.I16(At(s.TextureCoords, k));
+    WriteWords(out, s.PointNormals, points * 3);
+    if (s.HasTextureCoords()) WriteWords(out, s.TextureCoords, points * 2);
+}
+
+// Bytes the file will have: the header and padding, then the three blocks.
+size_t FileBytes(const ShpModel& m) {
+    size_t bytes = kFacesOffset + 3 * 2;  // and the three counts
+    bytes += size_t(m.NumVertices) * m.VertexStride * 2 + kMaterialEntryBytes * m.NumMaterials;
+    for (size_t i = 0; i < m.NumSurfaces; ++i) {
+        const size_t points = i < m.Surfaces.size() ? m.Surfaces[i].NumPoints : 0;
+        const bool textured = i < m.Surfaces.size() && m.Surfaces[i].HasTextureCoords();
+        bytes += 12 + points * (textured ? 12 : 8);
+    }
+    return bytes;
 }
 
 }  // namespace
 
 Bytes ShpModel::SaveToBytes() {
     ByteWriter out;
+    out.Out.reserve(FileBytes(*this));
 
     // Header placeholder (rewritten at the end), LoadMarker as held, padding up to the surfaces.
     WriteHeader(out, Header);
@@ -119,7 +139,7 @@ Bytes ShpModel::SaveToBytes() {
 
     Header.PointsOffset = int32_t(out.Tell());
     out.U16(NumVertices);
-    for (size_t i = 0; i < size_t(NumVertices) * stride; ++i) out.I16(At(Vertices, i));
+    WriteWords(out, Vertices, size_t(NumVertices) * stride);
 
     Header.MaterialOffset = int32_t(out.Tell());
     out.U16(NumMaterials);

@@ -4,6 +4,9 @@
 
 #include <GL/gl.h>
 
+#include <cstdlib>
+#include <cstring>
+
 namespace moldrake {
 
 namespace {
@@ -69,6 +72,13 @@ void GLTestWindow::DrawScene() {
 
     if (GlVisual && GlVisual->isDoubleBuffer()) Canvas->swapBuffers();
     Canvas->makeNonCurrent();
+
+    // Start-up timing (the process benchmark): the program ends once its first frame is shown.
+    static const bool exitAfterFirstFrame = [] {
+        const char* value = std::getenv("MOLDRAKE_EXIT_AFTER_FIRST_FRAME");
+        return value && std::strcmp(value, "1") == 0;
+    }();
+    if (exitAfterFirstFrame) getApp()->exit(0);
 }
 
 long GLTestWindow::onCanvasConfigure(FXObject*, FXSelector, void*) {

@@ -2,9 +2,17 @@
 // window, no X server) and read back.
 #include <gtest/gtest.h>
 
+#include <GL/gl.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "common/TempDir.h"
 #include "render/Offscreen.h"
 #include "render/PictureSupport.h"
 #include "render/Renderer.h"
+#include "scene/SceneRules.h"
 
 namespace moldrake::testing {
 
@@ -126,6 +134,131 @@ TEST_F(RendererTest, AnotherContextComingAndGoingLeavesThisOneWorking) {
     }
     ASSERT_TRUE(Context.MakeCurrent());
     EXPECT_TRUE(Draw(b.Model).AtModel(0, 0).Red());
+}
+
+namespace {
+
+// The textured list compiled the plain way: every surface its own triangle fan of per-point
+// calls, a material call wherever the material changes. The renderer's list must draw the same.
+GLuint CompileFanByFanList(const SceneLists& lists, const ShpModel& model) {
+    GLuint list = glGenLists(1);
+    glNewList(list, GL_COMPILE);
+    for (bool translucentPass : {false, true}) {
+        if (translucentPass) {
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+            glDisable(GL_CULL_FACE);
+        }
+        const GlMaterial* applied = nullptr;
+        for (const ShpSurface& s : model.Surfaces) {
+            SurfaceMaterial entry = ResolveSurfaceMaterial(model, s.Material);
+            const GlMaterial* material = entry.HasEntry && !entry.Hidden ? lists.FindGlMaterial(entry.Name) : nullptr;
+            SurfaceAction action =
+                ChooseSurfaceAction(s, entry, material ? &material->colours : nullptr, translucentPass, true);
+            std::vector<int> points = DrawablePoints(model, s);
+            if (action == SurfaceAction::Skip || points.empty()) continue;
+            if (action == SurfaceAction::DrawWithMaterial && material != applied) {
+                material->ApplyGlMaterial(true);
+                applied = material;
+            }
+            glBegin(GL_TRIANGLE_FAN);
+            for (int k : points) {
+                int16_t normal[3];
+                float uv[2];
+                PointNormal(s, k, normal);
+                glNormal3sv(normal);
+                if (s.HasTextureCoords()) {
+                    PointTexCoord(s, k, uv);
+                    glTexCoord2f(uv[0], uv[1]);
+                }
+                glVertex3sv(model.Vertex(s.Indices[size_t(k)]));
+            }
+            glEnd();
+        }
+        if (translucentPass) {
+            glEnable(GL_CULL_FACE);
+            glDisable(GL_BLEND);
+            glDepthMask(GL_TRUE);
+        }
+    }
+    glEndList();
+    return list;
+}
+
+}  // namespace
+
+// A model of every kind of surface the list batches: textured and plain materials in runs and
+// alternating, a translucent material over both, surfaces without a material, a hidden DUMMY,
+// triangles, a pentagon, tilted faces with their own point normals, and two coplanar surfaces
+// fighting for depth. Turned, so that lighting and texturing vary across every face.
+TEST_F(RendererTest, BatchedListsDrawTheSamePixelsAsFanByFanDrawing) {
+    const std::filesystem::path dir = test::MakeTempDirectory("moldrake-render");
+    ASSERT_FALSE(dir.empty());
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    Bytes pixels(16 * 16);
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = uint8_t(i % 4);
+    Bytes spr = BuildSpr(16, 16, pixels);
+    std::ofstream("PLATE.SPR", std::ios::binary).write(reinterpret_cast<const char*>(spr.data()), std::streamsize(spr.size()));
+
+    MatMaterial glass = MakeMatMaterial("GLASS", 2);
+    glass.Transparency = 32;
+    SetLibrary(Resources.MothsLibrary, {MakeMatMaterial("HULL", 1), MakeMatMaterial("PLATE", 3, "PLATE.SPR"), glass,
+                                        MakeMatMaterial("DUMMY", 2)});
+    ModelBuilder b;
+    b.Material("HULL", 1);
+    b.Material("PLATE", 2);
+    b.Material("GLASS", 3);
+    b.Material("DUMMY", 4);
+    for (int i = 0; i < 6; ++i) {
+        const int x = -9000 + 3000 * i;
+        b.Quad(x, 2500, x + 2600, 5000, 0, i < 3 ? 2 : 1, 0x4001, i < 3);       // a run of each
+        b.Quad(x, -1000, x + 2600, 2000, 100 * i, uint8_t(1 + i % 2), 0x4001, i % 2 == 1);  // alternating
+    }
+    b.Quad(-9000, -5000, -6000, -2000, 0, 9);  // no table entry: keeps the material before it
+    b.Quad(-5000, -5000, -2000, -2000, 0, 4);  // DUMMY: never drawn
+    b.Quad(-1000, -5000, 2000, -2000, 0, 1, 0x4004);
+    b.Quad(-1000, -5000, 2000, -2000, 0, 2, 0x4004, true);  // coplanar with the one before
+    b.Quad(-4000, -1500, 4000, 4500, 800, 3);  // translucent, over the rows
+    ShpSurface& tilted = b.Quad(3000, -5000, 6000, -2000, 0, 2, 0x4001, true);
+    tilted.PointNormals = {4000, 0, 15000, -6000, 3000, 14000, 0, -9000, 12000, 9000, 9000, 9000};
+    b.Model.Vertices[size_t(tilted.Indices[2]) * 3 + 2] = 1500;
+    // A triangle and a pentagon (a fan of three triangles).
+    const uint16_t c = b.Vertex(8000, -3500, 0);
+    ShpSurface triangle = tilted;
+    triangle.NumPoints = 3;
+    triangle.Indices = {c, b.Vertex(9500, -3500, 0), b.Vertex(8000, -2000, 300)};
+    b.Model.Surfaces.push_back(triangle);
+    ShpSurface pentagon = triangle;
+    pentagon.Material = 1;
+    pentagon.Flags = kFlagsPlain;
+    pentagon.TextureCoords.clear();
+    pentagon.NumPoints = 5;
+    pentagon.Indices = {b.Vertex(7000, -1000, 0), b.Vertex(9000, -1000, 200), b.Vertex(9500, 500, 400),
+                        b.Vertex(8000, 1800, 0), b.Vertex(6500, 500, -200)};
+    pentagon.PointNormals = {0, 0, 16384, 3000, 0, 16000, 0, 3000, 16000, -3000, 0, 16000, 0, -3000, 16000};
+    b.Model.Surfaces.push_back(pentagon);
+    b.Model.NumSurfaces = uint16_t(b.Model.Surfaces.size());
+    b.Model.Header.BoundingBoxMax[1] = 5000;
+    View.Pitch = 1500;
+    View.Yaw = -2000;
+    View.Zoom = 900;
+
+    CanvasImage batched = Draw(b.Model);
+    ASSERT_NE(Scene.Lists.TexturedList, 0u);
+    EXPECT_EQ(Scene.Lists.PlainList, 0u) << "the plain list waits until a frame needs it";
+    glDeleteLists(Scene.Lists.TexturedList, 1);
+    Scene.Lists.TexturedList = CompileFanByFanList(Scene.Lists, b.Model);
+    Scene.Draw(b.Model, View);
+    CanvasImage fanByFan{batched.Width, batched.Height, Context.ReadRgb()};
+    std::filesystem::current_path(before);
+    test::RemoveTempDirectory(dir);
+
+    EXPECT_GT(batched.Count([](const Rgb& p) { return p.r != p.g || p.g != p.b; }), 20000) << "colours and texture shown";
+    int differing = 0;
+    for (size_t i = 0; i < batched.Pixels.size(); ++i) differing += batched.Pixels[i] != fanByFan.Pixels[i] ? 1 : 0;
+    EXPECT_EQ(differing, 0);
 }
 
 }  // namespace moldrake::testing

@@ -1,8 +1,10 @@
 #include <fx.h>
 
+#include "common/Allocator.h"
 #include "ui/GLTestWindow.h"
 
 int main(int argc, char* argv[]) {
+    moldrake::TuneAllocator();
     FXApp application("Moldrake", "Moldrake");
     application.init(argc, argv);
     auto* window = new moldrake::GLTestWindow(&application);
