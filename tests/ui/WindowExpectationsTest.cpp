@@ -52,6 +52,46 @@ protected:
 };
 
 // Arrow keys and the wheel on a view slider send a command, not a change: it redraws all the same.
+// Renaming a library material and back, saved and reloaded in between, keeps the models that use
+// it finding it (the rename used to store the name NUL-padded, so the space-padded model name no
+// longer matched).
+TEST_F(WindowExpectationsTest, ALibraryMaterialRenamedAndBackStillServesTheModel) {
+    OpenDemoShip();
+    auto renameInMoths = [&](const std::string& from, const std::string& to) {
+        Window->TabBook->setCurrent(2);
+        Window->LibraryTabBook->setCurrent(1);  // MOTHS.MAT
+        FXList* list = Window->LibraryLists[1];
+        int position = -1;
+        for (int i = 0; i < list->getNumItems(); ++i) {
+            std::string name = list->getItemText(i).text();
+            while (!name.empty() && (name.back() == ' ' || name.back() == '\0')) name.pop_back();
+            if (name == from) position = i;
+        }
+        ASSERT_GE(position, 0) << from;
+        list->setCurrentItem(position);
+        Command(GLTestWindow::ID_LIBRARY_LIST_MOTHS, list);
+        Type(Window->MaterialFields[0], to, true);
+        Command(GLTestWindow::ID_LIBRARY_SAVE_MOTHS, Window->LibrarySaveButtons[1]);
+        ASSERT_FALSE(Window->LibraryModified[1]) << "saved";
+        CloseWindow();  // a restart: MOTHS.MAT is read from the working folder
+        OpenWindow();
+    };
+    renameInMoths("CANOPY", "GLASS");
+    renameInMoths("GLASS", "CANOPY");
+
+    ChooseFile(Path("DEMOSHIP.SHP"));
+    Command(GLTestWindow::ID_LOAD_SHP, Window->LoadShpButton);
+    ASSERT_NE(Window->Resources.FindMaterial("CANOPY"), nullptr);
+    int canopy = -1;
+    for (int i = 0; i < Window->Model.NumMaterials; ++i)
+        if (Window->Model.Materials[size_t(i)].NameText().compare(0, 6, "CANOPY") == 0) canopy = i;
+    ASSERT_GE(canopy, 0);
+    Window->MaterialList->setCurrentItem(canopy);
+    Command(GLTestWindow::ID_INFO_LIST, Window->MaterialList);
+    const std::string spr = Window->MaterialDetailLabels[0]->getText().text();
+    EXPECT_EQ(spr.find("not in any library"), std::string::npos) << spr;
+}
+
 TEST_F(WindowExpectationsTest, EveryChangeOfAViewSliderRedraws) {
     OpenDemoShip();
     for (FXSlider* slider : {Window->ZoomSlider, Window->PitchSlider, Window->YawSlider}) {
