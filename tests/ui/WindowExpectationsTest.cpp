@@ -12,9 +12,10 @@
 namespace moldrake::testing {
 namespace {
 
-// The letter a label underlines (the toolkit keeps it protected).
+// The letter a label underlines (the toolkit keeps it protected). Read through a member pointer
+// named in a derived class, so no label is cast to a type it is not.
 struct LabelHotKey : FXLabel {
-    static FXHotKey Of(FXLabel* label) { return static_cast<LabelHotKey*>(label)->hotkey; }
+    static FXHotKey Of(FXLabel* label) { return label->*(&LabelHotKey::hotkey); }
 };
 
 class WindowExpectationsTest : public ViewTest {
