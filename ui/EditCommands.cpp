@@ -55,10 +55,15 @@ GLTestWindow::Edited DocumentOf(const Edit& edit) {
 
 }  // namespace
 
-bool GLTestWindow::DoEdit(const Edit& edit, bool refreshPanels) {
+EditTarget GLTestWindow::EditDocuments() {
     EditTarget target;
     target.Model = &Model;
     for (int i = 0; i < 3; ++i) target.Libraries[i] = &LibraryAt(i);
+    return target;
+}
+
+bool GLTestWindow::DoEdit(const Edit& edit, bool refreshPanels) {
+    EditTarget target = EditDocuments();
     Edit inverse;
     std::string error;
     if (!ApplyEdit(target, edit, inverse, &error)) {
@@ -78,9 +83,7 @@ bool GLTestWindow::DoEdit(const Edit& edit, bool refreshPanels) {
 }
 
 void GLTestWindow::ReplayEdit(const Edit& edit, Edit& inverse, int step) {
-    EditTarget target;
-    target.Model = &Model;
-    for (int i = 0; i < 3; ++i) target.Libraries[i] = &LibraryAt(i);
+    EditTarget target = EditDocuments();
     if (!ApplyEdit(target, edit, inverse)) return;
     EditCount[int(DocumentOf(edit))] += step;
     EditsMayMerge = false;

@@ -299,6 +299,7 @@ public:
     bool DoEdit(const Edit& edit, bool refreshPanels = true);
     void ReplayEdit(const Edit& edit, Edit& inverse, int step);
     void RefreshAfterEdit(const Edit& edit, bool refreshPanels);
+    EditTarget EditDocuments();  // the model and the three libraries, as edits see them
     // A model or the libraries were loaded: the history is dropped; unsaved library edits stay
     // unsaved.
     void ClearEditHistory();
