@@ -84,7 +84,7 @@ void FaceNormal(const ObjModel& obj, const ObjFaceVertex* corners, size_t k, int
     double n[3] = {0, 0, 0};
     for (size_t c = 0; c < k; ++c) {
         const float* a = &obj.Positions[size_t(corners[c].PositionIndex - 1) * 3];
-        const float* b = &obj.Positions[size_t(corners[(c + 1) % k].PositionIndex - 1) * 3];
+        const float* b = &obj.Positions[size_t(corners[c + 1 < k ? c + 1 : 0].PositionIndex - 1) * 3];
         // SHP axes: (x, z, -y).
         double ax = a[0], ay = a[2], az = -double(a[1]);
         double bx = b[0], by = b[2], bz = -double(b[1]);
@@ -262,6 +262,15 @@ bool ImportObj(ShpModel& model, const ObjModel& obj, float objScale, std::string
         return refuse("The OBJ file has " + std::to_string(numPositions) + " positions; a model holds at most " +
                       std::to_string(kMaxVertices) + " vertices.");
 
+    // Each normal in SHP axes (nx, nz, -ny), made a unit vector and scaled by 16384, once.
+    std::vector<int16_t> cornerNormals(numNormals * 3);
+    std::vector<bool> normalFinite(numNormals);
+    for (size_t i = 0; i < numNormals; ++i) {
+        const float* n = &obj.Normals[i * 3];
+        normalFinite[i] = std::isfinite(n[0]) && std::isfinite(n[1]) && std::isfinite(n[2]);
+        if (normalFinite[i]) CornerNormal(n[0], n[2], -double(n[1]), &cornerNormals[i * 3]);
+    }
+
     // Every corner of a face that becomes surfaces must name entries that exist.
     size_t numFaces = 0;
     {
@@ -275,20 +284,22 @@ bool ImportObj(ShpModel& model, const ObjModel& obj, float objScale, std::string
                 }
                 for (size_t c = 0; c < k; ++c) {
                     const ObjFaceVertex& v = face.Vertices[c];
-                    std::string why = CheckIndex(v.PositionIndex, numPositions, false, "position", "position");
-                    if (why.empty())
-                        why = CheckIndex(v.TexCoordIndex, numTexCoords, true, "texture coordinate",
-                                         "texture coordinate");
-                    if (why.empty()) why = CheckIndex(v.NormalIndex, numNormals, true, "normal", "normal");
-                    if (!why.empty())
+                    const bool usable =
+                        v.PositionIndex > 0 && size_t(v.PositionIndex) <= numPositions &&
+                        (v.TexCoordIndex == -1 || (v.TexCoordIndex > 0 && size_t(v.TexCoordIndex) <= numTexCoords)) &&
+                        (v.NormalIndex == -1 || (v.NormalIndex > 0 && size_t(v.NormalIndex) <= numNormals));
+                    if (!usable) {
+                        std::string why = CheckIndex(v.PositionIndex, numPositions, false, "position", "position");
+                        if (why.empty())
+                            why = CheckIndex(v.TexCoordIndex, numTexCoords, true, "texture coordinate",
+                                             "texture coordinate");
+                        if (why.empty()) why = CheckIndex(v.NormalIndex, numNormals, true, "normal", "normal");
                         return refuse(FaceName(face, surface) + ", corner " + std::to_string(c + 1) + ": " + why +
                                       ".");
-                    if (v.NormalIndex > 0) {
-                        const float* n = &obj.Normals[size_t(v.NormalIndex - 1) * 3];
-                        if (!std::isfinite(n[0]) || !std::isfinite(n[1]) || !std::isfinite(n[2]))
-                            return refuse(FaceName(face, surface) + ", corner " + std::to_string(c + 1) +
-                                          ": normal " + std::to_string(v.NormalIndex) + " is not a finite vector.");
                     }
+                    if (v.NormalIndex > 0 && !normalFinite[size_t(v.NormalIndex - 1)])
+                        return refuse(FaceName(face, surface) + ", corner " + std::to_string(c + 1) + ": normal " +
+                                      std::to_string(v.NormalIndex) + " is not a finite vector.");
                 }
                 ++surface;
             }
@@ -385,9 +396,7 @@ bool ImportObj(ShpModel& model, const ObjModel& obj, float objScale, std::string
             const ObjFaceVertex& v = source.Corners[c];
             s.Indices[c] = uint16_t(v.PositionIndex - 1);
             if (v.NormalIndex > 0) {
-                const float* n = &obj.Normals[size_t(v.NormalIndex - 1) * 3];
-                // SHP axes (nx, nz, -ny), made a unit vector and scaled by 16384.
-                CornerNormal(n[0], n[2], -double(n[1]), &s.PointNormals[c * 3]);
+                std::memcpy(&s.PointNormals[c * 3], &cornerNormals[size_t(v.NormalIndex - 1) * 3], 3 * sizeof(int16_t));
             } else {
                 // No normal given: the corner takes the face normal.
                 for (int i = 0; i < 3; ++i) s.PointNormals[c * 3 + i] = s.Normal[i];

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "common/SmallVector.h"
+
 namespace moldrake {
 
 struct ObjFaceVertex {
@@ -14,7 +16,8 @@ struct ObjFaceVertex {
 };
 
 struct ObjFace {
-    std::vector<ObjFaceVertex> Vertices;
+    // Inline for up to 4 corners: the faces of a big file cost no allocations of their own.
+    SmallVector<ObjFaceVertex, 4> Vertices;
     int Line = 0;  // line number in the file it was read from (0 when built in memory)
 };
 

@@ -100,16 +100,26 @@ private:
         return end;
     }
 
-    // Capacity from a first count of the lines that add entries.
+    // Capacity from a first count of the lines that add entries, and of the faces in each run
+    // (faces after a "usemtl", "g" or "o" line open a new group). Lines are counted as they start;
+    // a line the count takes otherwise than the reading (indented, continued) only costs a
+    // reservation.
     void Reserve(const char* p, const char* end) {
-        size_t positions = 0, texCoords = 0, normals = 0, faces = 0;
+        size_t positions = 0, texCoords = 0, normals = 0;
+        bool boundary = true;
+        auto keywordEnds = [&](const char* q) { return q == end || IsSpace(*q) || *q == '\n'; };
         while (p < end) {
-            if (p + 1 < end && p[0] == 'v') {
+            if (p[0] == 'v' && p + 1 < end) {
                 if (p[1] == ' ' || p[1] == '\t') ++positions;
                 else if (p[1] == 't') ++texCoords;
                 else if (p[1] == 'n') ++normals;
-            } else if (p[0] == 'f') {
-                ++faces;
+            } else if (p[0] == 'f' && keywordEnds(p + 1)) {
+                if (boundary) RunFaces.push_back(0);
+                boundary = false;
+                ++RunFaces.back();
+            } else if (((p[0] == 'g' || p[0] == 'o') && keywordEnds(p + 1)) ||
+                       (end - p > 6 && std::memcmp(p, "usemtl", 6) == 0 && keywordEnds(p + 6))) {
+                boundary = true;
             }
             const char* nl = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
             if (!nl) break;
@@ -118,7 +128,6 @@ private:
         Model.Positions.reserve(Model.Positions.size() + positions * 3);
         Model.TexCoords.reserve(Model.TexCoords.size() + texCoords * 2);
         Model.Normals.reserve(Model.Normals.size() + normals * 3);
-        FacesExpected = faces;
     }
 
     bool Refuse(int line, const std::string& why) {
@@ -126,9 +135,33 @@ private:
         return false;
     }
 
+    // Powers of ten that a float holds exactly.
+    static constexpr float kExactTens[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+
     static bool ReadFloat(Span& s, float& value) {
         s.SkipSpace();
         if (s.P != s.End && *s.P == '+') ++s.P;
+        // Most files write plain decimals of a few digits ("-1.250000"). When the digits fit a
+        // float's mantissa exactly, one division by an exact power of ten is correctly rounded:
+        // the same float as the general parse, which takes everything else.
+        const char* p = s.P;
+        const bool negative = p != s.End && *p == '-';
+        if (negative) ++p;
+        uint32_t digits = 0;
+        int count = 0, fraction = 0;
+        const char* start = p;
+        while (p != s.End && unsigned(*p - '0') < 10 && count < 9) digits = digits * 10 + uint32_t(*p++ - '0'), ++count;
+        if (p != start && p != s.End && *p == '.') {
+            const char* point = ++p;
+            while (p != s.End && unsigned(*p - '0') < 10 && count < 9) digits = digits * 10 + uint32_t(*p++ - '0'), ++count;
+            fraction = int(p - point);
+        }
+        if (p != start && (p == s.End || IsSpace(*p)) && digits < (1u << 24) && fraction <= 10) {
+            const float magnitude = float(digits) / kExactTens[fraction];
+            value = negative ? -magnitude : magnitude;
+            s.P = p;
+            return true;
+        }
         auto result = fast_float::from_chars(s.P, s.End, value);
         if (result.ec != std::errc() || (result.ptr != s.End && !IsSpace(*result.ptr))) return false;
         s.P = result.ptr;
@@ -158,6 +191,10 @@ private:
     // One index of a corner: relative indices resolved against the `count` entries read so far.
     bool ResolveIndex(int32_t& index, size_t count, int line, size_t corner, const char* what) {
         if (index >= 0) return true;
+        return ResolveRelative(index, count, line, corner, what);
+    }
+
+    bool ResolveRelative(int32_t& index, size_t count, int line, size_t corner, const char* what) {
         const long long resolved = (long long)count + index + 1;
         if (resolved < 1)
             return Refuse(line, "corner " + std::to_string(corner) + ": the relative " + what + " index " +
@@ -167,64 +204,81 @@ private:
         return true;
     }
 
+    // An index: an optional sign and decimal digits that fit in 32 bits.
     static bool ReadIndex(const char*& p, const char* end, int32_t& value) {
         if (p != end && *p == '+') ++p;
-        auto result = std::from_chars(p, end, value);
-        if (result.ec != std::errc()) return false;
-        p = result.ptr;
+        const bool negative = p != end && *p == '-';
+        if (negative) ++p;
+        const char* start = p;
+        uint64_t magnitude = 0;
+        while (p != end && unsigned(*p - '0') < 10) {
+            magnitude = magnitude * 10 + uint64_t(*p++ - '0');
+            if (magnitude > 2147483648u) return false;
+        }
+        if (p == start || (!negative && magnitude > 2147483647u)) return false;
+        value = negative ? int32_t(-int64_t(magnitude)) : int32_t(magnitude);
         return true;
     }
 
     bool ReadFace(Span s, int line) {
-        Corners.clear();
+        if (!RunOpen) {
+            ObjGroup group;
+            group.Name = GroupName;
+            group.MaterialName = Material;
+            if (RunsOpened < RunFaces.size()) group.Faces.reserve(RunFaces[RunsOpened]);
+            ++RunsOpened;
+            Model.Groups.push_back(std::move(group));
+            RunOpen = true;
+        }
+        // The corners go straight into the face; a refused line ends the reading anyway.
+        ObjFace& face = Model.Groups.back().Faces.emplace_back();
+        face.Line = line;
         while (!s.AtEnd()) {
-            Span word = s.Word();
-            const char* p = word.P;
+            // A corner is read where it stands; it ends at white space or the end of the line.
+            const char* wordStart = s.P;
+            const char* p = s.P;
+            const char* const end = s.End;
             ObjFaceVertex v;
             bool texCoord = false, normal = false;
-            bool ok = ReadIndex(p, word.End, v.PositionIndex);
-            if (ok && p != word.End) {
-                ok = *p++ == '/';
-                texCoord = ok && p != word.End && *p != '/';
-                if (texCoord) ok = ReadIndex(p, word.End, v.TexCoordIndex);
-                if (ok && p != word.End) {
+            bool ok = ReadIndex(p, end, v.PositionIndex);
+            if (ok && p != end && *p == '/') {
+                ++p;
+                texCoord = p != end && *p != '/' && !IsSpace(*p);
+                if (texCoord) ok = ReadIndex(p, end, v.TexCoordIndex);
+                if (ok && p != end && *p == '/') {
+                    ++p;
                     normal = true;
-                    ok = *p++ == '/' && ReadIndex(p, word.End, v.NormalIndex);
+                    ok = ReadIndex(p, end, v.NormalIndex);
                 }
             }
-            if (!ok || p != word.End)
+            if (!ok || (p != end && !IsSpace(*p))) {
+                const Span word = Span{wordStart, end}.Word();
                 return Refuse(line, "the face corner \"" + std::string(word.P, word.End) +
                                         "\" is not of the form v, v/vt, v//vn or v/vt/vn (or an index is too large).");
-            const size_t corner = Corners.size() + 1;
+            }
+            s.P = p;
+            const size_t corner = face.Vertices.size() + 1;
             if (!ResolveIndex(v.PositionIndex, Model.NumPositions(), line, corner, "position") ||
                 (texCoord &&
                  !ResolveIndex(v.TexCoordIndex, Model.NumTexCoords(), line, corner, "texture coordinate")) ||
                 (normal && !ResolveIndex(v.NormalIndex, Model.NumNormals(), line, corner, "normal")))
                 return false;
-            Corners.push_back(v);
+            face.Vertices.push_back(v);
         }
-        if (!RunOpen) {
-            ObjGroup group;
-            group.Name = GroupName;
-            group.MaterialName = Material;
-            Model.Groups.push_back(std::move(group));
-            if (Model.Groups.size() == 1) Model.Groups.back().Faces.reserve(FacesExpected);
-            RunOpen = true;
-        }
-        ObjFace face;
-        face.Vertices.assign(Corners.begin(), Corners.end());
-        face.Line = line;
-        Model.Groups.back().Faces.push_back(std::move(face));
         return true;
     }
 
     bool ReadLine(Span s, int line) {
         Span keyword = s.Word();
         if (keyword.Empty() || *keyword.P == '#') return true;
-        if (keyword.Is("v")) return ReadFloats(s, line, "v", 3, 3, Model.Positions);
-        if (keyword.Is("vt")) return ReadFloats(s, line, "vt", 1, 2, Model.TexCoords);
-        if (keyword.Is("vn")) return ReadFloats(s, line, "vn", 3, 3, Model.Normals);
-        if (keyword.Is("f")) return ReadFace(s, line);
+        const size_t length = size_t(keyword.End - keyword.P);
+        if (length <= 2) {
+            const char a = keyword.P[0], b = length == 2 ? keyword.P[1] : '\0';
+            if (a == 'v' && b == '\0') return ReadFloats(s, line, "v", 3, 3, Model.Positions);
+            if (a == 'f' && b == '\0') return ReadFace(s, line);
+            if (a == 'v' && b == 't') return ReadFloats(s, line, "vt", 1, 2, Model.TexCoords);
+            if (a == 'v' && b == 'n') return ReadFloats(s, line, "vn", 3, 3, Model.Normals);
+        }
         if (keyword.Is("usemtl")) {
             Material = s.Rest();
             RunOpen = false;
@@ -247,8 +301,8 @@ private:
     std::string GroupName;
     std::string Material;
     bool RunOpen = false;  // the last group takes the next face
-    size_t FacesExpected = 0;
-    std::vector<ObjFaceVertex> Corners;
+    std::vector<size_t> RunFaces;  // from the first count: the faces of each run
+    size_t RunsOpened = 0;
 };
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <fxkeys.h>
 
 #include "ui/Seams.h"
+#include "common/Allocator.h"
 #include "common/TextNumber.h"
 #include "shp/ShpBounds.h"
 
@@ -154,6 +155,8 @@ void GLTestWindow::ShowOpenedModel(const std::string& path, const std::string& v
     if (RecentFiles) RecentFiles->appendFile(path.c_str());
     UpdateTitle();
     ShowStatus(verb + FileNameOf(path));
+    // What the heap grew by for this model serves the next one with huge pages too.
+    MarkHeapForHugePages();
 }
 
 bool GLTestWindow::LoadShpFile(const std::string& path) {

@@ -2,6 +2,12 @@
 // them, refusals, and the same model as the narrow reader on everything "Save Obj" writes.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+
 #include "obj/ObjTestSupport.h"
 #include "resources/DemoData.h"
 
@@ -127,6 +133,45 @@ TEST(ObjStandardReader, TextAroundTheData) {
     EXPECT_EQ(Corners(m.Groups[0].Faces[0]), (std::vector<Corner>{{1, 1, 1}, {2, 2, 1}, {3, 1, 1}}));
     EXPECT_EQ(m.Groups[0].Faces[0].Line, 20);
     EXPECT_EQ(m.Groups[0].Faces[1].Line, 22);
+}
+
+TEST(ObjStandardReader, NumbersReadAsTheNearestFloat) {
+    // Every number is the float nearest to its decimal value, as strtof rounds it, whichever
+    // way the reader takes it: short decimals, long ones, exponents, signs, the limits.
+    std::vector<std::string> numbers = {
+        "0", "-0", "-0.000000", "1.", "+2.5", "0.1", "0.3", "16777215", "16777216", "16777217", "1.4", "-12.345678",
+        "123.456789", "0.0000001", "9999999.9", "0.33333334", "3.4028235e38", "1e-45", "1.17549435e-38",
+        "2.5E3", "00001.5000", "0.000000001", "4294967295", "1234567890123.5"};
+    std::mt19937 random(20261214);
+    for (int i = 0; i < 20000; ++i) {
+        char text[32];
+        const int fraction = int(random() % 11);
+        std::snprintf(text, sizeof text, "%s%u.%0*u", random() % 2 ? "-" : "", unsigned(random() % 100000),
+                      fraction ? fraction : 1, unsigned(random() % 1000000000) % (fraction ? unsigned(std::pow(10, fraction)) : 10u));
+        numbers.push_back(text);
+    }
+    std::string text;
+    for (const std::string& n : numbers) text += "v " + n + " 0 0\n";
+    ObjModel m = ParseStandard(text);
+    ASSERT_EQ(m.NumPositions(), numbers.size());
+    for (size_t i = 0; i < numbers.size(); ++i) {
+        const float expected = std::strtof(numbers[i].c_str(), nullptr);
+        EXPECT_EQ(std::memcmp(&m.Positions[i * 3], &expected, sizeof expected), 0)
+            << numbers[i] << " read as " << m.Positions[i * 3] << ", not " << expected;
+    }
+}
+
+TEST(ObjStandardReader, IndicesUpToThirtyTwoBits) {
+    ObjModel m = ParseStandard(kLists + "f 2147483647 +2 -1\n");
+    ASSERT_EQ(m.Groups.size(), 1u);
+    EXPECT_EQ(Corners(m.Groups[0].Faces[0]), (std::vector<Corner>{{2147483647, -1, -1}, {2, -1, -1}, {5, -1, -1}}));
+    for (const char* corner : {"2147483648", "-2147483649", "1/2147483648", "-", "+"}) {
+        const std::string line = kLists + "f 1 2 " + corner + "\n";
+        ObjModel refused;
+        std::string error;
+        EXPECT_FALSE(ReadStandardObj(refused, line.data(), line.size(), &error)) << corner;
+        EXPECT_NE(error.find(std::string("the face corner \"") + corner + "\""), std::string::npos) << error;
+    }
 }
 
 TEST(ObjStandardReader, RefusesWhatItCannotReadWithTheLineAndTheReason) {
