@@ -30,7 +30,7 @@ namespace {
 constexpr size_t kHeapStep = 64 * 1024 * 1024;
 constexpr size_t kPage = 4096;
 
-uintptr_t HeapStart = 0;  // first whole page of the heap as it was when tuned
+uintptr_t HeapStart = 0;  // the program break when tuned: the heap grows from here
 uintptr_t HeapMarkedTo = 0;
 #endif
 
@@ -47,16 +47,17 @@ void TuneAllocator() {
     mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
     mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
     mallopt(M_TOP_PAD, int(kHeapStep));
-    // Grow the heap now (a block freed at once), so that it is one mapping that can be marked.
-    // Only a block that came from the heap's own break is a place to start from.
+    // Everything the heap grows by from here on is marked; grow it now (a block freed at once) so
+    // that the first model already finds marked memory. (A program whose allocator takes no
+    // memory from the program break, as under a sanitizer, has nothing there to mark.)
     const uintptr_t before = reinterpret_cast<uintptr_t>(sbrk(0));
-    void* grow = std::malloc(1024 * 1024);
-    if (!grow) return;
+    if (before == uintptr_t(-1)) return;
+    void* volatile grow = std::malloc(1024 * 1024);  // volatile: the compiler may not drop the pair
     const uintptr_t block = reinterpret_cast<uintptr_t>(grow);
-    const uintptr_t after = reinterpret_cast<uintptr_t>(sbrk(0));
     std::free(grow);
-    if (after <= before || block >= after || after - block > 2 * kHeapStep) return;
-    HeapStart = (block + kPage - 1) & ~uintptr_t(kPage - 1);
+    // A block just below the break began in the free top of the heap: mark from there.
+    const uintptr_t start = block < before && before - block < kHeapStep ? block : before;
+    HeapStart = (start + kPage - 1) & ~uintptr_t(kPage - 1);
     MarkHeapForHugePages();
 #endif
 }
@@ -69,6 +70,7 @@ void MarkHeapForHugePages() {
     // nothing.
     if (HeapStart == 0) return;
     const uintptr_t top = reinterpret_cast<uintptr_t>(sbrk(0)) & ~uintptr_t(kPage - 1);
+    if (top < HeapMarkedTo) HeapMarkedTo = top;  // trimmed: what grows again is a new mapping
     if (top <= HeapMarkedTo || top <= HeapStart) return;
     const uintptr_t from = HeapMarkedTo > HeapStart ? HeapMarkedTo : HeapStart;
     if (madvise(reinterpret_cast<void*>(from), top - from, MADV_HUGEPAGE) == 0) HeapMarkedTo = top;
