@@ -60,6 +60,9 @@ void GLTestWindow::SetArchive(int which, FXButton* button) {
 
     FileDialogResult chosen = Seams::FileDialog(this, request);
     if (!chosen.Accepted) return;
+    // With both archives known the libraries are read again: edits not saved would be gone.
+    const bool reload = (which == 0 || HardWarResPath.size() > 1) && (which == 1 || HardUpResPath.size() > 1);
+    if (reload && !ConfirmDiscard(false, true)) return;
     path = chosen.Path;
     ResourceFolder = chosen.Folder;
     if (archive.Open(path)) button->setTextColor(fxcolorfromname("black"));

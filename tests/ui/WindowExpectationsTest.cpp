@@ -236,6 +236,15 @@ TEST_F(WindowExpectationsTest, UnsavedWorkIsNotLostWithoutAsking) {
     EXPECT_NE(Questions.back().find("the model and DOWNTOWN.MAT"), std::string::npos) << Questions.back();
     Command(GLTestWindow::ID_EXIT);  // "Exit": asked, answered no, still running
     EXPECT_EQ(Questions.size(), 4u);
+    // Setting an archive reads the libraries again: asked first; "no" keeps the edit and the path.
+    const std::string hardWar = Window->HardWarResPath;
+    ChooseFile(Path("HardUp.RES"));
+    Answer(false);
+    Command(GLTestWindow::ID_SET_HARDWAR_RES, Window->SetHardWarButton);
+    EXPECT_EQ(Questions.size(), 5u);
+    EXPECT_NE(Questions.back().find("DOWNTOWN.MAT"), std::string::npos) << Questions.back();
+    EXPECT_TRUE(Window->LibraryModified[0]);
+    EXPECT_EQ(Window->HardWarResPath, hardWar);
     Answer(true);
     EXPECT_EQ(Window->handle(Window, FXSEL(SEL_CLOSE, GLTestWindow::ID_EXIT), nullptr), 0) << "closing allowed";
 
@@ -244,13 +253,13 @@ TEST_F(WindowExpectationsTest, UnsavedWorkIsNotLostWithoutAsking) {
     Answer(false);
     Command(GLTestWindow::ID_SAVE_SHP, Window->SaveShpButton);
     EXPECT_NE(ReadText("DEMOCUBE.SHP").size(), 0u);
-    EXPECT_EQ(Questions.size(), 6u);
+    EXPECT_EQ(Questions.size(), 7u);
     ShpModel cube;
     ASSERT_TRUE(cube.Load(Path("DEMOCUBE.SHP")));
     EXPECT_NE(cube.NumSurfaces, Window->Model.NumSurfaces) << "overwritten after a no";
     ChooseFile(Path("DEMOSHIP.SHP"));
     Command(GLTestWindow::ID_SAVE_SHP, Window->SaveShpButton);
-    EXPECT_EQ(Questions.size(), 6u);
+    EXPECT_EQ(Questions.size(), 7u);
     EXPECT_FALSE(Window->ModelModified);
     EXPECT_STREQ(Window->getTitle().text(), "Moldrake v0.04 - DEMOSHIP.SHP");
     EXPECT_EQ(Window->StatusMessageLabel->getText(), "Saved DEMOSHIP.SHP");
