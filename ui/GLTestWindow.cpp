@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "common/TextWrap.h"
 #include "ui/Seams.h"
 
 namespace moldrake {
@@ -238,7 +239,9 @@ long GLTestWindow::onCmdSaveShp(FXObject*, FXSelector, void*) {
 }
 
 void GLTestWindow::TellUser(const std::string& title, const std::string& text) {
-    Seams::Message(this, title, text);
+    // The box is as wide as its longest line: a list of materials or lines must not push it past
+    // the screen.
+    Seams::Message(this, title, WrapLines(text, 100));
 }
 
 }  // namespace moldrake

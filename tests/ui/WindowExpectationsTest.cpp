@@ -207,6 +207,26 @@ TEST_F(WindowExpectationsTest, LoadObjCalculatesTheBoundingBox) {
     EXPECT_EQ(FXStringVal(hi[0]), Window->BoundsMaxFields[0]->getText());
 }
 
+// A long list of materials no library holds is broken into lines: the message box grows as wide
+// as its longest line and used to run off the screen.
+TEST_F(WindowExpectationsTest, LongWarningsAreBrokenIntoLinesThatFitTheScreen) {
+    OpenDemoShip();
+    std::string text = "v 0 0 0\nv 2 0 0\nv 0 3 -1\n";
+    for (int i = 0; i < 20; ++i) text += "usemtl RUSTED_PAINT" + std::to_string(i) + "\nf 1 2 3\n";
+    WriteText("painted.obj", text);
+    ChooseFile(Path("painted.obj"));
+    Command(GLTestWindow::ID_LOAD_OBJ, Window->LoadObjButton);
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_NE(Messages[0].find("RUSTED_PAINT7, ..."), std::string::npos) << Messages[0];
+    size_t lines = 0, start = 0;
+    for (size_t end; (end = Messages[0].find('\n', start)) != std::string::npos || start < Messages[0].size();
+         start = end + 1, ++lines) {
+        if (end == std::string::npos) end = Messages[0].size();
+        EXPECT_LE(end - start, 100u) << Messages[0].substr(start, end - start);
+    }
+    EXPECT_GT(lines, 3u) << Messages[0];
+}
+
 TEST_F(WindowExpectationsTest, UnsavedWorkIsNotLostWithoutAsking) {
     OpenDemoShip();
     EXPECT_STREQ(Window->getTitle().text(), "Moldrake v0.04 - DEMOSHIP.SHP");
