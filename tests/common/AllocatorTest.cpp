@@ -50,6 +50,7 @@ TEST(Allocator, BigBlocksComeFromMemoryMarkedForHugePages) {
     if (Sanitized()) GTEST_SKIP() << "a sanitizer's allocator is its own";
     if (const char* keep = std::getenv("MOLDRAKE_DEFAULT_MALLOC"); keep && std::string(keep) == "1")
         GTEST_SKIP() << "MOLDRAKE_DEFAULT_MALLOC=1";
+    if (!std::ifstream("/sys/kernel/mm/transparent_hugepage/enabled")) GTEST_SKIP() << "no huge pages in this kernel";
     TuneAllocator();
     // A model's surfaces (8 MB), then more than the first step of the heap holds, marked after.
     // (A block's first bytes may lie in the page below where the marking starts.)
