@@ -5,7 +5,8 @@
 // Surfaces are gathered into one primitive per material, in two meshes: what the view draws, and
 // the DUMMY / AIRLOCKDOOR surfaces it never draws. Each primitive records in its extras which
 // surfaces it holds, their corner counts and their SHP vertex numbers, so that "Load glTF" gives
-// back the same polygons, in the same order, over the same vertices.
+// back the same polygons, in the same order, over the same vertices; vertices that no surface uses
+// follow as points, with their numbers.
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -163,7 +164,8 @@ private:
     int Texture(const std::string& spr);
     int AddMaterial(const std::string& tableName);
     int NeutralMaterial(const std::string& name);
-    void AddMesh(const char* name, std::map<int, PrimitiveData>& primitives);
+    int PositionAccessor(const std::vector<float>& positions);
+    void AddMesh(const char* name, std::map<int, PrimitiveData>& primitives, const PrimitiveData* loose = nullptr);
 };
 
 int Exporter::Texture(const std::string& spr) {
@@ -267,8 +269,24 @@ int Exporter::AddMaterial(const std::string& tableName) {
     return int(Asset.Gltf.materials.size() - 1);
 }
 
-void Exporter::AddMesh(const char* name, std::map<int, PrimitiveData>& primitives) {
-    if (primitives.empty()) return;
+// Positions with the bounds glTF asks of them.
+int Exporter::PositionAccessor(const std::vector<float>& positions) {
+    const size_t vertices = positions.size() / 3;
+    const int position = Asset.AddAccessor(positions.data(), positions.size() * 4, kArrayBuffer,
+                                           TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3, vertices);
+    tinygltf::Accessor& pa = Asset.Gltf.accessors[size_t(position)];
+    pa.minValues = {positions[0], positions[1], positions[2]};
+    pa.maxValues = pa.minValues;
+    for (size_t i = 0; i < vertices; ++i)
+        for (int k = 0; k < 3; ++k) {
+            pa.minValues[size_t(k)] = std::min<double>(pa.minValues[size_t(k)], positions[i * 3 + size_t(k)]);
+            pa.maxValues[size_t(k)] = std::max<double>(pa.maxValues[size_t(k)], positions[i * 3 + size_t(k)]);
+        }
+    return position;
+}
+
+void Exporter::AddMesh(const char* name, std::map<int, PrimitiveData>& primitives, const PrimitiveData* loose) {
+    if (primitives.empty() && !loose) return;
     tinygltf::Mesh mesh;
     mesh.name = name;
     for (auto& [material, p] : primitives) {
@@ -277,17 +295,7 @@ void Exporter::AddMesh(const char* name, std::map<int, PrimitiveData>& primitive
         prim.material = material;
         const size_t vertices = p.Positions.size() / 3;
 
-        const int position = Asset.AddAccessor(p.Positions.data(), p.Positions.size() * 4, kArrayBuffer,
-                                               TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3, vertices);
-        tinygltf::Accessor& pa = Asset.Gltf.accessors[size_t(position)];
-        pa.minValues = {p.Positions[0], p.Positions[1], p.Positions[2]};
-        pa.maxValues = pa.minValues;
-        for (size_t i = 0; i < vertices; ++i)
-            for (int k = 0; k < 3; ++k) {
-                pa.minValues[size_t(k)] = std::min<double>(pa.minValues[size_t(k)], p.Positions[i * 3 + size_t(k)]);
-                pa.maxValues[size_t(k)] = std::max<double>(pa.maxValues[size_t(k)], p.Positions[i * 3 + size_t(k)]);
-            }
-        prim.attributes["POSITION"] = position;
+        prim.attributes["POSITION"] = PositionAccessor(p.Positions);
         prim.attributes["NORMAL"] = Asset.AddAccessor(p.Normals.data(), p.Normals.size() * 4, kArrayBuffer,
                                                       TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3, vertices);
         if (p.Textured)
@@ -310,6 +318,26 @@ void Exporter::AddMesh(const char* name, std::map<int, PrimitiveData>& primitive
         record["Surfaces"] = IntArray(p.Surfaces);
         record["NumPoints"] = IntArray(p.NumPoints);
         record["Vertices"] = IntArray(p.Vertices);
+        tinygltf::Value::Object extras;
+        extras["moldrake"] = tinygltf::Value(std::move(record));
+        prim.extras = tinygltf::Value(std::move(extras));
+        mesh.primitives.push_back(std::move(prim));
+    }
+    if (loose) {
+        // Last, the vertices no surface uses (a modder's marks, or points the game reads by
+        // number): points that keep their numbers, so that they come back where they were.
+        tinygltf::Primitive prim;
+        prim.mode = TINYGLTF_MODE_POINTS;
+        // An untextured material the mesh has anyway: an importer that makes a slot per material
+        // of a mesh (Blender) then makes no empty one for the points.
+        for (const auto& entry : primitives)
+            if (Asset.Gltf.materials[size_t(entry.first)].pbrMetallicRoughness.baseColorTexture.index < 0) {
+                prim.material = entry.first;
+                break;
+            }
+        prim.attributes["POSITION"] = PositionAccessor(loose->Positions);
+        tinygltf::Value::Object record;
+        record["Vertices"] = IntArray(loose->Vertices);
         tinygltf::Value::Object extras;
         extras["moldrake"] = tinygltf::Value(std::move(record));
         prim.extras = tinygltf::Value(std::move(extras));
@@ -399,7 +427,19 @@ bool Exporter::Build(const std::string& baseName, std::vector<GltfFile>& files, 
     if (replacedNormals)
         Warn(std::to_string(replacedNormals) + " zero point normal(s) were written as their surface's normal");
 
-    AddMesh("SHPObject", visible);
+    // The vertices that no written surface uses.
+    std::vector<bool> used(obj.NumPositions(), false);
+    for (const auto* group : {&visible, &hidden})
+        for (const auto& entry : *group)
+            for (int v : entry.second.Vertices) used[size_t(v)] = true;
+    PrimitiveData loose;
+    for (size_t v = 0; v < used.size(); ++v) {
+        if (used[v]) continue;
+        loose.Positions.insert(loose.Positions.end(), &obj.Positions[v * 3], &obj.Positions[v * 3 + 3]);
+        loose.Vertices.push_back(int(v));
+    }
+
+    AddMesh("SHPObject", visible, loose.Vertices.empty() ? nullptr : &loose);
     AddMesh(kHiddenNodeName, hidden);
 
     if (!Asset.Data.empty()) {

@@ -295,6 +295,13 @@ bool ReadSurfaceRecord(const tinygltf::Value& extras, SurfaceRecord& r) {
            IntList(m, "Vertices", 65535, r.Vertices) && r.Surfaces.size() == r.NumPoints.size();
 }
 
+// The numbers of the vertices that a points primitive written by "Save glTF" holds.
+bool ReadLooseRecord(const tinygltf::Value& extras, std::vector<int>& numbers) {
+    if (!extras.IsObject() || !extras.Has("moldrake")) return false;
+    const tinygltf::Value& m = extras.Get("moldrake");
+    return m.IsObject() && !m.Has("Surfaces") && IntList(m, "Vertices", 65535, numbers);
+}
+
 // One face on its way into the ObjModel.
 struct Face {
     uint64_t Order;         // surface number from the record, or after all of them in file order
@@ -362,6 +369,26 @@ bool Importer::Primitive(int meshIndex, int number, const Matrix& world, std::st
     const std::string name = "mesh " + std::to_string(meshIndex) + " primitive " + std::to_string(number);
     auto refuse = [&](const std::string& why) { return Refuse(error, name + ": " + why); };
 
+    if (prim.mode == TINYGLTF_MODE_POINTS && prim.indices < 0) {
+        // "Save glTF" writes the vertices no surface uses as points with their numbers.
+        std::vector<int> numbers;
+        const auto position = prim.attributes.find("POSITION");
+        std::vector<double> points;
+        std::string why;
+        if (ReadLooseRecord(prim.extras, numbers) && position != prim.attributes.end() &&
+            Accessors.Read(position->second, 3, points, why) && points.size() == numbers.size() * 3) {
+            for (size_t i = 0; i < numbers.size(); ++i) {
+                Corner c{};
+                const double* x = &points[i * 3];
+                for (int r = 0; r < 3; ++r)
+                    c.Position[size_t(r)] = float(world[size_t(r)] * x[0] + world[size_t(4 + r)] * x[1] +
+                                                  world[size_t(8 + r)] * x[2] + world[size_t(12 + r)]);
+                c.Vertex = numbers[i];
+                Corners.push_back(c);
+            }
+            return true;
+        }
+    }
     if (prim.mode != TINYGLTF_MODE_TRIANGLES && prim.mode != TINYGLTF_MODE_TRIANGLE_STRIP &&
         prim.mode != TINYGLTF_MODE_TRIANGLE_FAN) {
         ++Dropped["primitives of points or lines"];

@@ -174,6 +174,17 @@ TEST_F(GltfTest, RoundTripKeepsVerticesSurfacesMaterialsCoordinatesAndNormals) {
         if (s.PointNormals[0] == 0 && s.PointNormals[1] == 0 && s.PointNormals[2] == 0)
             for (size_t c = 0; c < s.NumPoints; ++c) s.PointNormals[c * 3 + 1] = 16384;
     model.Materials[3].Name[1] = '\xC9';  // a byte above 127: Latin-1 in the file's UTF-8
+    // Vertices that no surface uses keep their numbers and places: 1 (its surfaces now use a copy,
+    // 8) and 9.
+    const size_t stride = model.VertexStride;
+    model.Vertices.insert(model.Vertices.end(), model.Vertices.begin() + long(stride),
+                          model.Vertices.begin() + long(2 * stride));
+    model.Vertices.insert(model.Vertices.end(), stride, 0);
+    model.Vertices[9 * stride] = -500, model.Vertices[9 * stride + 1] = 20, model.Vertices[9 * stride + 2] = 7;
+    model.Vertices[stride] = 33, model.Vertices[stride + 1] = -44, model.Vertices[stride + 2] = 55;
+    model.NumVertices = 10;
+    for (ShpSurface& s : model.Surfaces)
+        for (uint16_t& i : s.Indices) i = i == 1 ? 8 : i;
     ImportExportSettings options;
     options.ScaleText = "40";
     for (const char* path : {"out/ship.glb", "out/ship.gltf"}) {
