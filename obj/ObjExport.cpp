@@ -168,6 +168,14 @@ void ExportObj(const ShpModel& model, ObjModel& obj, float objScale) {
         group.Faces.push_back(std::move(face));
         obj.Groups.push_back(std::move(group));
     }
+
+    std::vector<bool> used(model.NumVertices, false);
+    for (const ObjGroup& group : obj.Groups)
+        for (const ObjFace& face : group.Faces)
+            for (const ObjFaceVertex& v : face.Vertices)
+                if (v.PositionIndex >= 1 && size_t(v.PositionIndex) <= used.size()) used[size_t(v.PositionIndex - 1)] = true;
+    for (size_t i = 0; i < used.size(); ++i)
+        if (!used[i]) obj.LoosePositions.push_back(int32_t(i + 1));
 }
 
 bool WriteMtl(const std::string& path, const ShpModel& model, const GameResources& res, bool colourTextured,

@@ -222,7 +222,7 @@ size_t EstimatedTextBytes(const ObjModel& model) {
         bytes += 16 + group.Name.size() + group.MaterialName.size() + ObjFile::LastMaterial.size();
         for (const ObjFace& face : group.Faces) bytes += 4 + face.Vertices.size() * 36;
     }
-    return bytes;
+    return bytes + model.LoosePositions.size() * 16;
 }
 
 }  // namespace
@@ -300,6 +300,13 @@ std::string ObjFile::WriteText(const ObjModel& model) {
             }
             out += '\n';
         }
+    }
+    for (int32_t v : model.LoosePositions) {
+        out += "l ";
+        AppendInt(out, v);
+        out += ' ';
+        AppendInt(out, v);
+        out += '\n';
     }
     return out;
 }

@@ -35,6 +35,9 @@ public:
     std::vector<float> Normals;    // x, y, z per entry
     std::vector<float> TexCoords;  // u, v per entry
     std::vector<ObjGroup> Groups;
+    // Positions (counted from 1) that no face uses, written after the faces as "l i i": Blender
+    // and other tools drop a vertex that nothing uses, and renumber the ones after it.
+    std::vector<int32_t> LoosePositions;
 
     size_t NumPositions() const { return Positions.size() / 3; }
     size_t NumNormals() const { return Normals.size() / 3; }

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "common/FileUtil.h"
+#include "obj/ObjStandardReader.h"
 #include "obj/ObjTestSupport.h"
 
 namespace moldrake::objtest {
@@ -77,6 +78,34 @@ TEST(ExportObj, MaterialChangesMissingMaterialsAndWideIndices) {
     EXPECT_EQ(names, (std::vector<std::string>{"Steel", "", "NoMaterial", "", ""}));
     EXPECT_EQ(obj.Groups[4].Faces[0].Vertices[0].PositionIndex, 40001);
     EXPECT_EQ(obj.Groups[4].Faces[0].Vertices[1].PositionIndex, 65536);
+}
+
+// Vertices that no surface uses are written as lines from the vertex to itself: Blender keeps
+// such a vertex (and so the numbers of the ones after it), where it drops one that nothing uses.
+TEST(ExportObj, VerticesNoSurfaceUsesAreKeptAsLines) {
+    ModelBuilder b;
+    b.Vertex(0, 0, 0).Vertex(5, 5, 5).Vertex(100, 0, 0).Vertex(0, 100, 0).Vertex(9, 9, 9);
+    b.Material("HULL", 1);
+    b.Surface(1, {0, 2, 3}, {});
+    const std::string text = ExportText(b.Model);
+    EXPECT_NE(text.find("\nf 1/1/1 3/2/2 4/3/3 \nl 2 2\nl 5 5\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("l 1 1"), std::string::npos);
+    // Both readers pass over the lines and keep every position.
+    for (ObjDialect dialect : {ObjDialect::Standard, ObjDialect::Narrow}) {
+        ObjModel obj;
+        if (dialect == ObjDialect::Standard) {
+            std::string error;
+            ASSERT_TRUE(ReadStandardObj(obj, text.data(), text.size(), &error)) << error;
+        } else {
+            ObjFile().ReadText(obj, text);
+        }
+        ShpModel back;
+        std::string error;
+        ASSERT_TRUE(ImportObj(back, obj, 100, &error)) << error;
+        EXPECT_EQ(back.NumVertices, 5);
+        EXPECT_EQ(back.Vertex(4)[0], 9);
+        EXPECT_EQ(back.Surfaces[0].Indices, (std::vector<uint16_t>{0, 2, 3}));
+    }
 }
 
 TEST(ExportObj, ObjMaterialNames) {
