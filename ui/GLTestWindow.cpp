@@ -238,10 +238,10 @@ long GLTestWindow::onCmdSaveShp(FXObject*, FXSelector, void*) {
     return 1;
 }
 
-void GLTestWindow::TellUser(const std::string& title, const std::string& text) {
+void GLTestWindow::TellUser(const std::string& title, const std::string& text, MessageKind kind) {
     // The box is as wide as its longest line: a list of materials or lines must not push it past
     // the screen.
-    Seams::Message(this, title, WrapLines(text, 100));
+    Seams::Message(this, kind, title, WrapLines(text, 100));
 }
 
 }  // namespace moldrake

@@ -18,6 +18,7 @@
 #include "edit/Edits.h"
 #include "render/Renderer.h"
 #include "scene/ViewParams.h"
+#include "ui/Seams.h"
 
 namespace moldrake {
 
@@ -287,7 +288,7 @@ public:
     long onCmdSaveGltf(FXObject*, FXSelector, void*);
 
     // Tells the user something went wrong (through the message-box seam).
-    void TellUser(const std::string& title, const std::string& text);
+    void TellUser(const std::string& title, const std::string& text, MessageKind kind = MessageKind::Failure);
 
     // Edits, saves and the user's files (app/WindowFiles.cpp)
     // Every edit path calls NoteEdit: it sets the flag, updates the title and, when the edit

@@ -41,7 +41,8 @@ bool GLTestWindow::LoadGltfModelFile(const std::string& path) {
     // The box a game file needs, as from-gltf makes it; the user may edit it.
     moldrake::CalculateBoundingBox(Model);
     ShowOpenedModel(path, "Converted ");
-    if (!warnings.empty()) TellUser("Load glTF", path + " was converted; some parts were left out:" + Lines(warnings));
+    if (!warnings.empty())
+        TellUser("Load glTF", path + " was converted; some parts were left out:" + Lines(warnings), MessageKind::Remark);
     return true;
 }
 
@@ -58,7 +59,7 @@ long GLTestWindow::onCmdSaveGltf(FXObject*, FXSelector, void*) {
     if (!saved) text = error + "\nAny file that was there is unchanged.";
     if (!warnings.empty()) text += std::string(text.empty() ? "" : "\n\n") + "Some parts were left out:" + Lines(warnings);
     ShowStatus((saved ? "Saved " : "Could not save ") + std::filesystem::path(chosen.Path).filename().string());
-    if (!text.empty()) TellUser("Save glTF", text);
+    if (!text.empty()) TellUser("Save glTF", text, saved ? MessageKind::Remark : MessageKind::Failure);
     return 1;
 }
 

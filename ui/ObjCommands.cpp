@@ -51,7 +51,7 @@ long GLTestWindow::onCmdSaveObj(FXObject*, FXSelector, void*) {
         text += "Some textures were not converted to BMP files:";
         for (const std::string& w : warnings) text += "\n" + w;
     }
-    if (!text.empty()) TellUser("Save Obj", text);
+    if (!text.empty()) TellUser("Save Obj", text, saved ? MessageKind::Remark : MessageKind::Failure);
     return 1;
 }
 

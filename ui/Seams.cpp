@@ -25,8 +25,11 @@ FileDialogResult ToolkitFileDialog(FXWindow* owner, const FileDialogRequest& req
 
 FXuint ToolkitRunModal(FXDialogBox& dialog) { return dialog.execute(PLACEMENT_CURSOR); }
 
-void ToolkitMessage(FXWindow* owner, const std::string& title, const std::string& text) {
-    FXMessageBox::error(owner, MBOX_OK, title.c_str(), "%s", text.c_str());
+void ToolkitMessage(FXWindow* owner, MessageKind kind, const std::string& title, const std::string& text) {
+    if (kind == MessageKind::Remark)
+        FXMessageBox::warning(owner, MBOX_OK, title.c_str(), "%s", text.c_str());
+    else
+        FXMessageBox::error(owner, MBOX_OK, title.c_str(), "%s", text.c_str());
 }
 
 bool ToolkitAsk(FXWindow* owner, const std::string& title, const std::string& text) {
@@ -49,7 +52,7 @@ void ConfigureFileDialog(FXFileDialog& dialog, const FileDialogRequest& request)
 
 std::function<FileDialogResult(FXWindow*, const FileDialogRequest&)> Seams::FileDialog = ToolkitFileDialog;
 std::function<FXuint(FXDialogBox&)> Seams::RunModal = ToolkitRunModal;
-std::function<void(FXWindow*, const std::string&, const std::string&)> Seams::Message = ToolkitMessage;
+std::function<void(FXWindow*, MessageKind, const std::string&, const std::string&)> Seams::Message = ToolkitMessage;
 std::function<bool(FXWindow*, const std::string&, const std::string&)> Seams::Ask = ToolkitAsk;
 
 void Seams::UseToolkit() {

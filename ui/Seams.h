@@ -31,10 +31,14 @@ struct FileDialogResult {
     std::string Folder;
 };
 
+// A message about something that failed, or a remark on work that was done all the same.
+enum class MessageKind { Failure, Remark };
+
 struct Seams {
     static std::function<FileDialogResult(FXWindow* owner, const FileDialogRequest&)> FileDialog;
     static std::function<FXuint(FXDialogBox& dialog)> RunModal;
-    static std::function<void(FXWindow* owner, const std::string& title, const std::string& text)> Message;
+    static std::function<void(FXWindow* owner, MessageKind kind, const std::string& title, const std::string& text)>
+        Message;
     // A yes/no question; true for yes.
     static std::function<bool(FXWindow* owner, const std::string& title, const std::string& text)> Ask;
     static void UseToolkit();  // restores the real dialogs

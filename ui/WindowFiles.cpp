@@ -188,7 +188,7 @@ bool GLTestWindow::LoadObjModelFile(const std::string& path) {
     if (!warnings.empty()) {
         std::string text = path + " was converted with these changes:";
         for (const ImportWarning& w : warnings) text += "\n- " + FormatImportWarning(w);
-        TellUser("Load Obj", text);
+        TellUser("Load Obj", text, MessageKind::Remark);
     }
     return true;
 }

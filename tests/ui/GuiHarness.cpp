@@ -61,8 +61,9 @@ void GuiTest::SetUp() {
         if (!dialog.id()) dialog.create();
         return answer(dialog);
     };
-    Seams::Message = [this](FXWindow*, const std::string& title, const std::string& text) {
+    Seams::Message = [this](FXWindow*, MessageKind kind, const std::string& title, const std::string& text) {
         Messages.push_back(title + ": " + text);
+        MessageKinds.push_back(kind);
     };
     Seams::Ask = [this](FXWindow*, const std::string& title, const std::string& text) {
         Questions.push_back(title + ": " + text);

@@ -59,6 +59,7 @@ protected:
     std::string WorkDir;
     std::vector<FileDialogRequest> FileDialogs;  // every file dialog the window asked for
     std::vector<std::string> Messages;           // every message box the window showed
+    std::vector<MessageKind> MessageKinds;       // and whether it told of a failure or remarked on work done
     std::vector<std::string> Questions;          // every yes/no question the window asked
     int ModalRuns = 0;
 

@@ -146,6 +146,7 @@ TEST_F(ObjCommandsTest, LoadObjReadsWhatBlenderWritesAndSaysWhatItChanged) {
     Command(GLTestWindow::ID_LOAD_OBJ);
     ASSERT_EQ(Messages.size(), 2u);
     EXPECT_NE(Messages[1].find("was not converted"), std::string::npos) << Messages[1];
+    EXPECT_EQ(MessageKinds, (std::vector<MessageKind>{MessageKind::Remark, MessageKind::Failure}));
     EXPECT_EQ(Window->Model.NumSurfaces, 4);
 }
 

@@ -217,6 +217,7 @@ TEST_F(WindowExpectationsTest, LongWarningsAreBrokenIntoLinesThatFitTheScreen) {
     ChooseFile(Path("painted.obj"));
     Command(GLTestWindow::ID_LOAD_OBJ, Window->LoadObjButton);
     ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(MessageKinds[0], MessageKind::Remark) << "the model was converted: no error box";
     EXPECT_NE(Messages[0].find("RUSTED_PAINT7, ..."), std::string::npos) << Messages[0];
     size_t lines = 0, start = 0;
     for (size_t end; (end = Messages[0].find('\n', start)) != std::string::npos || start < Messages[0].size();
