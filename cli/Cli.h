@@ -56,7 +56,10 @@ using ModelSaver = bool (*)(const ShpModel&, const GameResources&, const ImportE
 int ExportModel(const Args& args, const ImportExportSettings& options, ModelSaver save);
 // The warnings of an import: one line each on standard error ("moldrake-cli: FILE: warning: ..."),
 // and with `json` the document {"Warnings": [{"Kind", "Count", "Lines", "Text"}]} on standard output.
-void ReportImportWarnings(const std::string& file, const ImportWarnings& warnings, bool json);
+// `leftOut` are the glTF import's notes of what it did not take ("left out: WHAT (COUNT)"), of the
+// kind "LeftOut".
+void ReportImportWarnings(const std::string& file, const ImportWarnings& warnings, bool json,
+                          const std::vector<std::string>& leftOut = {});
 
 // Writes text to standard output followed by a line end.
 void PrintJson(const std::string& json);

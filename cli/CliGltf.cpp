@@ -1,9 +1,5 @@
 // moldrake-cli: the glTF commands to-gltf and from-gltf. They run the same library code as the
 // window's "Save glTF" and "Load glTF".
-#include <iostream>
-
-#include <nlohmann/json.hpp>
-
 #include "cli/Cli.h"
 #include "gltf/Gltf.h"
 #include "shp/ShpBounds.h"
@@ -26,17 +22,12 @@ int RunFromGltf(const Args& args) {
     options.ScaleText = args.Get("--scale", options.ScaleText);
     ShpModel model;
     std::string error;
-    std::vector<std::string> warnings;
-    if (!LoadGltfFile(in, options, model, &error, &warnings)) return Fail(in, error);
-    for (const std::string& w : warnings) std::cerr << "moldrake-cli: warning: " << in << ": " << w << "\n";
+    std::vector<std::string> leftOut;
+    ImportWarnings converted;
+    if (!LoadGltfFile(in, options, model, &error, &leftOut, nullptr, &converted)) return Fail(in, error);
     if (!args.Has("--keep-zero-bounds")) CalculateBoundingBox(model);
     if (!model.Save(out, &error)) return Fail(out, error);
-    if (args.Has("--json")) {
-        nlohmann::json list = nlohmann::json::array();
-        for (const std::string& w : warnings)
-            list.push_back({{"Kind", "Dropped"}, {"Count", 1}, {"Lines", nlohmann::json::array()}, {"Text", w}});
-        PrintJson(nlohmann::json{{"Warnings", list}}.dump());
-    }
+    ReportImportWarnings(in, converted, args.Has("--json"), leftOut);
     return 0;
 }
 

@@ -1,5 +1,6 @@
 // moldrake-cli: the OBJ commands to-obj, from-obj and obj-normalize. They run the same library
 // code as the window's "Save Obj" and "Load Obj".
+#include <cstdlib>
 #include <iostream>
 
 #include <nlohmann/json.hpp>
@@ -92,11 +93,18 @@ int ExportModel(const Args& args, const ImportExportSettings& options, ModelSave
     return 0;
 }
 
-void ReportImportWarnings(const std::string& file, const ImportWarnings& warnings, bool json) {
+void ReportImportWarnings(const std::string& file, const ImportWarnings& warnings, bool json,
+                          const std::vector<std::string>& leftOut) {
+    for (const std::string& w : leftOut) std::cerr << "moldrake-cli: " << file << ": warning: " << w << "\n";
     for (const ImportWarning& w : warnings)
         std::cerr << "moldrake-cli: " << file << ": warning: " << FormatImportWarning(w) << "\n";
     if (!json) return;
     Json list = Json::array();
+    for (const std::string& w : leftOut) {
+        const size_t open = w.rfind('(');
+        const unsigned long count = open == std::string::npos ? 1 : std::strtoul(w.c_str() + open + 1, nullptr, 10);
+        list.push_back({{"Kind", "LeftOut"}, {"Count", count}, {"Lines", Json::array()}, {"Text", w}});
+    }
     for (const ImportWarning& w : warnings)
         list.push_back({{"Kind", ImportWarningKindName(w.Kind)}, {"Count", w.Count}, {"Lines", w.Lines},
                         {"Text", FormatImportWarning(w)}});

@@ -54,9 +54,10 @@ bool GltfToObj(const uint8_t* data, size_t size, const std::string& folder, ObjM
 
 // "Load glTF": reads `path` (.glb or .gltf) and converts it into `model` with the "Scale: "
 // setting. False (model untouched) with `error` when refused. `warnings` gets what was left out
-// and what the conversion changed; `libraries`, when given, names the materials no library holds.
+// and what the conversion changed (the latter goes to `conversion` instead when that is given);
+// `libraries`, when given, names the materials no library holds.
 bool LoadGltfFile(const std::string& path, const ImportExportSettings& options, ShpModel& model,
                   std::string* error, std::vector<std::string>* warnings = nullptr,
-                  const GameResources* libraries = nullptr);
+                  const GameResources* libraries = nullptr, ImportWarnings* conversion = nullptr);
 
 }  // namespace moldrake

@@ -697,7 +697,8 @@ bool GltfToObj(const uint8_t* data, size_t size, const std::string& folder, ObjM
 }
 
 bool LoadGltfFile(const std::string& path, const ImportExportSettings& options, ShpModel& model,
-                  std::string* error, std::vector<std::string>* warnings, const GameResources* libraries) {
+                  std::string* error, std::vector<std::string>* warnings, const GameResources* libraries,
+                  ImportWarnings* conversion) {
     float scale = 0;
     if (!ReadObjScale(options.ScaleText, scale, error)) return false;
     Bytes bytes;
@@ -713,7 +714,9 @@ bool LoadGltfFile(const std::string& path, const ImportExportSettings& options, 
     // The conversion's own warnings (split polygons, cut names, unknown materials) as OBJ's.
     ImportWarnings converted;
     if (!ImportObj(model, obj, scale, error, &converted, libraries)) return false;
-    if (warnings)
+    if (conversion)
+        *conversion = std::move(converted);
+    else if (warnings)
         for (const ImportWarning& w : converted) warnings->push_back(FormatImportWarning(w));
     return true;
 }

@@ -1,6 +1,8 @@
 // moldrake-cli `to-gltf` and `from-gltf`, run as the built program over the demo data set.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "cli/CliRunner.h"
 #include "obj/ObjTestSupport.h"
 #include "resources/DemoData.h"
@@ -29,7 +31,7 @@ TEST_F(CliGltf, EveryDemoModelComesBackFromBothContainers) {
             ASSERT_EQ(to.Status, 0) << to.Err;
             test::CliResult from = Cli({"from-gltf", out, "back.shp", "--json"});
             ASSERT_EQ(from.Status, 0) << from.Err;
-            EXPECT_EQ(from.Out, "{\"Warnings\":[]}\n");
+            EXPECT_EQ(from.Out, "{\n  \"Warnings\": []\n}\n");
             ShpModel back;
             ASSERT_TRUE(back.Load(P("back.shp")));
             ASSERT_EQ(back.NumVertices, original.NumVertices);
@@ -52,6 +54,35 @@ TEST_F(CliGltf, EveryDemoModelComesBackFromBothContainers) {
     EXPECT_EQ(models, 4);
     EXPECT_TRUE(Exists("CHECKER.png"));
     EXPECT_TRUE(Exists("DEMOSHIP.bin"));
+}
+
+// What the import left out and what the conversion changed, each under its own kind, as
+// from-obj reports its warnings.
+TEST_F(CliGltf, JsonWarningsSayWhatWasLeftOutAndWhatTheConversionChanged) {
+    // A triangle with two corners at one place and no material, and the same points once more as lines.
+    const float points[9] = {0, 0, 0, 0, 0, 0, 1, 0, 0};
+    Bytes data(reinterpret_cast<const uint8_t*>(points), reinterpret_cast<const uint8_t*>(points) + sizeof points);
+    WriteBytes(P("tri.bin"), data);
+    WriteText(P("tri.gltf"),
+              "{\"asset\": {\"version\": \"2.0\"}, \"scenes\": [{\"nodes\": [0]}], \"nodes\": [{\"mesh\": 0}],"
+              " \"meshes\": [{\"primitives\": [{\"attributes\": {\"POSITION\": 0}},"
+              " {\"attributes\": {\"POSITION\": 0}, \"mode\": 1}]}],"
+              " \"accessors\": [{\"bufferView\": 0, \"componentType\": 5126, \"count\": 3, \"type\": \"VEC3\","
+              " \"min\": [0, 0, 0], \"max\": [1, 0, 0]}],"
+              " \"bufferViews\": [{\"buffer\": 0, \"byteLength\": 36}],"
+              " \"buffers\": [{\"uri\": \"tri.bin\", \"byteLength\": 36}]}");
+    test::CliResult r = Cli({"from-gltf", "tri.gltf", "tri.shp", "--json"});
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    const nlohmann::json json = nlohmann::json::parse(r.Out);
+    ASSERT_EQ(json["Warnings"].size(), 3u) << r.Out;
+    EXPECT_EQ(json["Warnings"][0]["Kind"], "LeftOut");
+    EXPECT_EQ(json["Warnings"][0]["Count"], 1);
+    EXPECT_EQ(json["Warnings"][0]["Text"], "left out: primitives of points or lines (1)");
+    EXPECT_EQ(json["Warnings"][1]["Kind"], "DegenerateFaces");
+    EXPECT_EQ(json["Warnings"][1]["Count"], 1);
+    EXPECT_EQ(json["Warnings"][2]["Kind"], "FacesWithoutMaterial");
+    EXPECT_NE(r.Err.find("tri.gltf: warning: left out: primitives of points or lines (1)"), std::string::npos) << r.Err;
+    EXPECT_NE(r.Err.find("tri.gltf: warning: 1 face has fewer than 3 distinct corners"), std::string::npos) << r.Err;
 }
 
 TEST_F(CliGltf, RefusalsNameTheFileAndTheReason) {
