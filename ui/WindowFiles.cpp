@@ -155,6 +155,8 @@ void GLTestWindow::ShowOpenedModel(const std::string& path, const std::string& v
     if (RecentFiles) RecentFiles->appendFile(path.c_str());
     UpdateTitle();
     ShowStatus(verb + FileNameOf(path));
+    // Drawn as soon as events are handled: a box that remarks on the load then shows over the model.
+    if (Canvas) Canvas->update();
     // What the heap grew by for this model serves the next one with huge pages too.
     MarkHeapForHugePages();
 }
