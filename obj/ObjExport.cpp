@@ -173,7 +173,8 @@ void ExportObj(const ShpModel& model, ObjModel& obj, float objScale) {
     for (const ObjGroup& group : obj.Groups)
         for (const ObjFace& face : group.Faces)
             for (const ObjFaceVertex& v : face.Vertices)
-                if (v.PositionIndex >= 1 && size_t(v.PositionIndex) <= used.size()) used[size_t(v.PositionIndex - 1)] = true;
+                if (v.PositionIndex >= 1 && size_t(v.PositionIndex) <= used.size())
+                    used[size_t(v.PositionIndex - 1)] = true;
     for (size_t i = 0; i < used.size(); ++i)
         if (!used[i]) obj.LoosePositions.push_back(int32_t(i + 1));
 }

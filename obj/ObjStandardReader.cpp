@@ -149,11 +149,15 @@ private:
         if (negative) ++p;
         uint32_t digits = 0;
         int count = 0, fraction = 0;
+        auto readDigits = [&] {  // at most 9 in all: they fit in 32 bits
+            for (; p != s.End && unsigned(*p - '0') < 10 && count < 9; ++p, ++count)
+                digits = digits * 10 + uint32_t(*p - '0');
+        };
         const char* start = p;
-        while (p != s.End && unsigned(*p - '0') < 10 && count < 9) digits = digits * 10 + uint32_t(*p++ - '0'), ++count;
+        readDigits();
         if (p != start && p != s.End && *p == '.') {
             const char* point = ++p;
-            while (p != s.End && unsigned(*p - '0') < 10 && count < 9) digits = digits * 10 + uint32_t(*p++ - '0'), ++count;
+            readDigits();
             fraction = int(p - point);
         }
         if (p != start && (p == s.End || IsSpace(*p)) && digits < (1u << 24) && fraction <= 10) {

@@ -42,7 +42,8 @@ bool GLTestWindow::LoadGltfModelFile(const std::string& path) {
     moldrake::CalculateBoundingBox(Model);
     ShowOpenedModel(path, "Converted ");
     if (!warnings.empty())
-        TellUser("Load glTF", path + " was converted; some parts were left out:" + Lines(warnings), MessageKind::Remark);
+        TellUser("Load glTF", path + " was converted; some parts were left out:" + Lines(warnings),
+                 MessageKind::Remark);
     return true;
 }
 

@@ -2,8 +2,6 @@
 // them, refusals, and the same model as the narrow reader on everything "Save Obj" writes.
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <random>
@@ -144,10 +142,10 @@ TEST(ObjStandardReader, NumbersReadAsTheNearestFloat) {
         "2.5E3", "00001.5000", "0.000000001", "4294967295", "1234567890123.5"};
     std::mt19937 random(20261214);
     for (int i = 0; i < 20000; ++i) {
-        char text[32];
-        const int fraction = int(random() % 11);
-        std::snprintf(text, sizeof text, "%s%u.%0*u", random() % 2 ? "-" : "", unsigned(random() % 100000),
-                      fraction ? fraction : 1, unsigned(random() % 1000000000) % (fraction ? unsigned(std::pow(10, fraction)) : 10u));
+        // A sign, up to 5 whole digits and 1 to 10 decimals.
+        std::string text = (random() % 2 ? "-" : "") + std::to_string(random() % 100000) + ".";
+        for (unsigned decimals = 1 + unsigned(random() % 10); decimals > 0; --decimals)
+            text += char('0' + random() % 10);
         numbers.push_back(text);
     }
     std::string text;
