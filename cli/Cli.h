@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "obj/ObjInterchange.h"
+#include "gltf/Gltf.h"
 #include "obj/ImportWarnings.h"
 #include "resources/GameResources.h"
 #include "shp/ShpModel.h"
@@ -56,10 +57,9 @@ using ModelSaver = bool (*)(const ShpModel&, const GameResources&, const ImportE
 int ExportModel(const Args& args, const ImportExportSettings& options, ModelSaver save);
 // The warnings of an import: one line each on standard error ("moldrake-cli: FILE: warning: ..."),
 // and with `json` the document {"Warnings": [{"Kind", "Count", "Lines", "Text"}]} on standard output.
-// `leftOut` are the glTF import's notes of what it did not take ("left out: WHAT (COUNT)"), of the
-// kind "LeftOut".
+// `leftOut`, what a glTF import did not take, come first, of the kind "LeftOut".
 void ReportImportWarnings(const std::string& file, const ImportWarnings& warnings, bool json,
-                          const std::vector<std::string>& leftOut = {});
+                          const std::vector<GltfLeftOut>& leftOut = {});
 
 // Writes text to standard output followed by a line end.
 void PrintJson(const std::string& json);

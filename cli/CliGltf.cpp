@@ -22,12 +22,11 @@ int RunFromGltf(const Args& args) {
     options.ScaleText = args.Get("--scale", options.ScaleText);
     ShpModel model;
     std::string error;
-    std::vector<std::string> leftOut;
-    ImportWarnings converted;
-    if (!LoadGltfFile(in, options, model, &error, &leftOut, nullptr, &converted)) return Fail(in, error);
+    GltfImportReport report;
+    if (!LoadGltfFile(in, options, model, &error, nullptr, nullptr, &report)) return Fail(in, error);
     if (!args.Has("--keep-zero-bounds")) CalculateBoundingBox(model);
     if (!model.Save(out, &error)) return Fail(out, error);
-    ReportImportWarnings(in, converted, args.Has("--json"), leftOut);
+    ReportImportWarnings(in, report.Conversion, args.Has("--json"), report.LeftOut);
     return 0;
 }
 

@@ -1,6 +1,5 @@
 // moldrake-cli: the OBJ commands to-obj, from-obj and obj-normalize. They run the same library
 // code as the window's "Save Obj" and "Load Obj".
-#include <cstdlib>
 #include <iostream>
 
 #include <nlohmann/json.hpp>
@@ -94,17 +93,16 @@ int ExportModel(const Args& args, const ImportExportSettings& options, ModelSave
 }
 
 void ReportImportWarnings(const std::string& file, const ImportWarnings& warnings, bool json,
-                          const std::vector<std::string>& leftOut) {
-    for (const std::string& w : leftOut) std::cerr << "moldrake-cli: " << file << ": warning: " << w << "\n";
+                          const std::vector<GltfLeftOut>& leftOut) {
+    for (const GltfLeftOut& part : leftOut)
+        std::cerr << "moldrake-cli: " << file << ": warning: " << FormatLeftOut(part) << "\n";
     for (const ImportWarning& w : warnings)
         std::cerr << "moldrake-cli: " << file << ": warning: " << FormatImportWarning(w) << "\n";
     if (!json) return;
     Json list = Json::array();
-    for (const std::string& w : leftOut) {
-        const size_t open = w.rfind('(');
-        const unsigned long count = open == std::string::npos ? 1 : std::strtoul(w.c_str() + open + 1, nullptr, 10);
-        list.push_back({{"Kind", "LeftOut"}, {"Count", count}, {"Lines", Json::array()}, {"Text", w}});
-    }
+    for (const GltfLeftOut& part : leftOut)
+        list.push_back(
+            {{"Kind", "LeftOut"}, {"Count", part.Count}, {"Lines", Json::array()}, {"Text", FormatLeftOut(part)}});
     for (const ImportWarning& w : warnings)
         list.push_back({{"Kind", ImportWarningKindName(w.Kind)}, {"Count", w.Count}, {"Lines", w.Lines},
                         {"Text", FormatImportWarning(w)}});

@@ -5,30 +5,23 @@ namespace moldrake {
 namespace {
 
 void WrapLine(const std::string& line, size_t width, std::string& out) {
-    const std::string indent = line.rfind("- ", 0) == 0 ? "  " : "";
-    size_t start = 0;
-    bool first = true;
-    while (true) {
-        const std::string& prefix = first ? std::string() : indent;
-        const size_t room = width > prefix.size() ? width - prefix.size() : 1;
-        if (line.size() - start <= room) {
-            out += prefix + line.substr(start);
-            return;
-        }
+    const size_t indent = line.rfind("- ", 0) == 0 ? 2 : 0;  // of the lines after the first
+    size_t start = 0, room = width;
+    while (line.size() - start > room) {
         // The last space that leaves at most `room` characters on this line; else the first after.
         size_t cut = line.rfind(' ', start + room);
         if (cut == std::string::npos || cut <= start) cut = line.find(' ', start + room);
-        if (cut == std::string::npos) {
-            out += prefix + line.substr(start);
-            return;
-        }
+        if (cut == std::string::npos) break;
         size_t end = cut;
         while (end > start && line[end - 1] == ' ') --end;
-        out += prefix + line.substr(start, end - start) + "\n";
-        start = cut + 1;
-        while (start < line.size() && line[start] == ' ') ++start;
-        first = false;
+        out.append(line, start, end - start);
+        out += '\n';
+        out.append(indent, ' ');
+        start = line.find_first_not_of(' ', cut);
+        if (start == std::string::npos) return;
+        room = width > indent ? width - indent : 1;
     }
+    out.append(line, start, std::string::npos);
 }
 
 }  // namespace

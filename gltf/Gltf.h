@@ -52,12 +52,27 @@ bool SaveGltfFiles(const ShpModel& model, const GameResources& res, const Import
 bool GltfToObj(const uint8_t* data, size_t size, const std::string& folder, ObjModel& obj, std::string* error,
                std::vector<std::string>* warnings = nullptr);
 
+// A part of the scene the import does not take ("animations", "the vertex attribute COLOR_0"),
+// and how often it met it.
+struct GltfLeftOut {
+    std::string What;
+    size_t Count = 0;
+};
+// "left out: WHAT (COUNT)".
+std::string FormatLeftOut(const GltfLeftOut& part);
+
+// What "Load glTF" did not take and what the conversion changed, as counted.
+struct GltfImportReport {
+    std::vector<GltfLeftOut> LeftOut;
+    ImportWarnings Conversion;
+};
+
 // "Load glTF": reads `path` (.glb or .gltf) and converts it into `model` with the "Scale: "
 // setting. False (model untouched) with `error` when refused. `warnings` gets what was left out
-// and what the conversion changed (the latter goes to `conversion` instead when that is given);
+// and what the conversion changed, one sentence each, and `report` the same as counted;
 // `libraries`, when given, names the materials no library holds.
 bool LoadGltfFile(const std::string& path, const ImportExportSettings& options, ShpModel& model,
                   std::string* error, std::vector<std::string>* warnings = nullptr,
-                  const GameResources* libraries = nullptr, ImportWarnings* conversion = nullptr);
+                  const GameResources* libraries = nullptr, GltfImportReport* report = nullptr);
 
 }  // namespace moldrake

@@ -321,14 +321,14 @@ struct Corner {
 
 class Importer {
 public:
-    Importer(const tinygltf::Model& g, std::vector<std::string>* warnings) : G(g), Accessors(g), Warnings(warnings) {}
+    Importer(const tinygltf::Model& g, std::vector<GltfLeftOut>* leftOut) : G(g), Accessors(g), LeftOut(leftOut) {}
 
     bool Run(ObjModel& obj, std::string& error);
 
 private:
     const tinygltf::Model& G;
     AccessorReader Accessors;
-    std::vector<std::string>* Warnings;
+    std::vector<GltfLeftOut>* LeftOut;
     std::vector<Corner> Corners;
     std::vector<Face> Faces;
     std::map<std::string, size_t> Dropped;  // what was left out -> how often
@@ -629,9 +629,8 @@ bool Importer::Run(ObjModel& obj, std::string& error) {
         obj.Groups.push_back(std::move(group));
     }
 
-    if (Warnings)
-        for (const auto& [what, count] : Dropped)
-            Warnings->push_back("left out: " + what + " (" + std::to_string(count) + ")");
+    if (LeftOut)
+        for (const auto& [what, count] : Dropped) LeftOut->push_back({what, count});
     return true;
 }
 
@@ -658,10 +657,9 @@ bool CheckGlbFrame(const uint8_t* data, size_t size, std::string& why) {
     return true;
 }
 
-}  // namespace
-
-bool GltfToObj(const uint8_t* data, size_t size, const std::string& folder, ObjModel& obj, std::string* error,
-               std::vector<std::string>* warnings) {
+// GltfToObj, with what was left out as it was counted.
+bool ReadScene(const uint8_t* data, size_t size, const std::string& folder, ObjModel& obj, std::string* error,
+               std::vector<GltfLeftOut>* leftOut) {
     std::string why;
     auto refuse = [&](const std::string& text) {
         if (error) *error = text;
@@ -689,16 +687,31 @@ bool GltfToObj(const uint8_t* data, size_t size, const std::string& folder, ObjM
     if (!parsed) return refuse(FirstLine(err));
 
     ObjModel out;
-    std::vector<std::string> found;
+    std::vector<GltfLeftOut> found;
     if (!Importer(g, &found).Run(out, why)) return refuse(why);
     obj = std::move(out);
-    if (warnings) warnings->insert(warnings->end(), found.begin(), found.end());
+    if (leftOut) leftOut->insert(leftOut->end(), found.begin(), found.end());
+    return true;
+}
+
+}  // namespace
+
+std::string FormatLeftOut(const GltfLeftOut& part) {
+    return "left out: " + part.What + " (" + std::to_string(part.Count) + ")";
+}
+
+bool GltfToObj(const uint8_t* data, size_t size, const std::string& folder, ObjModel& obj, std::string* error,
+               std::vector<std::string>* warnings) {
+    std::vector<GltfLeftOut> leftOut;
+    if (!ReadScene(data, size, folder, obj, error, &leftOut)) return false;
+    if (warnings)
+        for (const GltfLeftOut& part : leftOut) warnings->push_back(FormatLeftOut(part));
     return true;
 }
 
 bool LoadGltfFile(const std::string& path, const ImportExportSettings& options, ShpModel& model,
                   std::string* error, std::vector<std::string>* warnings, const GameResources* libraries,
-                  ImportWarnings* conversion) {
+                  GltfImportReport* report) {
     float scale = 0;
     if (!ReadObjScale(options.ScaleText, scale, error)) return false;
     Bytes bytes;
@@ -710,14 +723,15 @@ bool LoadGltfFile(const std::string& path, const ImportExportSettings& options, 
     ObjModel obj;
     std::string folder = DirName(path);
     if (folder.empty()) folder = ".";
-    if (!GltfToObj(bytes.data(), bytes.size(), folder + "/", obj, error, warnings)) return false;
+    GltfImportReport found;
+    if (!ReadScene(bytes.data(), bytes.size(), folder + "/", obj, error, &found.LeftOut)) return false;
     // The conversion's own warnings (split polygons, cut names, unknown materials) as OBJ's.
-    ImportWarnings converted;
-    if (!ImportObj(model, obj, scale, error, &converted, libraries)) return false;
-    if (conversion)
-        *conversion = std::move(converted);
-    else if (warnings)
-        for (const ImportWarning& w : converted) warnings->push_back(FormatImportWarning(w));
+    if (!ImportObj(model, obj, scale, error, &found.Conversion, libraries)) return false;
+    if (warnings) {
+        for (const GltfLeftOut& part : found.LeftOut) warnings->push_back(FormatLeftOut(part));
+        for (const ImportWarning& w : found.Conversion) warnings->push_back(FormatImportWarning(w));
+    }
+    if (report) *report = std::move(found);
     return true;
 }
 

@@ -137,6 +137,7 @@ void ExportObj(const ShpModel& model, ObjModel& obj, float objScale) {
     }
 
     // One group with one face per surface; a material name only where the material changes.
+    std::vector<bool> used(model.NumVertices, false);  // by a face: the others are written as lines
     int32_t corner = 1;
     bool first = true;
     const ShpMaterialRef* previous = nullptr;
@@ -160,6 +161,7 @@ void ExportObj(const ShpModel& model, ObjModel& obj, float objScale) {
         for (size_t c = 0; c < s.NumPoints; ++c) {
             ObjFaceVertex v;
             v.PositionIndex = int32_t(At(s.Indices, c)) + 1;  // unsigned 16-bit index
+            if (size_t(v.PositionIndex) <= used.size()) used[size_t(v.PositionIndex - 1)] = true;
             v.TexCoordIndex = corner;
             v.NormalIndex = corner;
             ++corner;
@@ -169,12 +171,6 @@ void ExportObj(const ShpModel& model, ObjModel& obj, float objScale) {
         obj.Groups.push_back(std::move(group));
     }
 
-    std::vector<bool> used(model.NumVertices, false);
-    for (const ObjGroup& group : obj.Groups)
-        for (const ObjFace& face : group.Faces)
-            for (const ObjFaceVertex& v : face.Vertices)
-                if (v.PositionIndex >= 1 && size_t(v.PositionIndex) <= used.size())
-                    used[size_t(v.PositionIndex - 1)] = true;
     for (size_t i = 0; i < used.size(); ++i)
         if (!used[i]) obj.LoosePositions.push_back(int32_t(i + 1));
 }

@@ -3,9 +3,9 @@
 #include <unistd.h>
 
 #include <climits>
-#include <filesystem>
 #include <vector>
 
+#include "common/FileUtil.h"
 #include "common/TextWrap.h"
 #include "ui/Seams.h"
 
@@ -228,13 +228,13 @@ long GLTestWindow::onCmdSaveShp(FXObject*, FXSelector, void*) {
     if (!Model.Save(chosen.Path, &error)) {
         TellUser("Save SHP", "The file " + chosen.Path + " could not be written: " + error +
                                  ".\nAny file that was there is unchanged.");
-        ShowStatus("Could not save " + std::filesystem::path(chosen.Path).filename().string());
+        ShowStatus("Could not save " + BaseName(chosen.Path));
         return 1;
     }
     ModelPath = chosen.Path;
     if (RecentFiles) RecentFiles->appendFile(chosen.Path.c_str());
     NoteSaved(Edited::Model);
-    ShowStatus("Saved " + std::filesystem::path(chosen.Path).filename().string());
+    ShowStatus("Saved " + BaseName(chosen.Path));
     return 1;
 }
 

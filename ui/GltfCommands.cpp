@@ -1,8 +1,8 @@
 // "Load glTF" and "Save glTF": the window's two glTF commands. The work is the library's
 // (gltf/Gltf.h); these handlers ask for the file, read the "Scale: " option of the
 // "&Import/Export Settings" tab, and tell the user what went wrong or was left out.
-#include <filesystem>
 
+#include "common/FileUtil.h"
 #include "gltf/Gltf.h"
 #include "shp/ShpBounds.h"
 #include "ui/GLTestWindow.h"
@@ -35,7 +35,7 @@ bool GLTestWindow::LoadGltfModelFile(const std::string& path) {
     std::vector<std::string> warnings;
     if (!LoadGltfFile(path, ReadImportExportSettings(), Model, &error, &warnings, &Resources)) {
         TellUser("Load glTF", path + " was not converted.\n" + error + "\nThe model is unchanged.");
-        ShowStatus("Could not convert " + std::filesystem::path(path).filename().string());
+        ShowStatus("Could not convert " + BaseName(path));
         return false;
     }
     // The box a game file needs, as from-gltf makes it; the user may edit it.
@@ -59,7 +59,7 @@ long GLTestWindow::onCmdSaveGltf(FXObject*, FXSelector, void*) {
     std::string text;
     if (!saved) text = error + "\nAny file that was there is unchanged.";
     if (!warnings.empty()) text += std::string(text.empty() ? "" : "\n\n") + "Some parts were left out:" + Lines(warnings);
-    ShowStatus((saved ? "Saved " : "Could not save ") + std::filesystem::path(chosen.Path).filename().string());
+    ShowStatus((saved ? "Saved " : "Could not save ") + BaseName(chosen.Path));
     if (!text.empty()) TellUser("Save glTF", text, saved ? MessageKind::Remark : MessageKind::Failure);
     return 1;
 }

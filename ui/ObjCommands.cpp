@@ -2,9 +2,9 @@
 // library (obj/ObjInterchange.h); these handlers ask for the file, read the options of the
 // "&Import/Export Settings" tab, and tell the user what went wrong.
 #include "ui/GLTestWindow.h"
-#include "ui/Seams.h"
 
-#include <filesystem>
+#include "common/FileUtil.h"
+#include "ui/Seams.h"
 
 namespace moldrake {
 
@@ -37,11 +37,11 @@ long GLTestWindow::onCmdSaveObj(FXObject*, FXSelector, void*) {
     int textures = 0;
     bool saved = SaveObjFiles(Model, Resources, options, chosen.Path, &error, &warnings, &textures);
     if (saved) {
-        const std::string name = std::filesystem::path(chosen.Path).filename().string();
+        const std::string name = BaseName(chosen.Path);
         ShowStatus("Saved " + name + ", " + name + ".mtl and " + std::to_string(textures) +
                    (textures == 1 ? " texture" : " textures"));
     } else {
-        ShowStatus("Could not save " + std::filesystem::path(chosen.Path).filename().string());
+        ShowStatus("Could not save " + BaseName(chosen.Path));
     }
 
     std::string text;

@@ -11,6 +11,7 @@
 
 #include "ui/Seams.h"
 #include "common/Allocator.h"
+#include "common/FileUtil.h"
 #include "common/TextNumber.h"
 #include "shp/ShpBounds.h"
 
@@ -20,8 +21,6 @@ namespace {
 
 const char* const kTitle = "Moldrake v0.04";
 const char* const kLibraryFiles[3] = {"DOWNTOWN.MAT", "MOTHS.MAT", "MOTHS2.MAT"};
-
-std::string FileNameOf(const std::string& path) { return std::filesystem::path(path).filename().string(); }
 
 std::string LowerExtension(const std::string& path) {
     std::string ext = std::filesystem::path(path).extension().string();
@@ -101,7 +100,7 @@ bool GLTestWindow::IsModified(Edited what) const {
 
 void GLTestWindow::UpdateTitle() {
     std::string title = kTitle;
-    if (!ModelPath.empty()) title += " - " + FileNameOf(ModelPath);
+    if (!ModelPath.empty()) title += " - " + BaseName(ModelPath);
     if (ModelModified) title += " *";
     setTitle(title.c_str());
 }
@@ -154,7 +153,7 @@ void GLTestWindow::ShowOpenedModel(const std::string& path, const std::string& v
     RefreshAfterModelChange();
     if (RecentFiles) RecentFiles->appendFile(path.c_str());
     UpdateTitle();
-    ShowStatus(verb + FileNameOf(path));
+    ShowStatus(verb + BaseName(path));
     // Drawn as soon as events are handled: a box that remarks on the load then shows over the model.
     if (Canvas) Canvas->update();
     // What the heap grew by for this model serves the next one with huge pages too.
@@ -165,7 +164,7 @@ bool GLTestWindow::LoadShpFile(const std::string& path) {
     // A failed load leaves the model (and so the window) as it was.
     if (!Model.Load(path)) {
         TellUser("Load SHP", path + " could not be loaded: " + Model.ShpLoadError + ".\nThe model is unchanged.");
-        ShowStatus("Could not load " + FileNameOf(path));
+        ShowStatus("Could not load " + BaseName(path));
         return false;
     }
     ModelFolder = std::filesystem::path(path).parent_path().string();
@@ -180,7 +179,7 @@ bool GLTestWindow::LoadObjModelFile(const std::string& path) {
     ImportWarnings warnings;
     if (!LoadObjFile(path, ReadImportExportSettings(), Model, "temp.obj", &error, &warnings, &Resources)) {
         TellUser("Load Obj", path + " was not converted.\n" + error + "\nThe model is unchanged.");
-        ShowStatus("Could not convert " + FileNameOf(path));
+        ShowStatus("Could not convert " + BaseName(path));
         return false;
     }
     // The box a game file needs, as the command line's from-obj makes it; the user may edit it.
