@@ -1,4 +1,4 @@
-#include "obj/ImportWarnings.h"
+#include "common/Diagnostics.h"
 
 namespace moldrake {
 
@@ -8,7 +8,7 @@ std::string Plural(size_t n, const char* one, const char* many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
-std::string LinesText(const ImportWarning& w) {
+std::string LinesText(const Warning& w) {
     if (w.Lines.empty()) return "";
     std::string out = w.Lines.size() == 1 && w.Count == 1 ? " (line " : " (lines ";
     for (size_t i = 0; i < w.Lines.size(); ++i) out += (i ? ", " : "") + std::to_string(w.Lines[i]);
@@ -16,7 +16,7 @@ std::string LinesText(const ImportWarning& w) {
     return out + ")";
 }
 
-std::string NamesText(const ImportWarning& w) {
+std::string NamesText(const Warning& w) {
     std::string out;
     for (size_t i = 0; i < w.Names.size(); ++i) out += (i ? ", " : "") + w.Names[i];
     if (w.Count > w.Names.size()) out += ", ...";
@@ -25,61 +25,90 @@ std::string NamesText(const ImportWarning& w) {
 
 }  // namespace
 
-void ImportWarning::Add(int line, const std::string& name) {
+void Warning::Add(int line, const std::string& name) {
     ++Count;
     if (line > 0 && Lines.size() < kMaxLines) Lines.push_back(line);
     if (!name.empty() && Names.size() < kMaxNames) Names.push_back(name);
 }
 
-ImportWarning& WarningOf(ImportWarnings& warnings, ImportWarningKind kind) {
-    for (ImportWarning& w : warnings)
-        if (w.Kind == kind) return w;
+bool Diagnostics::Fail(const std::string& reason) {
+    if (Error.empty()) Error = reason.empty() ? "failed" : reason;
+    return false;
+}
+
+Warning& Diagnostics::Of(WarningKind kind) { return WarningOf(List, kind); }
+
+void Diagnostics::Remark(WarningKind kind, const std::string& text, size_t count) {
+    List.emplace_back();
+    List.back().Kind = kind;
+    List.back().Count = count;
+    List.back().Text = text;
+}
+
+void Diagnostics::Merge(const Diagnostics& other) {
+    if (Error.empty()) Error = other.Error;
+    List.insert(List.end(), other.List.begin(), other.List.end());
+}
+
+Warning& WarningOf(Warnings& warnings, WarningKind kind) {
+    for (Warning& w : warnings)
+        if (w.Kind == kind && w.Text.empty()) return w;
     warnings.emplace_back();
     warnings.back().Kind = kind;
     return warnings.back();
 }
 
-const char* ImportWarningKindName(ImportWarningKind kind) {
+const char* WarningKindName(WarningKind kind) {
     switch (kind) {
-    case ImportWarningKind::FacesSplit: return "FacesSplit";
-    case ImportWarningKind::FacesSkipped: return "FacesSkipped";
-    case ImportWarningKind::NamesCut: return "NamesCut";
-    case ImportWarningKind::NamesClashed: return "NamesClashed";
-    case ImportWarningKind::DegenerateFaces: return "DegenerateFaces";
-    case ImportWarningKind::FacesWithoutMaterial: return "FacesWithoutMaterial";
-    case ImportWarningKind::UnknownMaterials: return "UnknownMaterials";
+    case WarningKind::FacesSplit: return "FacesSplit";
+    case WarningKind::FacesSkipped: return "FacesSkipped";
+    case WarningKind::NamesCut: return "NamesCut";
+    case WarningKind::NamesClashed: return "NamesClashed";
+    case WarningKind::DegenerateFaces: return "DegenerateFaces";
+    case WarningKind::FacesWithoutMaterial: return "FacesWithoutMaterial";
+    case WarningKind::UnknownMaterials: return "UnknownMaterials";
+    case WarningKind::LeftOut: return "LeftOut";
+    case WarningKind::MaterialCreated: return "MaterialCreated";
+    case WarningKind::TextureSize: return "TextureSize";
+    case WarningKind::PaletteRemapped: return "PaletteRemapped";
+    case WarningKind::NotWritten: return "NotWritten";
+    case WarningKind::Other: return "Other";
     }
     return "";
 }
 
-std::string FormatImportWarning(const ImportWarning& w) {
+std::string FormatWarning(const Warning& w) {
+    if (!w.Text.empty()) return w.Text;
     const bool one = w.Count == 1;
     switch (w.Kind) {
-    case ImportWarningKind::FacesSplit:
+    case WarningKind::FacesSplit:
         return Plural(w.Count, "face", "faces") + " with more than 8 corners " + (one ? "was" : "were") +
                " split into " + Plural(w.Surfaces, "surface", "surfaces") + LinesText(w) + ".";
-    case ImportWarningKind::FacesSkipped:
+    case WarningKind::FacesSkipped:
         return Plural(w.Count, "face", "faces") + " with fewer than 3 corners " + (one ? "was" : "were") +
                " skipped" + LinesText(w) + ".";
-    case ImportWarningKind::NamesCut:
+    case WarningKind::NamesCut:
         return Plural(w.Count, "material name", "material names") + " longer than 15 characters " +
                (one ? "was" : "were") + " cut: " + NamesText(w) + ".";
-    case ImportWarningKind::NamesClashed:
+    case WarningKind::NamesClashed:
         return Plural(w.Count, "cut material name", "cut material names") +
                (one ? " met another name and was" : " met other names and were") + " made unique: " + NamesText(w) +
                ".";
-    case ImportWarningKind::DegenerateFaces:
+    case WarningKind::DegenerateFaces:
         return Plural(w.Count, "face has", "faces have") +
                " fewer than 3 distinct corners and " + (one ? "was" : "were") + " converted as " +
                (one ? "it stands" : "they stand") + LinesText(w) + ".";
-    case ImportWarningKind::FacesWithoutMaterial:
+    case WarningKind::FacesWithoutMaterial:
         return Plural(w.Count, "face has", "faces have") + " no material" + LinesText(w) +
                "; " + (one ? "its surface uses" : "their surfaces use") + " the material entry without a name.";
-    case ImportWarningKind::UnknownMaterials:
+    case WarningKind::UnknownMaterials:
         return Plural(w.Count, "material is", "materials are") + " in no loaded library and will show in the "
                "default blue: " + NamesText(w) + LinesText(w) + ".";
+    case WarningKind::MaterialCreated:
+        return Plural(w.Count, "material was", "materials were") + " added to a library: " + NamesText(w) + ".";
+    default:
+        return Plural(w.Count, "case", "cases") + (w.Names.empty() ? "" : ": " + NamesText(w)) + LinesText(w) + ".";
     }
-    return "";
 }
 
 }  // namespace moldrake
