@@ -182,6 +182,7 @@ void MaterialsPanel::DocumentChanged(const DocumentChange& change) {
         case DocumentChange::ResourcesReloaded:
             TabItem()->enable();
             FillLibraryLists();
+            MarkUnsavedLibraries();
             break;
         case DocumentChange::LibraryRecord: {
             // Fields being stored keep what was typed; otherwise (a rename, undo, redo) the record's
@@ -199,12 +200,19 @@ void MaterialsPanel::DocumentChanged(const DocumentChange& change) {
             break;
         }
         case DocumentChange::SaveState:
+            MarkUnsavedLibraries();
+            break;
         case DocumentChange::ModelReplaced:
         case DocumentChange::MaterialTable:
         case DocumentChange::Surface:
         case DocumentChange::BoundingBox:
             break;
     }
+}
+
+void MaterialsPanel::MarkUnsavedLibraries() {
+    for (int i = 0; i < 3; ++i)
+        LibraryTab(i)->setText((std::string(LibraryFileName(i)) + (doc_->IsModified(i) ? " *" : "")).c_str());
 }
 
 void MaterialsPanel::FillLibraryLists() {

@@ -4,7 +4,7 @@
 // is the current item of that tab's list (items are the record names in record order). The
 // editor's fields are stored into the current record on Enter or when the focus leaves a field
 // that was changed, on the release of a slider and after a colour pick: each store is one undo
-// step.
+// step. A library with unsaved edits shows " *" on its tab.
 #pragma once
 
 #include <fx.h>
@@ -75,6 +75,8 @@ private:
     void SlidersToFields();
     // Stores the editor's fields into the current record (one undo step).
     void StoreRecord();
+    // " *" on the tab of each library with unsaved edits.
+    void MarkUnsavedLibraries();
 
     Document* doc_ = nullptr;
     PanelHost* host_ = nullptr;

@@ -73,10 +73,12 @@ std::string PathFromUri(const std::string& uri) {
 // ---- title, status line, questions ----
 
 void GLTestWindow::UpdateTitle() {
-    // The model's file with " *" while it has unsaved edits.
+    // The model's file with " *" while it has unsaved edits, then each library with unsaved edits.
     std::string title = kTitle;
     if (!doc_.ModelPath().empty()) title += " - " + BaseName(doc_.ModelPath());
     if (doc_.IsModified(DocumentFile::Model)) title += " *";
+    for (int library = 0; library < 3; ++library)
+        if (doc_.IsModified(library)) title += std::string(" - ") + LibraryFileName(library) + " *";
     setTitle(title.c_str());
 }
 

@@ -53,6 +53,11 @@ protected:
         for (; Doc().CanUndo(); ++steps) Undo();
         return steps;
     }
+    std::vector<std::string> LibraryTabs() {
+        std::vector<std::string> texts;
+        for (int library = 0; library < 3; ++library) texts.push_back(Mats()->LibraryTab(library)->getText().text());
+        return texts;
+    }
 
     Bytes Loaded;  // what the model saved as soon as it was loaded
 };
@@ -247,6 +252,28 @@ TEST_F(UndoTest, EachCommittedValueIsOneStep) {
     Type(Info()->SurfaceMaterialField(), "4");
     EXPECT_EQ(UndoSteps(), 2) << "1 -> 2, focus away, -> 4";
     EXPECT_EQ(ModelBytes(), Loaded);
+}
+
+// A library with unsaved edits is marked on its tab and in the title, as the model is.
+TEST_F(UndoTest, UnsavedLibrariesAreMarkedOnTheirTabAndInTheTitle) {
+    Window->TabBook()->setCurrent(2);
+    Mats()->LibraryTabBook()->setCurrent(1);  // MOTHS.MAT
+    CommandTo(Mats(), MaterialsPanel::ID_LIBRARY_TABBOOK, Mats()->LibraryTabBook());
+    Type(Mats()->Field(Row::Colour), "77", true);
+    EXPECT_EQ(LibraryTabs(), (std::vector<std::string>{"DOWNTOWN.MAT", "MOTHS.MAT *", "MOTHS2.MAT"}));
+    EXPECT_EQ(Title(), "Moldrake v0.04 - DEMOSHIP.SHP - MOTHS.MAT *");
+    Type(Info()->BoundsMaxField(0), "1", true);
+    EXPECT_EQ(Title(), "Moldrake v0.04 - DEMOSHIP.SHP * - MOTHS.MAT *");
+
+    Undo();
+    Undo();
+    EXPECT_EQ(LibraryTabs(), (std::vector<std::string>{"DOWNTOWN.MAT", "MOTHS.MAT", "MOTHS2.MAT"}));
+    EXPECT_EQ(Title(), "Moldrake v0.04 - DEMOSHIP.SHP");
+    Redo();
+    EXPECT_EQ(LibraryTabs()[1], "MOTHS.MAT *");
+    Press(Mats()->LibrarySaveButton(1));
+    EXPECT_EQ(LibraryTabs()[1], "MOTHS.MAT");
+    EXPECT_EQ(Title(), "Moldrake v0.04 - DEMOSHIP.SHP");
 }
 
 }  // namespace moldrake::testing

@@ -126,6 +126,8 @@ TEST_F(WindowExpectationsTest, EverythingFitsAtTheStartingSize) {
     ASSERT_EQ(Window->getHeight(), 600);
     Info()->TabItem()->enable();
     Mats()->TabItem()->enable();
+    for (int library = 0; library < 3; ++library)  // unsaved: their tabs are marked, and wider
+        ASSERT_TRUE(Doc().Apply(LibraryRecordEdit(library, 0, Doc().Library(library).Records[0], "Material values")));
     for (int page = 0; page < 4; ++page) {
         Window->TabBook()->setCurrent(page);
         Refresh();
@@ -284,7 +286,7 @@ TEST_F(WindowExpectationsTest, UnsavedWorkIsNotLostWithoutAsking) {
     Command(GLTestWindow::ID_SAVE_SHP, Button(GLTestWindow::ID_SAVE_SHP));
     EXPECT_EQ(Questions.size(), 7u);
     EXPECT_FALSE(Doc().IsModified(DocumentFile::Model));
-    EXPECT_STREQ(Window->getTitle().text(), "Moldrake v0.04 - DEMOSHIP.SHP");
+    EXPECT_STREQ(Window->getTitle().text(), "Moldrake v0.04 - DEMOSHIP.SHP - DOWNTOWN.MAT *") << "the library is not saved";
     EXPECT_EQ(Window->StatusMessageLabel()->getText(), "Saved DEMOSHIP.SHP");
 }
 
