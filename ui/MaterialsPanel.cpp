@@ -1,6 +1,8 @@
 // The "&Materials" page: browses and edits the three material libraries and saves them.
 #include "ui/MaterialsPanel.h"
 
+#include <fxkeys.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -35,6 +37,8 @@ FXIMPLEMENT(MaterialsPanel, FXHorizontalFrame, MaterialsPanelMap, ARRAYNUMBER(Ma
 
 namespace {
 
+// The three library "Save" buttons share Alt+V: the one of the library in front.
+const FXHotKey kSaveKeys[2] = {MKUINT(KEY_v, ALTMASK), MKUINT(KEY_V, ALTMASK)};
 const char* const kSaveLabels[3] = {"Sa&ve", "Sa&ve", "Sa&ve (may not work correctly)"};
 const char* const kSliderTips[4] = {"AmbientLight: 0 to 64 (64 is full strength)",
                                     "Transparency: 0 to 64 (64 is fully transparent)",
@@ -160,11 +164,14 @@ MaterialsPanel::MaterialsPanel(FXComposite* book, Document& doc, PanelHost& host
             ++slider;
         }
     }
+    for (FXHotKey key : kSaveKeys) AddShortcut(this, key, ID_SAVE_CURRENT_LIBRARY);
     doc_->AddListener(this);
 }
 
 MaterialsPanel::~MaterialsPanel() {
-    if (doc_) doc_->RemoveListener(this);
+    if (!doc_) return;  // made by the class factory: nothing was set up
+    doc_->RemoveListener(this);
+    for (FXHotKey key : kSaveKeys) RemoveShortcut(this, key);
 }
 
 FXTabItem* MaterialsPanel::LibraryTab(int library) const {

@@ -13,6 +13,14 @@ bool PageInFront(const FXWindow* page) {
     return book && book->getCurrent() == book->indexOfChild(page) / 2;
 }
 
+void AddShortcut(FXWindow* page, FXHotKey key, FXSelector id) {
+    if (FXAccelTable* keys = page->getShell()->getAccelTable()) keys->addAccel(key, page, FXSEL(SEL_COMMAND, id));
+}
+
+void RemoveShortcut(FXWindow* page, FXHotKey key) {
+    if (FXAccelTable* keys = page->getShell()->getAccelTable()) keys->removeAccel(key);
+}
+
 bool DoEdit(Document& doc, PanelHost& host, const Edit& edit, int typingField) {
     std::string error;
     const bool done = typingField >= 0 ? doc.ApplyTyping(edit, typingField, &error) : doc.Apply(edit, &error);

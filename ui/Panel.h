@@ -39,6 +39,11 @@ protected:
     ~PanelHost() = default;
 };
 
+// A key of the window that sends `id` to the page: added to the main window's table of keys when
+// the page is made, taken out when it goes.
+void AddShortcut(FXWindow* page, FXHotKey key, FXSelector id);
+void RemoveShortcut(FXWindow* page, FXHotKey key);
+
 // The tab item of a page of a tab book (the item is made just before its page).
 FXTabItem* TabItemOf(const FXWindow* page);
 // The page is the tab book's current page.

@@ -3,6 +3,7 @@
 #include "ui/ViewPanel.h"
 
 #include <GL/gl.h>
+#include <fxkeys.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -45,6 +46,7 @@ FXIMPLEMENT(ViewPanel, FXVerticalFrame, ViewPanelMap, ARRAYNUMBER(ViewPanelMap))
 
 namespace {
 
+const FXHotKey kFrameKeys[2] = {MKUINT(KEY_Home, 0), MKUINT(KEY_KP_Home, 0)};
 const FXuint kSpinMilliseconds = 40;
 const double kSpinDegreesPerTick = 2.0;
 
@@ -104,11 +106,14 @@ ViewPanel::ViewPanel(FXComposite* book, Document& doc)
                                1, 1);
     spinButton_->setTipText("Turn the model continuously, or stop it");
     UpdateSliderTips();
+    for (FXHotKey key : kFrameKeys) AddShortcut(this, key, ID_FRAME);
     doc_->AddListener(this);
 }
 
 ViewPanel::~ViewPanel() {
-    if (doc_) doc_->RemoveListener(this);
+    if (!doc_) return;  // made by the class factory: nothing was set up
+    doc_->RemoveListener(this);
+    for (FXHotKey key : kFrameKeys) RemoveShortcut(this, key);
     if (spinTimer_) getApp()->removeTimeout(this, ID_SPIN_TIMER);
     if (spinChore_) getApp()->removeChore(this, ID_SPIN_CHORE);
     // The visual is the application's, not a child widget: it must outlive the canvas that uses

@@ -9,9 +9,7 @@
 
 #include <fxkeys.h>
 
-#include "ui/MaterialsPanel.h"
 #include "ui/SettingsPanel.h"
-#include "ui/ViewPanel.h"
 
 #include "ui/Seams.h"
 #include "common/Allocator.h"
@@ -246,12 +244,8 @@ void GLTestWindow::AddShortcuts() {
         {MKUINT(KEY_y, CONTROLMASK), this, ID_REDO},
         {MKUINT(KEY_Z, CONTROLMASK | SHIFTMASK), this, ID_REDO},
         {MKUINT(KEY_z, CONTROLMASK | SHIFTMASK), this, ID_REDO},
-        {MKUINT(KEY_Home, 0), view_, ViewPanel::ID_FRAME},
-        {MKUINT(KEY_KP_Home, 0), view_, ViewPanel::ID_FRAME},
-        // The three library "Save" buttons share Alt+V: the one of the library in front.
-        {MKUINT(KEY_v, ALTMASK), materials_, MaterialsPanel::ID_SAVE_CURRENT_LIBRARY},
-        {MKUINT(KEY_V, ALTMASK), materials_, MaterialsPanel::ID_SAVE_CURRENT_LIBRARY},
     };
+    // The pages add their own keys (Home, Alt+V) to the same table.
     for (const Shortcut& s : shortcuts) keys->addAccel(s.key, s.target, FXSEL(SEL_COMMAND, s.id));
 }
 

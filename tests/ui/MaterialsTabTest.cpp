@@ -2,6 +2,7 @@
 // are written into the test's working directory and named in settings.txt, so the window loads
 // them at start; then records are clicked, fields typed, sliders moved, tabs switched and the
 // save buttons pressed.
+#include <fxkeys.h>
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -402,6 +403,21 @@ TEST_F(MaterialsTabTest, SaveButtonsWriteTheirLibraryIntoTheWorkingDirectory) {
     EXPECT_EQ(bytes, BuildMatCompact(DowntownRecords()));
     ASSERT_TRUE(ReadWholeFile(Path("MOTHS.MAT"), bytes));
     EXPECT_EQ(bytes, BuildMatCompact(MothsRecords()));
+}
+
+// Alt+V presses the "Save" of the library in front, while the page is in front.
+TEST_F(MaterialsTabTest, AltVSavesTheLibraryInFront) {
+    Start();
+    FXEvent key;
+    key.code = KEY_v;
+    key.state = ALTMASK;
+    SwitchTab(1);
+    Window->getAccelTable()->handle(Window, FXSEL(SEL_KEYPRESS, 0), &key);
+    EXPECT_FALSE(std::filesystem::exists(Path("MOTHS.MAT"))) << "the 3d view is in front";
+    Window->TabBook()->setCurrent(2);
+    Window->getAccelTable()->handle(Window, FXSEL(SEL_KEYPRESS, 0), &key);
+    EXPECT_TRUE(std::filesystem::exists(Path("MOTHS.MAT")));
+    EXPECT_FALSE(std::filesystem::exists(Path("DOWNTOWN.MAT")));
 }
 
 TEST_F(MaterialsTabTest, FailedSaveTellsTheUserAndLeavesEverythingIntact) {
