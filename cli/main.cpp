@@ -1,5 +1,6 @@
 // moldrake-cli: batch work on HardWar models and game data with the program's own library code.
 #include <cctype>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -141,5 +142,8 @@ int Main(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     moldrake::TuneAllocator();
+    // A file-size limit (ulimit -f) then fails the write, which is reported and cleaned up,
+    // instead of stopping the program half way with a temporary file left behind.
+    std::signal(SIGXFSZ, SIG_IGN);
     return moldrake::cli::Main(argc, argv);
 }

@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 #include "common/FileUtil.h"
 #include "common/Names.h"
@@ -242,9 +243,13 @@ bool ReadBack(const std::string& path, const Layout& layout, const std::vector<R
     return true;
 }
 
+// Two names of one file, or, for a file not there yet, the same path.
 bool SameFile(const std::string& a, const std::string& b) {
     struct stat x {}, y {};
-    return ::stat(a.c_str(), &x) == 0 && ::stat(b.c_str(), &y) == 0 && x.st_dev == y.st_dev && x.st_ino == y.st_ino;
+    if (::stat(a.c_str(), &x) == 0 && ::stat(b.c_str(), &y) == 0) return x.st_dev == y.st_dev && x.st_ino == y.st_ino;
+    std::error_code ec1, ec2;
+    const auto pa = std::filesystem::weakly_canonical(a, ec1), pb = std::filesystem::weakly_canonical(b, ec2);
+    return !ec1 && !ec2 && pa == pb;
 }
 
 bool Exists(const std::string& path) {
