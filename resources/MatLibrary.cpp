@@ -150,16 +150,18 @@ std::string MatLibrary::RecordNameProblem(const std::string& name, size_t except
 }
 
 bool MatLibrary::InsertRecord(size_t position, const MatMaterial& record) {
-    Records.resize(std::min<size_t>(NumRecords, Records.size()));
-    if (position > Records.size() || Records.size() >= 65535) return false;
+    const size_t count = std::min<size_t>(NumRecords, Records.size());
+    if (position > count || count >= 65535) return false;
+    Records.resize(count);
     Records.insert(Records.begin() + long(position), record);
     NumRecords = uint16_t(Records.size());
     return true;
 }
 
 bool MatLibrary::RemoveRecord(size_t position) {
-    Records.resize(std::min<size_t>(NumRecords, Records.size()));
-    if (position >= Records.size()) return false;
+    const size_t count = std::min<size_t>(NumRecords, Records.size());
+    if (position >= count) return false;
+    Records.resize(count);
     Records.erase(Records.begin() + long(position));
     NumRecords = uint16_t(Records.size());
     return true;
