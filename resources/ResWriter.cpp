@@ -396,7 +396,16 @@ bool WriteResArchive(const ResArchive& archive, const std::vector<ResChange>& ch
         now.DirectoryOffset != archive.DirectoryOffset ||
         !SameDirectory(now, archive.Entries, archive.DirectoryWord))
         return diag.Fail("the archive has changed since it was opened; open it again");
-    return WriteSafely(archive, source.Fd, changes, inPlace ? archive.Path : target, inPlace, report, diag);
+    if (!inPlace) return WriteSafely(archive, source.Fd, changes, target, false, report, diag);
+    // In place, the file itself changes: an archive reached through a symbolic link is written
+    // (and its original kept) beside the file the link names, and the link stays.
+    std::string file = archive.Path;
+    std::error_code ec;
+    if (std::filesystem::is_symlink(file, ec)) {
+        const std::filesystem::path named = std::filesystem::canonical(file, ec);
+        if (!ec) file = named.string();
+    }
+    return WriteSafely(archive, source.Fd, changes, file, true, report, diag);
 }
 
 bool CreateResArchive(const std::string& target, const std::vector<ResChange>& changes, ResWriteReport& report,

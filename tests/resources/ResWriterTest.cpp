@@ -247,6 +247,17 @@ TEST_F(ResWriter, TheOriginalIsKeptOnceAndACopyLeavesTheArchiveAlone) {
     EXPECT_EQ(EntryData(twice, "ONE.SPR"), Data("1"));
     EXPECT_EQ(EntryData(twice, "TWO.SPR"), Data("2"));
 
+    // Through a symbolic link, the file it names is changed and the link stays.
+    std::filesystem::create_directory("game");
+    InTempDir::Put("game/LINKED.RES", original);
+    std::filesystem::create_symlink("game/LINKED.RES", "LINK.RES");
+    ASSERT_TRUE(WriteFile("LINK.RES", {PutEntry("ONE.SPR", "1")}, "", diag, &report)) << diag.Error;
+    EXPECT_TRUE(std::filesystem::is_symlink("LINK.RES"));
+    EXPECT_EQ(EntryData(Get("game/LINKED.RES"), "ONE.SPR"), Data("1"));
+    EXPECT_EQ(Get("game/LINKED.RES.orig"), original);
+    std::filesystem::remove_all("game");
+    std::filesystem::remove("LINK.RES");
+
     // -o: a copy; the archive and its original stay as they are.
     InTempDir::Put("copy.res", Data("an older copy"));
     ASSERT_TRUE(WriteFile("GAME.RES", {Remove("ONE.SPR")}, "copy.res", diag, &report)) << diag.Error;
