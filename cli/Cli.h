@@ -47,6 +47,8 @@ std::vector<Command> WriteCommands();
 
 // A failure: "moldrake-cli: FILE: REASON" on standard error; returns 1.
 int Fail(const std::string& file, const std::string& reason);
+// Wrong usage: the reason and the command's usage line on standard error; returns 2.
+int UsageError(const std::string& why, const std::string& synopsis);
 
 // Game resources as the window loads them: the archives from --res/--up, or from settings.txt in
 // the working directory when neither is given; then the libraries and the palette.

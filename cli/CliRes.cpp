@@ -20,11 +20,6 @@ std::string Fixed(const char* text, size_t width) { return std::string(text, str
 
 void Print(const Json& json) { PrintJsonValue(json); }
 
-int UsageError(const std::string& why, const std::string& synopsis) {
-    std::cerr << "moldrake-cli: " << why << "\nusage: moldrake-cli " << synopsis << "\n";
-    return 2;
-}
-
 // Why a resource could not be found, with the archives that did not open.
 std::string NotFoundReason(const GameResources& res) {
     std::string why = "resource not found in the working directory, HardWar.RES or HardUp.RES";
@@ -185,6 +180,11 @@ int Demo(const Args& args) {
 }
 
 }  // namespace
+
+int UsageError(const std::string& why, const std::string& synopsis) {
+    std::cerr << "moldrake-cli: " << why << "\nusage: moldrake-cli " << synopsis << "\n";
+    return 2;
+}
 
 bool ReadInput(const std::string& path, Bytes& bytes, int& status) {
     std::string why;

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <iostream>
 #include <nlohmann/json.hpp>
 
 #include "cli/Cli.h"
@@ -15,11 +14,6 @@
 namespace moldrake::cli {
 
 namespace {
-
-int UsageError(const std::string& why, const char* synopsis) {
-    std::cerr << "moldrake-cli: " << why << "\nusage: moldrake-cli " << synopsis << "\n";
-    return 2;
-}
 
 // The whole text as a whole number from 0 to `max`.
 bool ReadWhole(const std::string& text, unsigned max, unsigned& value) {
