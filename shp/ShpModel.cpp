@@ -14,6 +14,14 @@ const char kWriterMark[4] = {'M', 'L', 'D', 'K'};
 
 std::string ShpMaterialRef::NameText() const { return std::string(Name, strnlen(Name, sizeof Name)); }
 
+std::string FlagsText(uint8_t flags) {
+    static const char kDigits[] = "0123456789ABCDEF";
+    std::string text = "0x";
+    text += kDigits[flags >> 4];
+    text += kDigits[flags & 0xF];
+    return text + (flags == kFlagsTextured ? " (textured, coloured)" : " (coloured)");
+}
+
 void ShpModel::Reset() {
     // VertexStride is deliberately kept: every load and every conversion sets it.
     Vertices.clear();

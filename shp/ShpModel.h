@@ -30,6 +30,11 @@ struct ShpHeader {
 constexpr uint8_t kFlagsTextured = 0xC0;
 constexpr uint8_t kFlagsPlain = 0x40;
 
+// A surface's Flags byte for a person: unsigned, in hexadecimal, beside what it means here.
+// Only 0xC0 carries texture coordinates ("0xC0 (textured, coloured)"); a surface with any other
+// value is drawn in its material's colour alone ("0x40 (coloured)").
+std::string FlagsText(uint8_t flags);
+
 struct ShpSurface {
     uint16_t Unknown = 0;          // the surface kind word
     uint8_t Material = 0;

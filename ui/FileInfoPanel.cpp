@@ -80,6 +80,8 @@ FXVerticalFrame* VFrame(FXComposite* parent, FXuint options, int top = 0) {
 }
 
 const FXuint kFill = LAYOUT_FILL_X | LAYOUT_FILL_Y;
+// Below the page's last rows: the lists end above the window's status line, not under it.
+const int kPageBottomPadding = 6;
 const FXuint kArrowOptions = FRAME_RAISED | FRAME_THICK;
 
 const char* const kHeaderCreationTexts[10] = {
@@ -88,9 +90,11 @@ const char* const kHeaderCreationTexts[10] = {
     "headerMaterialOffset", "headerUnknown5",
 };
 
-// One row of the bounding-box editor: "<title>" x "," y "," z ")".
+// One row of the bounding-box editor: "<title>" x "," y "," z ")". Its seven parts are spaced
+// closer than the toolkit's 4: the row sets the vertices column's width, and the page's width
+// must fit the window's starting width of 800.
 void BoundsRow(FXObject* target, FXComposite* parent, const char* title, FXTextField* fields[3]) {
-    auto* row = HFrame(parent, LAYOUT_FILL_X);
+    auto* row = new FXHorizontalFrame(parent, LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 0, 0, 2, DEFAULT_SPACING);
     PageLabel(row, title, JUSTIFY_LEFT);
     for (int axis = 0; axis < 3; ++axis) {
         fields[axis] = new FXTextField(row, kBoundsFieldColumns, target, FileInfoPanel::ID_BOUNDS_FIELD, 0);
@@ -105,14 +109,17 @@ FileInfoPanel* FileInfoPanel::Add(FXTabBook* book, Document& doc, PanelHost& hos
     return new FileInfoPanel(book, doc, host);
 }
 
+// The page's height goes to its lists: the header, vertex and box groups keep their own height,
+// and the material list and the three surface lists take what the window has beyond it. Nothing
+// else fills height, so a bigger window shows longer lists instead of gaps between the rows.
 FileInfoPanel::FileInfoPanel(FXComposite* book, Document& doc, PanelHost& host)
-    : FXHorizontalFrame(book, kFill, 0, 0, 0, 0, 0, 0, 0, 0, DEFAULT_SPACING, DEFAULT_SPACING),
+    : FXHorizontalFrame(book, kFill, 0, 0, 0, 0, 0, 0, 0, kPageBottomPadding, DEFAULT_SPACING, DEFAULT_SPACING),
       doc_(&doc),
       host_(&host) {
     auto* left = VFrame(this, kFill);
-    auto* upper = HFrame(left, kFill, 10);
-    auto* headerColumn = VFrame(upper, kFill, 10);
-    auto* verticesColumn = VFrame(upper, kFill, 10);
+    auto* upper = HFrame(left, LAYOUT_FILL_X, 10);
+    auto* headerColumn = VFrame(upper, LAYOUT_FILL_X, 10);
+    auto* verticesColumn = VFrame(upper, LAYOUT_FILL_X, 10);
     auto* lower = HFrame(left, kFill);
     auto* materialsColumn = VFrame(lower, kFill);
     auto* surfacesColumn = VFrame(this, kFill, 10);
@@ -124,11 +131,11 @@ FileInfoPanel::FileInfoPanel(FXComposite* book, Document& doc, PanelHost& host)
         header_[i] = PageLabel(headerColumn, kHeaderCreationTexts[i], JUSTIFY_LEFT | LAYOUT_FILL_X);
 
     // Vertices
-    auto* vertexGroup = VFrame(verticesColumn, kFill);
+    auto* vertexGroup = VFrame(verticesColumn, LAYOUT_FILL_X);
     PageLabel(vertexGroup, "Vertices:", LAYOUT_FILL_X);
     new FXHorizontalSeparator(vertexGroup, SEPARATOR_GROOVE | LAYOUT_FILL_X);
     vertexCount_ = PageLabel(vertexGroup, "Number of Vertices: 0", JUSTIFY_LEFT | LAYOUT_FILL_X);
-    auto* browser = HFrame(vertexGroup, LAYOUT_FIX_X | LAYOUT_FILL_Y, 0, 0);
+    auto* browser = HFrame(vertexGroup, LAYOUT_FIX_X, 0, 0);
     (new FXArrowButton(browser, this, ID_VERTEX_PREV, kArrowOptions | ARROW_LEFT, 0, 0, 0, 0, 2, 2, 2, 2))
         ->setTipText("Previous vertex");
     vertexIndex_ = new FXTextField(browser, kIndexFieldColumns, this, ID_VERTEX_INDEX, 0);

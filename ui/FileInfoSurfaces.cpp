@@ -24,6 +24,15 @@ FXButton* TableButton(FXComposite* parent, const char* text, FXObject* target, F
     return new FXButton(parent, text, nullptr, target, id, FRAME_RAISED | FRAME_THICK, 0, 0, 0, 0, 3, 3, 3, 3);
 }
 
+// The rows a list of this page shows in the smallest window; it shows more in a bigger one.
+constexpr int kListRowsAtLeast = 3;
+
+FXList* SurfaceList(FXComposite* column, FXObject* target) {
+    auto* list = new FXList(column, target, FileInfoPanel::ID_INFO_LIST, LIST_NORMAL | kFill);
+    list->setNumVisible(kListRowsAtLeast);
+    return list;
+}
+
 const char* const kDetailCreationTexts[9] = {
     "materialSPRFile: ",       "materialColour: ",        "materialUnknown2: ",
     "materialAmbientLight1: ", "materialAmbientLight2: ", "materialTransparency1: ",
@@ -63,18 +72,19 @@ void FileInfoPanel::BuildMaterialTableGroup(FXComposite* column) {
     PageLabel(column, "Materials:", LAYOUT_FILL_X | JUSTIFY_CENTER_X);
     new FXHorizontalSeparator(column, SEPARATOR_GROOVE | LAYOUT_FILL_X);
     auto* frame = HFrame(column, kFill);
+    // The list is as high as the details beside it, and grows with the window.
     materialList_ = new FXList(frame, this, ID_INFO_LIST, LIST_EXTENDEDSELECT | kFill);
-    materialList_->setNumVisible(15);
+    materialList_->setNumVisible(kListRowsAtLeast);
 
     auto* detail = new FXVerticalFrame(frame, LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0, DEFAULT_SPACING,
                                        DEFAULT_SPACING);
-    auto* idRow = HFrame(detail, kFill);
+    auto* idRow = HFrame(detail, LAYOUT_FILL_X);
     LeftLabel(idRow, "ID: ");
     materialId_ = new FXTextField(idRow, 3, this, ID_MATERIAL_ID, 0);
     materialUnknown_ = LeftLabel(detail, "Unknown:");
     AddSpacerLabel(detail);
     for (int i = 0; i < 9; ++i) materialDetails_[i] = LeftLabel(detail, kDetailCreationTexts[i]);
-    auto* buttons = HFrame(detail, kFill);
+    auto* buttons = HFrame(detail, LAYOUT_FILL_X);
     TableButton(buttons, "&Replace\tGive the current entry another library material", this, ID_MATERIAL_REPLACE);
     TableButton(buttons, "&Add\tAppend an entry with a library material", this, ID_MATERIAL_ADD);
     TableButton(buttons, "Rem&ove\tRemove the current entry", this, ID_MATERIAL_REMOVE);
@@ -92,7 +102,7 @@ void FileInfoPanel::BuildSurfaceGroup(FXComposite* column) {
     (new FXArrowButton(browser, this, ID_SURFACE_NEXT, arrow | ARROW_RIGHT, 0, 0, 0, 0, 2, 2, 2, 2))
         ->setTipText("Next surface");
     surfaceUnknown_ = LeftLabel(column, "surfaceUnknown: 0");
-    auto* materialRow = HFrame(column, kFill);
+    auto* materialRow = HFrame(column, LAYOUT_FILL_X);
     LeftLabel(materialRow, "surfaceMaterial:");
     surfaceMaterial_ = new FXTextField(materialRow, 3, this, ID_SURFACE_MATERIAL, 0);
     surfaceMaterialUnknown_ = LeftLabel(column, "surfaceMaterialUnknown: 0");
@@ -101,16 +111,14 @@ void FileInfoPanel::BuildSurfaceGroup(FXComposite* column) {
     surfaceFlags_ = LeftLabel(column, "surfaceFlags: 0");
     LeftLabel(column, " ");
     LeftLabel(column, "Surface Indices: ");
-    surfaceIndices_ = new FXList(column, this, ID_INFO_LIST, LIST_NORMAL | LAYOUT_FILL_X);
-    surfaceIndices_->setNumVisible(4);
+    // The three lists share the column's height beyond its rows, equally.
+    surfaceIndices_ = SurfaceList(column, this);
     AddSpacerLabel(column);
     LeftLabel(column, "Surface TextureCoords: ");
-    surfaceTexCoords_ = new FXList(column, this, ID_INFO_LIST, LIST_NORMAL | LAYOUT_FILL_X);
-    surfaceTexCoords_->setNumVisible(4);
+    surfaceTexCoords_ = SurfaceList(column, this);
     LeftLabel(column, " ");
     LeftLabel(column, "Surface Normals: ");
-    surfaceNormals_ = new FXList(column, this, ID_INFO_LIST, LIST_NORMAL | LAYOUT_FILL_X);
-    surfaceNormals_->setNumVisible(4);
+    surfaceNormals_ = SurfaceList(column, this);
 }
 
 // ---- material table ----
@@ -232,7 +240,7 @@ void FileInfoPanel::ShowSurface() {
     surfaceNormal_->setText(FormatText("Normal: (%.2f,%.2f,%.2f)", surface.Normal[0] / 16384.0,
                                        surface.Normal[1] / 16384.0, surface.Normal[2] / 16384.0));
     surfaceNumPoints_->setText(FormatText("NumPoints: %i", int(surface.NumPoints)));
-    surfaceFlags_->setText(FormatText("Flags: %i", int(int8_t(surface.Flags))));
+    surfaceFlags_->setText(("Flags: " + FlagsText(surface.Flags)).c_str());
     surfaceCount_->setText(FormatText("Number of Surfaces: %i", int(model.NumSurfaces)));
     FillSurfaceLists(int(s));
 }

@@ -123,5 +123,15 @@ TEST(ShpModel, ResizeMaterialsKeepsTheFirstEntriesAndZeroesNewOnes) {
     EXPECT_EQ(m.FindMaterialById(1), -1);
 }
 
+// Flags are a byte shown unsigned: only 0xC0 is textured, whatever the other bits.
+TEST(ShpModel, FlagsTextIsHexadecimalBesideItsMeaning) {
+    struct Case {
+        uint8_t flags;
+        const char* text;
+    } cases[] = {{0xC0, "0xC0 (textured, coloured)"}, {0x40, "0x40 (coloured)"}, {0x80, "0x80 (coloured)"},
+                 {0x00, "0x00 (coloured)"}, {0xFF, "0xFF (coloured)"}, {0x0A, "0x0A (coloured)"}};
+    for (const Case& c : cases) EXPECT_EQ(FlagsText(c.flags), c.text);
+}
+
 }  // namespace
 }  // namespace moldrake

@@ -26,8 +26,10 @@ TEST_F(FileInfoHeaderTest, BeforeAnyModelTheTabIsDisabledAndShowsZeros) {
     EXPECT_EQ(Info()->BoundsMaxField(2)->getNumColumns(), 6);
     // Typing in a box field is an unsaved edit of the model.
     EXPECT_EQ(Info()->BoundsMaxField(2)->getTarget(), Info());
-    EXPECT_EQ(Info()->MaterialList()->getNumVisible(), 15);
-    EXPECT_EQ(Info()->SurfaceTexCoordsList()->getNumVisible(), 4);
+    // Lists show at least three rows, and more in a bigger window (they fill the height).
+    EXPECT_EQ(Info()->MaterialList()->getNumVisible(), 3);
+    EXPECT_EQ(Info()->SurfaceTexCoordsList()->getNumVisible(), 3);
+    EXPECT_TRUE(Info()->SurfaceTexCoordsList()->getLayoutHints() & LAYOUT_FILL_Y);
     EXPECT_EQ(Info()->SurfaceNormalsList()->getSelector(), FXSelector(FileInfoPanel::ID_INFO_LIST));
     EXPECT_EQ(Info()->MaterialIdField()->getSelector(), FXSelector(FileInfoPanel::ID_MATERIAL_ID));
 }

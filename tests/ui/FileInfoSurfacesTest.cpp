@@ -15,7 +15,7 @@ TEST_F(FileInfoSurfacesTest, ATexturedSurfaceAfterALoad) {
     EXPECT_EQ(Text(Info()->SurfaceMaterialUnknownLabel()), "MaterialUnknown: 9");
     EXPECT_EQ(Text(Info()->SurfaceNormalLabel()), "Normal: (0.00,0.00,1.00)");
     EXPECT_EQ(Text(Info()->SurfaceNumPointsLabel()), "NumPoints: 3");
-    EXPECT_EQ(Text(Info()->SurfaceFlagsLabel()), "Flags: -64");  // 0xC0 as a signed byte
+    EXPECT_EQ(Text(Info()->SurfaceFlagsLabel()), "Flags: 0xC0 (textured, coloured)");
     EXPECT_EQ(Items(Info()->SurfaceIndicesList()),
               (std::vector<std::string>{"0 (1,-2,3)", "1 (11,-12,13)", "2 (21,-22,23)"}));
     EXPECT_EQ(Items(Info()->SurfaceTexCoordsList()), (std::vector<std::string>{"(0,-50)", "(100,-50)", "(200,-50)"}));
@@ -28,13 +28,33 @@ TEST_F(FileInfoSurfacesTest, APlainSurfaceWithAnIndexThatNamesNoVertex) {
     Show(SampleModel());
     CommandTo(Info(), FileInfoPanel::ID_SURFACE_NEXT);
     EXPECT_EQ(Text(Info()->SurfaceIndexField()), "1");
-    EXPECT_EQ(Text(Info()->SurfaceFlagsLabel()), "Flags: 64");
+    EXPECT_EQ(Text(Info()->SurfaceFlagsLabel()), "Flags: 0x40 (coloured)");
     EXPECT_EQ(Text(Info()->SurfaceUnknownLabel()), "Unknown: 32769");
     EXPECT_EQ(Text(Info()->SurfaceNormalLabel()), "Normal: (-0.50,0.00,0.00)");
     EXPECT_EQ(Items(Info()->SurfaceTexCoordsList()), std::vector<std::string>{"<No TextureCoords>"});
     EXPECT_EQ(Items(Info()->SurfaceIndicesList()),
               (std::vector<std::string>{"3 (31,-32,33)", "4 (41,-42,43)", "5 (51,-52,53)", "77 (no vertex)"}));
     EXPECT_EQ(Info()->SurfaceNormalsList()->getNumItems(), 4);
+}
+
+// Flags are a byte: shown unsigned, in hexadecimal, with what the value means (the same number
+// "moldrake-cli info" gives, 192 for 0xC0), and never wider than the surfaces column.
+TEST_F(FileInfoSurfacesTest, FlagsShowUnsignedInHexadecimalWithTheirMeaning) {
+    OpenWithLibraries();
+    ShpModel model = SampleModel();
+    SetSurfaces(model, {Surface(0xC0, {0, 1, 2}), Surface(0x40, {0, 1, 2}), Surface(0x80, {0, 1, 2})});
+    Show(model);
+    const char* shown[3] = {"Flags: 0xC0 (textured, coloured)", "Flags: 0x40 (coloured)", "Flags: 0x80 (coloured)"};
+    for (int s = 0; s < 3; ++s) {
+        Type(Info()->SurfaceIndexField(), std::to_string(s));
+        EXPECT_EQ(Text(Info()->SurfaceFlagsLabel()), shown[s]);
+    }
+    Type(Info()->SurfaceIndexField(), "0");
+    Window->TabBook()->setCurrent(1);
+    Refresh();
+    LayOut();
+    FXLabel* flags = Info()->SurfaceFlagsLabel();
+    EXPECT_GE(flags->getWidth(), flags->getDefaultWidth()) << "the label is cut";
 }
 
 TEST_F(FileInfoSurfacesTest, ListsShorterThanNumPointsAreNotReadBeyond) {
@@ -56,16 +76,16 @@ TEST_F(FileInfoSurfacesTest, SurfaceBrowserShowsTheCorrectedIndex) {
     Show(SampleModel());
     Type(Info()->SurfaceIndexField(), "7");
     EXPECT_EQ(Text(Info()->SurfaceIndexField()), "2");
-    EXPECT_EQ(Text(Info()->SurfaceFlagsLabel()), "Flags: 64");  // surface 2
+    EXPECT_EQ(Text(Info()->SurfaceFlagsLabel()), "Flags: 0x40 (coloured)");  // surface 2
     CommandTo(Info(), FileInfoPanel::ID_SURFACE_NEXT);
     EXPECT_EQ(Text(Info()->SurfaceIndexField()), "2");
-    EXPECT_EQ(Text(Info()->SurfaceFlagsLabel()), "Flags: 64");
+    EXPECT_EQ(Text(Info()->SurfaceFlagsLabel()), "Flags: 0x40 (coloured)");
     CommandTo(Info(), FileInfoPanel::ID_SURFACE_PREV);
     EXPECT_EQ(Text(Info()->SurfaceIndexField()), "1");
-    EXPECT_EQ(Text(Info()->SurfaceFlagsLabel()), "Flags: 64");
+    EXPECT_EQ(Text(Info()->SurfaceFlagsLabel()), "Flags: 0x40 (coloured)");
     Type(Info()->SurfaceIndexField(), "-3");
     EXPECT_EQ(Text(Info()->SurfaceIndexField()), "0");
-    EXPECT_EQ(Text(Info()->SurfaceFlagsLabel()), "Flags: -64");
+    EXPECT_EQ(Text(Info()->SurfaceFlagsLabel()), "Flags: 0xC0 (textured, coloured)");
     Type(Info()->SurfaceIndexField(), "2");
     EXPECT_EQ(Items(Info()->SurfaceIndicesList()),
               (std::vector<std::string>{"9 (91,-92,93)", "8 (81,-82,83)", "7 (71,-72,73)"}));

@@ -132,6 +132,17 @@ void GuiTest::Refresh() {
     App()->forceRefresh();
 }
 
+void GuiTest::LayOut() {
+    Window->layout();
+    std::function<void(FXWindow*)> layOut = [&](FXWindow* parent) {
+        for (FXWindow* w = parent->getFirst(); w; w = w->getNext()) {
+            if (w->isComposite() && w->shown()) w->layout();
+            layOut(w);
+        }
+    };
+    layOut(Window);
+}
+
 void GuiTest::ChooseFile(const std::string& path) { FileAnswers.push_back(path); }
 
 void GuiTest::AnswerModal(std::function<FXuint(FXDialogBox&)> answer) { ModalAnswers.push_back(std::move(answer)); }

@@ -64,6 +64,9 @@ protected:
     void Type(FXTextField* field, const std::string& text, bool enter = false);
     // Runs the toolkit's update pass and pending events (repaints, SEL_UPDATE).
     void Refresh();
+    // Lays the whole window out now, top down, as the toolkit does when it is idle: widgets take
+    // the sizes their texts set since the last pass need.
+    void LayOut();
 
     // Answers for the next file dialogs, in order. An empty path cancels.
     void ChooseFile(const std::string& path);
