@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "common/TextNumber.h"
+#include "edit/FieldChecks.h"
 
 namespace moldrake {
 
@@ -263,16 +264,53 @@ void FileInfoPanel::StepVertex(int step) {
     if (StepBrowserField(vertexIndex_, doc_->Model().NumVertices, step)) ShowVertex();
 }
 
+FXTextField* FileInfoPanel::BoxField(int field) const {
+    return field < 3 ? boundsMin_[field] : boundsMax_[field - 3];
+}
+
+int32_t& FileInfoPanel::ModelBoxValue(ShpHeader& header, int field) {
+    return field < 3 ? header.BoundingBoxMin[field] : header.BoundingBoxMax[field - 3];
+}
+
 bool FileInfoPanel::BoxInFields(int32_t boxMin[3], int32_t boxMax[3]) const {
-    for (int axis = 0; axis < 3; ++axis) {
-        boxMin[axis] = int32_t(FieldNumber(boundsMin_[axis]));
-        boxMax[axis] = int32_t(FieldNumber(boundsMax_[axis]));
+    ShpHeader box = doc_->Model().Header;
+    for (int field = 0; field < 6; ++field) {
+        int32_t value = 0;
+        std::string why;
+        // A field that holds no coordinate (yet) stands for the model's value.
+        if (CheckBoxCoordinate(BoxField(field)->getText().text(), value, why)) ModelBoxValue(box, field) = value;
     }
+    std::copy(box.BoundingBoxMin, box.BoundingBoxMin + 3, boxMin);
+    std::copy(box.BoundingBoxMax, box.BoundingBoxMax + 3, boxMax);
     const ShpHeader& h = doc_->Model().Header;
     return !std::equal(boxMin, boxMin + 3, h.BoundingBoxMin) || !std::equal(boxMax, boxMax + 3, h.BoundingBoxMax);
 }
 
+bool FileInfoPanel::CommitBoxField(int field) {
+    int32_t value = 0;
+    std::string why;
+    const bool taken = CheckBoxCoordinate(BoxField(field)->getText().text(), value, why);
+    if (!taken) {
+        int32_t boxMin[3], boxMax[3];
+        BoxInFields(boxMin, boxMax);
+        doc_->RevertTyping(BoundingBoxEdit(boxMin, boxMax), field);
+    }
+    ShpHeader header = doc_->Model().Header;
+    const int32_t held = ModelBoxValue(header, field);
+    BoxField(field)->setText(FormatText("%i", int(held)));  // "12abc" shows as the 12 it is
+    if (!taken) {
+        static const char* const kNames[6] = {"Min x", "Min y", "Min z", "Max x", "Max y", "Max z"};
+        host_->TellUser("Bounding box", std::string(kNames[field]) + " keeps " + std::to_string(held) + ": " + why + ".");
+    }
+    return taken;
+}
+
 void FileInfoPanel::CommitBoundingBox() {
+    for (int field = 0; field < 6; ++field) {
+        int32_t value = 0;
+        std::string why;
+        if (!CheckBoxCoordinate(BoxField(field)->getText().text(), value, why)) CommitBoxField(field);
+    }
     int32_t boxMin[3], boxMax[3];
     if (BoxInFields(boxMin, boxMax)) DoEdit(*doc_, *host_, BoundingBoxEdit(boxMin, boxMax));
 }
@@ -306,7 +344,8 @@ long FileInfoPanel::onCalculate(FXObject*, FXSelector, void*) {
 }
 
 // A key in a box field makes the six fields the model's box, one undo step for the run of typing
-// in that field; Enter or the focus leaving the field ends the run.
+// in that field; Enter or the focus leaving the field ends the run. Text that holds no coordinate
+// changes nothing while it is typed, and is refused when it is committed (the run is taken back).
 long FileInfoPanel::onBoundsField(FXObject* sender, FXSelector sel, void*) {
     int field = 6;  // a sender that is none of the six: the box as a whole
     for (int axis = 0; axis < 3; ++axis) {
@@ -315,7 +354,10 @@ long FileInfoPanel::onBoundsField(FXObject* sender, FXSelector sel, void*) {
     }
     int32_t boxMin[3], boxMax[3];
     if (BoxInFields(boxMin, boxMax)) EditTyped(BoundingBoxEdit(boxMin, boxMax), field);
-    if (FXSELTYPE(sel) == SEL_COMMAND) doc_->CloseStep();
+    if (FXSELTYPE(sel) == SEL_COMMAND) {
+        if (field < 6) CommitBoxField(field);
+        doc_->CloseStep();
+    }
     return 1;
 }
 

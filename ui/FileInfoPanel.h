@@ -39,7 +39,8 @@ public:
     ~FileInfoPanel() override;
 
     // Takes the box the six fields show into the model (an edit) when it differs: what a save
-    // writes is what the page shows.
+    // writes is what the page shows. A field that holds no coordinate is refused as when it is
+    // committed.
     void CommitBoundingBox();
 
     FXTabItem* TabItem() const { return TabItemOf(this); }
@@ -98,8 +99,16 @@ private:
     void ShowHeader();
     void ShowVertex();
     void StepVertex(int step);
-    // The box the six fields show; true when it is not the model's.
+    // Box field 0..5: min x, y, z, max x, y, z; and its value in a header.
+    FXTextField* BoxField(int field) const;
+    static int32_t& ModelBoxValue(ShpHeader& header, int field);
+    // The box the six fields show (a field with no coordinate in it: the model's value); true
+    // when it is not the model's.
     bool BoxInFields(int32_t boxMin[3], int32_t boxMax[3]) const;
+    // A box field's value committed: a coordinate stays (the field shows it as the model holds
+    // it); text that is none is refused (its run of typing taken back, the user told). True when
+    // it was a coordinate.
+    bool CommitBoxField(int field);
     void FillMaterialList();
     // Makes `position` the material list's current and selected item and shows its entry.
     void ShowCurrentMaterial(int position);

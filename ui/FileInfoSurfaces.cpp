@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "edit/FieldChecks.h"
 #include "ui/FileInfoPanel.h"
 #include "ui/MaterialSelectorDialog.h"
 
@@ -179,18 +180,24 @@ long FileInfoPanel::onShowCurrentMaterial(FXObject*, FXSelector, void*) {
     return 1;
 }
 
+// An ID that is no number, out of 0..255 or another entry's is refused: the field shows the entry's
+// ID again and the user is told why.
 long FileInfoPanel::onSetMaterialId(FXObject*, FXSelector, void*) {
     const ShpModel& model = doc_->Model();
     const int current = materialList_->getCurrentItem();
     if (current < 0 || current >= MaterialCount(model)) return 1;
     const ShpMaterialRef& entry = model.Materials[size_t(current)];
-    const long long id = FieldNumber(materialId_);
-    if (id < 0 || id > 255) {
-        materialId_->setText(FormatText("%i", int(entry.ID)));
+    uint8_t id = 0;
+    std::string why;
+    const bool taken = CheckMaterialId(model, current, materialId_->getText().text(), id, why);
+    const int kept = entry.ID;
+    materialId_->setText(FormatText("%i", taken ? int(id) : kept));
+    if (!taken) {
+        host_->TellUser("Material ID", EntryName(entry) + " keeps the ID " + std::to_string(kept) + ": " + why + ".");
         return 1;
     }
     // Surfaces now find (or no longer find) this entry by its ID.
-    if (entry.ID != uint8_t(id)) DoEdit(*doc_, *host_, MaterialIdEdit(model, current, uint8_t(id)));
+    if (entry.ID != id) DoEdit(*doc_, *host_, MaterialIdEdit(model, current, id));
     return 1;
 }
 
@@ -288,19 +295,32 @@ long FileInfoPanel::onShowSurface(FXObject*, FXSelector, void*) {
     return 1;
 }
 
-// Each key typed in the field stores the surface's material: one undo step for the run of typing,
-// which Enter or the focus leaving the field ends.
+// Each key typed in the field that makes it an ID of the material table stores the surface's
+// material: one undo step for the run of typing, which Enter or the focus leaving the field ends.
+// Text on its way to an ID ("", "-", an ID half typed) stores nothing; text that is still no
+// material of the table when it is committed is refused: the run is taken back, the field shows
+// the surface's material again and the user is told why.
 long FileInfoPanel::onSurfaceMaterial(FXObject*, FXSelector sel, void*) {
+    const bool committed = FXSELTYPE(sel) == SEL_COMMAND;
     const ShpModel& model = doc_->Model();
     const int count = SurfaceCount(model);
     if (!FieldEmpty(surfaceIndex_) && count > 0) {
-        const long long s = CorrectBrowserIndex(surfaceIndex_, count);
-        // The low 8 bits, no range check: 300 stores 44, -1 stores 255, an empty field 0.
-        const uint8_t material = uint8_t(FieldNumber(surfaceMaterial_) & 0xFF);
-        FillSurfaceLists(int(s));
-        if (model.Surfaces[size_t(s)].Material != material) EditTyped(SurfaceMaterialEdit(int(s), material), 0);
+        const int s = int(CorrectBrowserIndex(surfaceIndex_, count));
+        FillSurfaceLists(s);
+        uint8_t material = 0;
+        std::string why;
+        if (CheckSurfaceMaterial(model, surfaceMaterial_->getText().text(), material, why)) {
+            if (model.Surfaces[size_t(s)].Material != material) EditTyped(SurfaceMaterialEdit(s, material), 0);
+            if (committed) surfaceMaterial_->setText(FormatText("%i", int(material)));
+        } else if (committed) {
+            doc_->RevertTyping(SurfaceMaterialEdit(s, 0), 0);
+            const int kept = doc_->Model().Surfaces[size_t(s)].Material;
+            surfaceMaterial_->setText(FormatText("%i", kept));
+            host_->TellUser("Surface material",
+                            "Surface " + std::to_string(s) + " keeps material " + std::to_string(kept) + ": " + why + ".");
+        }
     }
-    if (FXSELTYPE(sel) == SEL_COMMAND) doc_->CloseStep();
+    if (committed) doc_->CloseStep();
     return 1;
 }
 

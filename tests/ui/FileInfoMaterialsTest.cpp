@@ -55,18 +55,38 @@ TEST_F(FileInfoMaterialsTest, AClickInASurfaceListRedisplaysTheCurrentEntry) {
     EXPECT_EQ(Detail(0), "SPRFile: ENG.SPR");
 }
 
-TEST_F(FileInfoMaterialsTest, IdFieldAcceptsZeroTo255) {
+// An ID is a number from 0 to 255 that no other entry uses: anything else is refused with the
+// reason, and the field shows the entry's ID again.
+TEST_F(FileInfoMaterialsTest, IdFieldTakesAFreeIdFrom0To255) {
     OpenWithLibraries();
     Show(SampleModel());
     Materials()->setCurrentItem(1);
     CommandTo(Info(), FileInfoPanel::ID_INFO_LIST, Materials());
 
-    Type(Info()->MaterialIdField(), "256", true);
-    EXPECT_EQ(Text(Info()->MaterialIdField()), "2");  // restored
-    EXPECT_EQ(Model().Materials[1].ID, 2);
-    EXPECT_FALSE(Doc().IsModified(DocumentFile::Model));
-    Type(Info()->MaterialIdField(), "-1", true);
+    const std::string keeps = "Material ID: SHARED keeps the ID 2: ";
+    struct Case {
+        const char* typed;
+        std::string why;
+    } refused[] = {
+        {"256", keeps + "256 is not an ID (IDs go from 0 to 255)."},
+        {"-1", keeps + "-1 is not an ID (IDs go from 0 to 255)."},
+        {"abc", keeps + "\"abc\" is not a number."},
+        {"4", keeps + "the ID 4 is already used by ENGINE (each entry needs an ID of its own: surfaces find their "
+                      "material by it)."},
+    };
+    for (const Case& c : refused) {
+        Messages.clear();
+        Type(Info()->MaterialIdField(), c.typed, true);
+        ASSERT_EQ(Messages.size(), 1u) << c.typed;
+        EXPECT_EQ(OneLine(Messages[0]), c.why);
+        EXPECT_EQ(Text(Info()->MaterialIdField()), "2");  // restored
+        EXPECT_EQ(Model().Materials[1].ID, 2);
+        EXPECT_FALSE(Doc().IsModified(DocumentFile::Model));
+    }
+    Messages.clear();
+    Type(Info()->MaterialIdField(), "2abc", true);  // its own ID: nothing to say, nothing changes
     EXPECT_EQ(Text(Info()->MaterialIdField()), "2");
+    EXPECT_FALSE(Doc().IsModified(DocumentFile::Model));
 
     Type(Info()->MaterialIdField(), "255", true);
     EXPECT_EQ(Text(Info()->MaterialIdField()), "255");
@@ -74,6 +94,7 @@ TEST_F(FileInfoMaterialsTest, IdFieldAcceptsZeroTo255) {
     EXPECT_TRUE(Doc().IsModified(DocumentFile::Model));
     EXPECT_STREQ(Window->getTitle().text(), "Moldrake v0.04 *");
     EXPECT_EQ(Model().Materials[0].ID, 1);
+    EXPECT_TRUE(Messages.empty()) << Messages[0];
 }
 
 TEST_F(FileInfoMaterialsTest, ReplaceWithANameInSmallLetters) {

@@ -91,28 +91,75 @@ TEST_F(FileInfoSurfacesTest, SurfaceBrowserShowsTheCorrectedIndex) {
               (std::vector<std::string>{"9 (91,-92,93)", "8 (81,-82,83)", "7 (71,-72,73)"}));
 }
 
-TEST_F(FileInfoSurfacesTest, SurfaceMaterialFieldStoresTheLowEightBits) {
+// The field takes the IDs of the material table (1 to 4 here): each key that makes the text one of
+// them stores it; text on its way to one stores nothing.
+TEST_F(FileInfoSurfacesTest, SurfaceMaterialFieldStoresTheIdsOfTheTable) {
     OpenWithLibraries();
     Show(SampleModel());
     Type(Info()->SurfaceIndexField(), "1");
+    ASSERT_EQ(Model().Surfaces[1].Material, 2);
     struct Case {
         const char* typed;
         int stored;
-    } cases[] = {{"", 0}, {"7", 7}, {"300", 44}, {"256", 0}, {"-1", 255}, {"12abc", 12}};
+    } cases[] = {{"", 2}, {"4", 4}, {"300", 4}, {"-", 4}, {"-1", 4}, {"3abc", 3}, {"9", 3}, {"1", 1}};
     for (const Case& c : cases) {
         Type(Info()->SurfaceMaterialField(), c.typed);
         EXPECT_EQ(Model().Surfaces[1].Material, c.stored) << "typed " << c.typed;
-        EXPECT_EQ(Text(Info()->SurfaceMaterialField()), c.typed);  // the field keeps what was typed
+        EXPECT_EQ(Text(Info()->SurfaceMaterialField()), c.typed);  // the field keeps what is typed
     }
+    EXPECT_TRUE(Messages.empty()) << "nothing is said while typing";
     EXPECT_EQ(Model().Surfaces[0].Material, 1);
     EXPECT_TRUE(Doc().IsModified(DocumentFile::Model));
     EXPECT_EQ(Items(Info()->SurfaceIndicesList()).size(), 4u);
+    Type(Info()->SurfaceMaterialField(), "2abc", true);  // committed: shown as the ID stored
+    EXPECT_EQ(Model().Surfaces[1].Material, 2);
+    EXPECT_EQ(Text(Info()->SurfaceMaterialField()), "2");
 
     // The store goes to the surface named by the index field, corrected first.
     Info()->SurfaceIndexField()->setText("9");
-    Type(Info()->SurfaceMaterialField(), "5");
+    Type(Info()->SurfaceMaterialField(), "4");
     EXPECT_EQ(Text(Info()->SurfaceIndexField()), "2");
-    EXPECT_EQ(Model().Surfaces[2].Material, 5);
+    EXPECT_EQ(Model().Surfaces[2].Material, 4);
+}
+
+// A value committed that is no material of the table is refused: the user is told why, the
+// surface keeps the material it had before the typing, and the field shows it.
+TEST_F(FileInfoSurfacesTest, SurfaceMaterialThatIsNoIdOfTheTableIsRefused) {
+    OpenWithLibraries();
+    ShpModel model = SampleModel();
+    SetMaterials(model, {Entry("HULL", 1), Entry("SHARED", 2), Entry("A", 3), Entry("B", 4), Entry("C", 5)});
+    Show(model);
+    Type(Info()->SurfaceIndexField(), "1");
+    struct Case {
+        const char* typed;
+        const char* why;
+    } cases[] = {
+        {"9", "Surface material: Surface 1 keeps material 2: no entry of the material table has the ID 9 "
+              "(its IDs are 1, 2, 3, 4 and 5)."},
+        {"-5", "Surface material: Surface 1 keeps material 2: -5 is not an ID (IDs go from 0 to 255)."},
+        {"abc", "Surface material: Surface 1 keeps material 2: \"abc\" is not a number."},
+        {"", "Surface material: Surface 1 keeps material 2: the field holds no number."},
+    };
+    for (const Case& c : cases) {
+        Messages.clear();
+        Type(Info()->SurfaceMaterialField(), "5");  // a value of the table on the way
+        Type(Info()->SurfaceMaterialField(), c.typed, true);
+        ASSERT_EQ(Messages.size(), 1u) << c.typed;
+        EXPECT_EQ(OneLine(Messages[0]), c.why);
+        EXPECT_EQ(MessageKinds[0], MessageKind::Failure);
+        EXPECT_EQ(Model().Surfaces[1].Material, 2) << c.typed;
+        EXPECT_EQ(Text(Info()->SurfaceMaterialField()), "2") << c.typed;
+        EXPECT_FALSE(Doc().CanUndo()) << "a refused run leaves no step";
+        EXPECT_FALSE(Doc().IsModified(DocumentFile::Model));
+    }
+    // An empty table takes no material at all.
+    SetMaterials(model, {});
+    Show(model);
+    Messages.clear();
+    Type(Info()->SurfaceMaterialField(), "0", true);
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_NE(Messages[0].find("the material table has no entries"), std::string::npos) << Messages[0];
+    EXPECT_EQ(Model().Surfaces[0].Material, 1);
 }
 
 TEST_F(FileInfoSurfacesTest, EditsInTheTabAreSavedAndLoadBack) {
@@ -130,7 +177,7 @@ TEST_F(FileInfoSurfacesTest, EditsInTheTabAreSavedAndLoadBack) {
     CommandTo(Info(), FileInfoPanel::ID_MATERIAL_REMOVE);
     // A surface's material and the box.
     Type(Info()->SurfaceIndexField(), "2");
-    Type(Info()->SurfaceMaterialField(), "300");
+    Type(Info()->SurfaceMaterialField(), "42");  // the ID given above
     Type(Info()->BoundsMinField(2), "-99");
 
     ChooseFile(Path("EDITED.SHP"));
@@ -147,7 +194,7 @@ TEST_F(FileInfoSurfacesTest, EditsInTheTabAreSavedAndLoadBack) {
     EXPECT_EQ(back.Materials[0].ID, 1);
     EXPECT_EQ(back.Materials[1].ID, 42);
     EXPECT_EQ(back.Materials[3].ID, 0);
-    EXPECT_EQ(back.Surfaces[2].Material, 44);
+    EXPECT_EQ(back.Surfaces[2].Material, 42);
     EXPECT_EQ(back.Header.BoundingBoxMin[2], -99);
     EXPECT_EQ(Text(Info()->BoundsMinField(2)), "-99");
     EXPECT_EQ(Text(Info()->MaterialIdField()), "1");

@@ -74,7 +74,7 @@ TEST_F(UndoTest, EveryKindOfModelEditGoesBackAndForth) {
         {"Replace", [&] { SelectMaterialEntry(0); ChooseInSelector(2); CommandTo(Info(), FileInfoPanel::ID_MATERIAL_REPLACE); }},
         {"Add", [&] { ChooseInSelector(1); CommandTo(Info(), FileInfoPanel::ID_MATERIAL_ADD); }},
         {"Remove", [&] { SelectMaterialEntry(2); CommandTo(Info(), FileInfoPanel::ID_MATERIAL_REMOVE); }},
-        {"surface material", [&] { Type(Info()->SurfaceIndexField(), "3"); Type(Info()->SurfaceMaterialField(), "200"); }},
+        {"surface material", [&] { Type(Info()->SurfaceIndexField(), "3"); Type(Info()->SurfaceMaterialField(), "4"); }},
         {"box field", [&] { Type(Info()->BoundsMaxField(1), "4321", true); }},
         {"Calculate", [&] { CommandTo(Info(), FileInfoPanel::ID_CALCULATE); },
          [&] {  // a box the vertices do not give
@@ -124,7 +124,7 @@ TEST_F(UndoTest, OneHistoryAcrossTabsAndLibraries) {
     // A model edit on "File Information", then a library edit and a rename on "Materials".
     Window->TabBook()->setCurrent(1);
     Type(Info()->SurfaceIndexField(), "0");
-    Type(Info()->SurfaceMaterialField(), "9");
+    Type(Info()->SurfaceMaterialField(), "3");
     Window->TabBook()->setCurrent(2);
     Mats()->LibraryTabBook()->setCurrent(1);  // MOTHS.MAT
     Mats()->LibraryList(1)->setCurrentItem(0);
