@@ -160,7 +160,9 @@ footer{padding:8px 16px;color:#666;font-size:12px}
 )";
 
 // The page's script: the search box, and the one viewer, which gets its model from the model's
-// script (added to the page on demand; it calls MoldrakeGallery.show with a data: URI).
+// script (added to the page on demand; it calls MoldrakeGallery.show with a data: URI). The
+// viewer's own script, a megabyte, is added when a model is first opened, so that it does not
+// hold up the grid.
 const char kPageScript[] = R"(
 (function () {
   var cards = Array.prototype.slice.call(document.querySelectorAll('#grid .card'));
@@ -181,7 +183,14 @@ const char kPageScript[] = R"(
   var overlay = document.getElementById('viewer'), stage = document.getElementById('stage');
   var title = document.getElementById('title'), message = document.getElementById('message');
   var download = document.getElementById('download');
-  var viewer = null, wanted = null;
+  var viewer = null, wanted = null, viewerScript = null;
+  function addScript(src, failed) {
+    var script = document.createElement('script');
+    script.src = src;
+    script.onload = function () { script.remove(); };
+    script.onerror = function () { script.remove(); message.textContent = src + ' could not be read.'; failed(); };
+    document.head.appendChild(script);
+  }
   function close() {
     overlay.hidden = true;
     wanted = null;
@@ -206,14 +215,14 @@ const char kPageScript[] = R"(
     viewer.addEventListener('error', function () { message.textContent = 'The model could not be shown.'; });
     stage.appendChild(viewer);
     overlay.hidden = false;
-    var script = document.createElement('script');
-    script.src = 'models/' + file + '.js';
-    script.onload = function () { script.remove(); };
-    script.onerror = function () { script.remove(); message.textContent = 'models/' + file + '.js could not be read.'; };
-    document.head.appendChild(script);
+    if (!viewerScript) {
+      viewerScript = document.body.getAttribute('data-viewer-script');
+      addScript(viewerScript, function () { viewerScript = null; });
+    }
+    addScript('models/' + file + '.js', function () {});
   }
   window.MoldrakeGallery = {
-    show: function (file, uri) { if (viewer && file === wanted) viewer.src = uri; }
+    show: function (file, uri) { if (viewer && file === wanted) viewer.setAttribute('src', uri); }
   };
   cards.forEach(function (c) {
     c.addEventListener('click', function () { open(c); });
@@ -240,8 +249,8 @@ std::string Page(const std::string& source, const std::vector<Card>& cards, cons
     std::ostringstream html;
     html << "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">\n"
             "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>"
-         << title << " - Moldrake gallery</title>\n<style>" << kPageStyle << "</style>\n"
-         << "<script defer src=\"" << kPageViewerScript << "\"></script>\n</head><body>\n<header><h1>"
+         << title << " - Moldrake gallery</title>\n<style>" << kPageStyle << "</style>\n</head><body data-viewer-script=\""
+         << kPageViewerScript << "\">\n<header><h1>"
          << title << "</h1><input id=\"search\" type=\"search\" placeholder=\"Search names and materials\""
             " aria-label=\"Search names and materials\" autofocus><span id=\"count\"></span></header>\n<main id=\"grid\">\n";
     size_t failed = 0;

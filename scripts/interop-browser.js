@@ -7,7 +7,8 @@
 //                                                 no console error; no request outside GALLERY.
 //                                                 Screenshots go to SHOTS. Exit status 1 on any
 //                                                 failure.
-//   node interop-browser.js first-paint GALLERY   how long a big gallery takes to show its first
+//   node interop-browser.js first-thumbnails GALLERY
+//                                                 how long a big gallery takes to show its first
 //                                                 thumbnails (printed, not judged)
 //
 // Environment: CHROMIUM (default /usr/bin/chromium).
@@ -215,39 +216,45 @@ async function checkGallery(gallery, shots) {
   return failures === 0;
 }
 
-async function firstPaint(gallery) {
+// From the start of the navigation to the frame in which every thumbnail in view has loaded, for
+// a few loads without the browser's cache; printed with their median.
+async function firstThumbnails(gallery) {
   const root = pathToFileURL(path.resolve(gallery)).href + '/';
   const session = await launch();
+  const times = [];
   try {
     const page = await session.browser.newPage();
-    await page.goto('about:blank');
-    await page.goto(root + 'index.html', { waitUntil: 'domcontentloaded' });
-    // From the start of the navigation to the frame in which every thumbnail in view has loaded.
-    const t = await page.evaluate(() => new Promise((resolve) => {
-      function look() {
-        const inView = [...document.querySelectorAll('#grid img')].filter((img) => {
-          const r = img.getBoundingClientRect();
-          return r.top < innerHeight && r.bottom > 0;
-        });
-        if (inView.length && inView.every((img) => img.complete && img.naturalWidth > 0)) {
-          const paint = performance.getEntriesByName('first-contentful-paint')[0];
-          resolve({
-            thumbs: performance.now(), inView: inView.length,
-            firstPaint: paint ? paint.startTime : null,
-            cards: document.querySelectorAll('#grid .card').length,
-            loaded: performance.getEntriesByType('resource').filter((e) => /\.png$/.test(e.name)).length,
+    await page.setCacheEnabled(false);
+    for (let run = 0; run < 5; ++run) {
+      await page.goto('about:blank');
+      await page.goto(root + 'index.html', { waitUntil: 'domcontentloaded' });
+      const t = await page.evaluate(() => new Promise((resolve) => {
+        function look() {
+          const all = [...document.querySelectorAll('#grid img')];
+          const inView = all.filter((img) => {
+            const r = img.getBoundingClientRect();
+            return r.top < innerHeight && r.bottom > 0;
           });
-        } else {
-          requestAnimationFrame(look);
+          if (inView.length && inView.every((img) => img.complete && img.naturalWidth > 0)) {
+            resolve({
+              ms: performance.now(), inView: inView.length, cards: all.length,
+              loaded: all.filter((img) => img.complete && img.naturalWidth > 0).length,
+            });
+          } else {
+            requestAnimationFrame(look);
+          }
         }
-      }
-      look();
-    }));
-    console.log(`first paint ${t.firstPaint === null ? 'n/a' : t.firstPaint.toFixed(0) + ' ms'}, the ${t.inView} ` +
-      `thumbnails in view shown at ${t.thumbs.toFixed(0)} ms; ${t.cards} cards, ${t.loaded} thumbnails loaded so far`);
+        look();
+      }));
+      times.push(t.ms);
+      if (run === 0) console.log(`${t.cards} cards; the ${t.inView} thumbnails in view shown, ${t.loaded} loaded in all`);
+    }
   } finally {
     await close(session);
   }
+  const sorted = [...times].sort((a, b) => a - b);
+  console.log(`first thumbnails shown after ${times.map((t) => t.toFixed(0)).join(', ')} ms ` +
+    `(median ${sorted[Math.floor(sorted.length / 2)].toFixed(0)} ms, target < 1000 ms)`);
   return true;
 }
 
@@ -255,9 +262,9 @@ async function firstPaint(gallery) {
   const [mode, gallery, shots] = process.argv.slice(2);
   let ok;
   if (mode === 'check' && gallery && shots) ok = await checkGallery(gallery, shots);
-  else if (mode === 'first-paint' && gallery) ok = await firstPaint(gallery);
+  else if (mode === 'first-thumbnails' && gallery) ok = await firstThumbnails(gallery);
   else {
-    console.error('usage: node interop-browser.js check GALLERY SHOTS | first-paint GALLERY');
+    console.error('usage: node interop-browser.js check GALLERY SHOTS | first-thumbnails GALLERY');
     process.exit(2);
   }
   process.exit(ok ? 0 : 1);
