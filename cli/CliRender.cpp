@@ -192,7 +192,7 @@ std::vector<ModelSource> CollectModels(const std::string& source, std::string& e
             const std::string name = archive.Entries[i].NameText();
             if (!IsModelName(name)) continue;
             ModelSource model;
-            model.Name = name;
+            model.Name = UnpaddedName(name);
             archive.ReadEntry(i, model.Data, &model.ReadError);
             models.push_back(std::move(model));
         }

@@ -11,6 +11,16 @@
 
 namespace moldrake::cli {
 
+std::string UnpaddedName(const std::string& name) {
+    auto trimRight = [](std::string s) {
+        while (!s.empty() && s.back() == ' ') s.pop_back();
+        return s;
+    };
+    size_t dot = name.rfind('.');
+    if (dot == std::string::npos) return trimRight(name);
+    return trimRight(trimRight(name.substr(0, dot)) + name.substr(dot));
+}
+
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -52,17 +62,6 @@ std::string NotFoundReason(const GameResources& res) {
         if (a->NumEntries == 0 && !a->Path.empty() && !a->OpenError.empty())
             why += " (" + a->Path + ": " + a->OpenError + ")";
     return why;
-}
-
-// The entry name without its padding: "HARDWAR .PAL" becomes "HARDWAR.PAL".
-std::string UnpaddedName(const std::string& name) {
-    auto trimRight = [](std::string s) {
-        while (!s.empty() && s.back() == ' ') s.pop_back();
-        return s;
-    };
-    size_t dot = name.rfind('.');
-    if (dot == std::string::npos) return trimRight(name);
-    return trimRight(trimRight(name.substr(0, dot)) + name.substr(dot));
 }
 
 int ResList(const Args& args) {
