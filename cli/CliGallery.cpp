@@ -32,6 +32,8 @@ namespace moldrake::cli {
 
 namespace {
 
+#ifdef MOLDRAKE_HAVE_RENDER
+
 // The viewer's files in its npm package, and their names in the gallery.
 const char kViewerScript[] = "dist/model-viewer-umd.min.js";  // the classic-script (UMD) build
 const char kViewerLicence[] = "LICENSE";
@@ -289,8 +291,6 @@ std::string Page(const std::string& source, const std::vector<Card>& cards, cons
     return html.str();
 }
 
-#ifdef MOLDRAKE_HAVE_RENDER
-
 int RunGallery(const Args& args) {
     const std::string& source = args.Positional[0];
     const std::string& outDir = args.Positional[1];
@@ -312,7 +312,7 @@ int RunGallery(const Args& args) {
     if (ec) return Fail(modelDir, ec.message());
     for (const auto& [name, bytes] : {std::pair<const char*, const Bytes&>{kPageViewerScript, viewer.Script},
                                       {kPageViewerLicence, viewer.Licence}})
-        if (!WriteFileAtomic(outDir + "/" + name, bytes, &error)) return Fail(outDir + "/" + name, error);
+        if (!WriteGeneratedFile(outDir + "/" + name, bytes, &error)) return Fail(outDir + "/" + name, error);
 
     GameResources res;
     LoadGameResources(args, res);
@@ -338,11 +338,11 @@ int RunGallery(const Args& args) {
         std::vector<std::string> warnings;
         if (why.empty() && !BuildGltf(model, res, scale, GltfContainer::Binary, card.File, gltf, &why, &warnings))
             why = "no glTF: " + why;
-        if (why.empty() && !WriteFileAtomic(base + ".glb", gltf[0].Data, &why)) why = "not written: " + why;
+        if (why.empty() && !WriteGeneratedFile(base + ".glb", gltf[0].Data, &why)) why = "not written: " + why;
         if (why.empty()) {
             const std::string script = "MoldrakeGallery.show(\"" + card.File + "\", \"data:model/gltf-binary;base64," +
                                        Base64(gltf[0].Data) + "\");\n";
-            if (!WriteFileAtomic(base + ".js", script, &why)) why = "not written: " + why;
+            if (!WriteGeneratedFile(base + ".js", script, &why)) why = "not written: " + why;
         }
         if (why.empty()) WriteThumbnail(model, res, view, context, base + ".png", why);
         progress.Interrupt();

@@ -207,7 +207,9 @@ bool WriteThumbnail(const ShpModel& model, const GameResources& res, ViewParams 
     Renderer renderer;
     renderer.Prepare(model, res, view.ZFighting);
     renderer.Draw(model, view);
-    if (WritePng(path, context.ReadRgb(), view.Width, view.Height, 3, &why)) return true;
+    Bytes png;
+    if (EncodePng(context.ReadRgb(), view.Width, view.Height, 3, png, &why) && WriteGeneratedFile(path, png, &why))
+        return true;
     why = "picture not written: " + why;
     return false;
 }

@@ -52,7 +52,11 @@ bool ReadWholeFile(const std::string& path, std::string& out, std::string* error
     return ReadWholeFileInto(path, out, error);
 }
 
-bool WriteFileAtomic(const std::string& path, const void* data, size_t size, std::string* error) {
+namespace {
+
+// Writes a temporary file beside `path` (flushed to the disk when `sync`), then renames it over
+// the target.
+bool WriteBesideAndRename(const std::string& path, const void* data, size_t size, std::string* error, bool sync) {
     auto fail = [&](const std::string& why) {
         if (error) *error = why;
         return false;
@@ -86,7 +90,7 @@ bool WriteFileAtomic(const std::string& path, const void* data, size_t size, std
         p += w;
         left -= size_t(w);
     }
-    if (why.empty() && ::fsync(fd) != 0 && errno != EINVAL) why = std::strerror(errno);
+    if (why.empty() && sync && ::fsync(fd) != 0 && errno != EINVAL) why = std::strerror(errno);
     // Keep the permissions an existing target had; new files get the usual 0666 & ~umask.
     if (why.empty()) {
         struct stat st {};
@@ -105,6 +109,16 @@ bool WriteFileAtomic(const std::string& path, const void* data, size_t size, std
         return fail(why);
     }
     return true;
+}
+
+}  // namespace
+
+bool WriteFileAtomic(const std::string& path, const void* data, size_t size, std::string* error) {
+    return WriteBesideAndRename(path, data, size, error, true);
+}
+
+bool WriteGeneratedFile(const std::string& path, const void* data, size_t size, std::string* error) {
+    return WriteBesideAndRename(path, data, size, error, false);
 }
 
 std::string DirName(const std::string& path) {

@@ -23,6 +23,16 @@ inline bool WriteFileAtomic(const std::string& path, const std::string& text, st
     return WriteFileAtomic(path, text.data(), text.size(), error);
 }
 
+// The same for files made in bulk that a rerun makes again (a gallery's pictures and models):
+// written beside the target and renamed into place, but not waited for until on the disk.
+bool WriteGeneratedFile(const std::string& path, const void* data, size_t size, std::string* error = nullptr);
+inline bool WriteGeneratedFile(const std::string& path, const Bytes& data, std::string* error = nullptr) {
+    return WriteGeneratedFile(path, data.data(), data.size(), error);
+}
+inline bool WriteGeneratedFile(const std::string& path, const std::string& text, std::string* error = nullptr) {
+    return WriteGeneratedFile(path, text.data(), text.size(), error);
+}
+
 // Test hook: when set, the next atomic write fails after writing this many bytes (simulates a
 // writer stopped half way / a full disk). Reset to -1 after it has fired once.
 extern long long FailNextWriteAfterBytes;

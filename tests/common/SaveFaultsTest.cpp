@@ -93,6 +93,10 @@ std::vector<SaveCase> Cases() {
          [](const std::string& path, std::string* error) {
              return SomeResources().ConvertSprToBmp("HULL.SPR", path, error) == BmpConversion::Written;
          }},
+        {"generated file (a gallery's)", "0001.js",
+         [](const std::string& path, std::string* error) {
+             return WriteGeneratedFile(path, std::string(kLimit * 3, 'x'), error);
+         }},
         {"archive paths", "settings.txt",
          [](const std::string& path, std::string* error) {
              return WriteArchivePaths(path, "/games/hardwar/HardWar.RES", "/games/hardwar/HardUp.RES", error);
