@@ -1,5 +1,5 @@
-// The gallery that `moldrake-cli gallery` writes, in Debian's chromium (headless, software WebGL),
-// opened from file:// without any flag that loosens file access. Used by scripts/interop-browser.
+// The gallery that `moldrake-cli gallery` writes, in Debian's chromium (headless, software WebGL)
+// or firefox-esr, opened from file:// without any flag that loosens file access. Used by scripts/interop-browser.
 //
 //   node interop-browser.js check GALLERY SHOTS   every thumbnail shows; every model opens and is
 //                                                 drawn where its thumbnail shows it; the hidden
@@ -11,7 +11,8 @@
 //                                                 how long a big gallery takes to show its first
 //                                                 thumbnails (printed, not judged)
 //
-// Environment: CHROMIUM (default /usr/bin/chromium).
+// Environment: CHROMIUM (default /usr/bin/chromium); FIREFOX=/usr/bin/firefox-esr runs Firefox
+// instead (headless, it needs an X display for WebGL: scripts/interop-browser runs it under Xvfb).
 'use strict';
 const fs = require('fs');
 const os = require('os');
@@ -32,13 +33,18 @@ function check(ok, what) {
   console.log(`${ok ? 'ok    ' : 'FAILED'} ${what}`);
 }
 
+// Chromium, or with FIREFOX set (the path of Debian's firefox-esr) Firefox through WebDriver BiDi.
 async function launch() {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'moldrake-chromium-'));
+  const firefox = process.env.FIREFOX;
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), firefox ? 'moldrake-firefox-' : 'moldrake-chromium-'));
   const browser = await puppeteer.launch({
-    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    browser: firefox ? 'firefox' : 'chrome',
+    executablePath: firefox || process.env.CHROMIUM || '/usr/bin/chromium',
     headless: true,
     userDataDir: profile,
-    args: CHROMIUM_ARGS,
+    args: firefox ? [] : CHROMIUM_ARGS,
+    // Headless Firefox on a machine without a GPU blocks WebGL; Mesa's software renderer serves.
+    extraPrefsFirefox: { 'webgl.force-enabled': true },
     defaultViewport: { width: 1200, height: 800 },
   });
   return { browser, profile };
