@@ -62,7 +62,8 @@ bool LoadViewer(Viewer& viewer, std::string& error) {
         return false;
     }
     if (!ReadWholeFile(folder + "/" + kViewerLicence, viewer.Licence) || viewer.Licence.empty()) {
-        error = "the 3D viewer's licence " + folder + "/" + kViewerLicence + " is missing; the viewer is not copied without it";
+        error = "the 3D viewer's licence " + folder + "/" + kViewerLicence +
+                " is missing; the viewer is not copied without it";
         return false;
     }
     std::string package;
@@ -96,8 +97,16 @@ std::string Base64(const Bytes& data) {
     return out;
 }
 
-// "Drawn 37 of 100 models" on standard error while the gallery is made: one line rewritten in
-// place on a terminal, else a line a second at most.
+// A name from a folder or an archive on standard error: control characters (a terminal's escape
+// sequences) as "?".
+std::string Printable(std::string name) {
+    for (char& c : name)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    return name;
+}
+
+// "gallery: 37 of 100 models (NAME)" on standard error while the gallery is made: one line
+// rewritten in place on a terminal, else a line a second at most.
 class Progress {
 public:
     explicit Progress(size_t total) : Total(total), Terminal(isatty(STDERR_FILENO) == 1) {}
@@ -108,7 +117,7 @@ public:
         Last = now;
         std::ostringstream line;
         line << "gallery: " << done << " of " << Total << " models";
-        if (done < Total) line << " (" << name << ")";
+        if (done < Total) line << " (" << Printable(name) << ")";
         if (Terminal) {
             std::cerr << "\r\033[K" << line.str() << std::flush;
             Open = done < Total;
@@ -139,7 +148,8 @@ struct Card {
 
 const char kPageStyle[] = R"(
 body{font-family:sans-serif;margin:0;background:#f4f4f4;color:#222}
-header{position:sticky;top:0;z-index:1;background:#333;color:#fff;padding:8px 16px;display:flex;gap:16px;align-items:center;flex-wrap:wrap}
+header{position:sticky;top:0;z-index:1;background:#333;color:#fff;padding:8px 16px;display:flex;gap:16px;
+  align-items:center;flex-wrap:wrap}
 header h1{font-size:18px;margin:0;font-weight:normal}
 #search{font-size:15px;padding:4px 8px;width:22em;max-width:60vw}
 #grid{display:grid;grid-template-columns:repeat(auto-fill,minmax(210px,1fr));gap:12px;padding:16px}
@@ -150,7 +160,8 @@ header h1{font-size:18px;margin:0;font-weight:normal}
 .card .materials{color:#666;font-size:12px}
 #failed{padding:0 16px 16px}
 #failed li{margin:4px 0}
-#viewer{position:fixed;inset:0;z-index:2;background:rgba(0,0,0,.6);display:flex;align-items:center;justify-content:center}
+#viewer{position:fixed;inset:0;z-index:2;background:rgba(0,0,0,.6);display:flex;align-items:center;
+  justify-content:center}
 #viewer[hidden]{display:none}
 #panel{background:#fff;border-radius:6px;padding:10px;width:min(92vw,960px);display:flex;flex-direction:column;gap:6px}
 #panel .bar{display:flex;gap:12px;align-items:center}
@@ -228,7 +239,12 @@ const char kPageScript[] = R"(
   };
   cards.forEach(function (c) {
     c.addEventListener('click', function () { open(c); });
-    c.addEventListener('keydown', function (e) { if (e.key === 'Enter' || e.key === ' ') { e.preventDefault(); open(c); } });
+    c.addEventListener('keydown', function (e) {
+      if (e.key === 'Enter' || e.key === ' ') {
+        e.preventDefault();
+        open(c);
+      }
+    });
   });
   document.getElementById('close').addEventListener('click', close);
   overlay.addEventListener('click', function (e) { if (e.target === overlay) close(); });
@@ -251,10 +267,11 @@ std::string Page(const std::string& source, const std::vector<Card>& cards, cons
     std::ostringstream html;
     html << "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">\n"
             "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>"
-         << title << " - Moldrake gallery</title>\n<style>" << kPageStyle << "</style>\n</head><body data-viewer-script=\""
-         << kPageViewerScript << "\">\n<header><h1>"
+         << title << " - Moldrake gallery</title>\n<style>" << kPageStyle << "</style>\n</head>"
+         << "<body data-viewer-script=\"" << kPageViewerScript << "\">\n<header><h1>"
          << title << "</h1><input id=\"search\" type=\"search\" placeholder=\"Search names and materials\""
-            " aria-label=\"Search names and materials\" autofocus><span id=\"count\"></span></header>\n<main id=\"grid\">\n";
+            " aria-label=\"Search names and materials\" autofocus><span id=\"count\"></span></header>\n"
+            "<main id=\"grid\">\n";
     size_t failed = 0;
     for (const Card& card : cards) {
         if (!card.Problem.empty()) {
@@ -286,7 +303,8 @@ std::string Page(const std::string& source, const std::vector<Card>& cards, cons
             "<button id=\"close\" type=\"button\">Close</button></div><div id=\"stage\"></div>"
             "<div class=\"hint\">Drag to turn, wheel to zoom, right-drag to move.</div></div></div>\n"
             "<footer>Made by moldrake-cli gallery. 3D viewer: &lt;model-viewer&gt; "
-         << HtmlText(viewer.Version) << " (Apache-2.0, <a href=\"" << kPageViewerLicence << "\">licence</a>).</footer>\n"
+         << HtmlText(viewer.Version) << " (Apache-2.0, <a href=\"" << kPageViewerLicence
+         << "\">licence</a>).</footer>\n"
          << "<script>" << kPageScript << "</script>\n</body></html>\n";
     return html.str();
 }
@@ -345,10 +363,11 @@ int RunGallery(const Args& args) {
             if (!WriteGeneratedFile(base + ".js", script, &why)) why = "not written: " + why;
         }
         if (why.empty()) WriteThumbnail(model, res, view, context, base + ".png", why);
-        progress.Interrupt();
-        for (const std::string& w : warnings) std::cerr << "moldrake-cli: " << from.Name << ": warning: " << w << "\n";
+        if (!warnings.empty() || !why.empty()) progress.Interrupt();
+        for (const std::string& w : warnings)
+            std::cerr << "moldrake-cli: " << Printable(from.Name) << ": warning: " << w << "\n";
         if (!why.empty()) {
-            Fail(from.Name, why);
+            Fail(Printable(from.Name), why);
             card.Problem = why;
         } else {
             card.Vertices = model.NumVertices;

@@ -129,7 +129,8 @@ TEST_F(GltfTest, ExportHoldsTheModelAsTheViewShowsIt) {
     const tinygltf::Material& hiddenMaterial = g.materials[2];
     EXPECT_EQ(hiddenMaterial.alphaMode, "BLEND");
     EXPECT_EQ(hiddenMaterial.pbrMetallicRoughness.baseColorFactor[3], 0.0);
-    EXPECT_GT(hiddenMaterial.pbrMetallicRoughness.baseColorFactor[0] + hiddenMaterial.pbrMetallicRoughness.baseColorFactor[2], 0.0);
+    const std::vector<double>& hiddenColour = hiddenMaterial.pbrMetallicRoughness.baseColorFactor;
+    EXPECT_GT(hiddenColour[0] + hiddenColour[1] + hiddenColour[2], 0.0) << "the colour is kept";
     ASSERT_EQ(g.nodes[1].extensions.count("KHR_node_visibility"), 1u);
     const tinygltf::Value& visibility = g.nodes[1].extensions.at("KHR_node_visibility");
     ASSERT_TRUE(visibility.Has("visible"));
