@@ -20,9 +20,6 @@
 #include "gltf/Gltf.h"
 #include "scene/Framing.h"
 #include "shp/ShpModel.h"
-#ifdef MOLDRAKE_HAVE_RENDER
-#include "render/Offscreen.h"
-#endif
 
 #ifndef MOLDRAKE_MODEL_VIEWER_DIR
 #define MOLDRAKE_MODEL_VIEWER_DIR ""
@@ -312,18 +309,16 @@ std::string Page(const std::string& source, const std::vector<Card>& cards, cons
 int RunGallery(const Args& args) {
     const std::string& source = args.Positional[0];
     const std::string& outDir = args.Positional[1];
-    ViewParams view;
-    bool frame = true;
     std::string error;
-    if (!ReadView(args, "256x256", true, view, frame, error)) return Fail(source, error);
     float scale = 0;
     if (!ReadObjScale(ImportExportSettings().ScaleText, scale, &error)) return Fail(source, error);
     Viewer viewer;
     if (!LoadViewer(viewer, error)) return Fail(ViewerFolder(), error);
+    PictureBatch batch;
+    if (const int status = StartPictureBatch(args, batch)) return status;
+    const ViewParams& view = batch.View;
+    std::vector<ModelSource>& models = batch.Models;
 
-    std::vector<ModelSource> models = CollectModels(source, error);
-    if (!error.empty()) return Fail(source, error);
-    if (models.empty()) return Fail(source, "holds no .SHP or .WHP model");
     const std::string modelDir = outDir + "/models";
     std::error_code ec;
     std::filesystem::create_directories(modelDir, ec);
@@ -331,11 +326,6 @@ int RunGallery(const Args& args) {
     for (const auto& [name, bytes] : {std::pair<const char*, const Bytes&>{kPageViewerScript, viewer.Script},
                                       {kPageViewerLicence, viewer.Licence}})
         if (!WriteGeneratedFile(outDir + "/" + name, bytes, &error)) return Fail(outDir + "/" + name, error);
-
-    GameResources res;
-    LoadGameResources(args, res);
-    OffscreenContext context;
-    if (!context.Create(view.Width, view.Height, &error)) return Fail(source, error);
 
     const size_t digits = std::max<size_t>(4, std::to_string(models.size()).size());
     std::vector<Card> cards;
@@ -349,12 +339,12 @@ int RunGallery(const Args& args) {
         card.File.insert(0, digits - card.File.size(), '0');
         const std::string base = modelDir + "/" + card.File;
         ShpModel model;
-        std::string why = from.ReadError;
-        if (why.empty() && !model.LoadFromBytes(from.Data)) why = model.ShpLoadError;
+        std::string why;
+        LoadModel(from, model, why);
         from.Data = Bytes();
         std::vector<GltfFile> gltf;
         std::vector<std::string> warnings;
-        if (why.empty() && !BuildGltf(model, res, scale, GltfContainer::Binary, card.File, gltf, &why, &warnings))
+        if (why.empty() && !BuildGltf(model, batch.Res, scale, GltfContainer::Binary, card.File, gltf, &why, &warnings))
             why = "no glTF: " + why;
         if (why.empty() && !WriteGeneratedFile(base + ".glb", gltf[0].Data, &why)) why = "not written: " + why;
         if (why.empty()) {
@@ -362,7 +352,7 @@ int RunGallery(const Args& args) {
                                        Base64(gltf[0].Data) + "\");\n";
             if (!WriteGeneratedFile(base + ".js", script, &why)) why = "not written: " + why;
         }
-        if (why.empty()) WriteThumbnail(model, res, view, context, base + ".png", why);
+        if (why.empty()) WriteThumbnail(model, batch.Res, view, batch.Context, base + ".png", why);
         if (!warnings.empty() || !why.empty()) progress.Interrupt();
         for (const std::string& w : warnings)
             std::cerr << "moldrake-cli: " << Printable(from.Name) << ": warning: " << w << "\n";

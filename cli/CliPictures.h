@@ -10,9 +10,9 @@
 #include "scene/ViewParams.h"
 #include "shp/ShpModel.h"
 
-namespace moldrake {
-class OffscreenContext;
-}
+#ifdef MOLDRAKE_HAVE_RENDER
+#include "render/Offscreen.h"
+#endif
 
 namespace moldrake::cli {
 
@@ -40,10 +40,29 @@ void FrameModel(const ShpModel& model, ViewParams& view);
 // The picture commands of a moldrake-cli built without OpenGL: a failure that says so.
 int NoRenderer(const Args& args);
 
+#ifdef MOLDRAKE_HAVE_RENDER
+
+// What thumbs and gallery draw: the framed view the options ask for (256x256 unless --size), the
+// models of the folder or archive, the game resources and an offscreen context of the view's size.
+struct PictureBatch {
+    ViewParams View;
+    std::vector<ModelSource> Models;
+    GameResources Res;
+    OffscreenContext Context;
+};
+// Fills `batch` from FOLDER|ARCHIVE (positional 0) and makes OUTDIR (positional 1). 0, or the exit
+// status after the reason went to standard error (no models, a bad option...).
+int StartPictureBatch(const Args& args, PictureBatch& batch);
+
+// The model of a folder's or an archive's entry; false with the reason it cannot be read.
+bool LoadModel(const ModelSource& from, ShpModel& model, std::string& why);
+
 // Draws the model framed in `view` into `context` (made at the view's size, current) and writes
 // the picture as the PNG file `path`. False with the reason.
 bool WriteThumbnail(const ShpModel& model, const GameResources& res, ViewParams view, const OffscreenContext& context,
                     const std::string& path, std::string& why);
+
+#endif
 
 // Text for an HTML page: UTF-8 as it is, other bytes taken as Latin-1 (the game's names), control
 // characters as "?", and & < > " ' escaped.

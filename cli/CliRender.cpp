@@ -201,6 +201,29 @@ std::vector<ModelSource> CollectModels(const std::string& source, std::string& e
     return models;
 }
 
+int StartPictureBatch(const Args& args, PictureBatch& batch) {
+    const std::string& source = args.Positional[0];
+    const std::string& outDir = args.Positional[1];
+    bool frame = true;
+    std::string error;
+    if (!ReadView(args, "256x256", true, batch.View, frame, error)) return Fail(source, error);
+    batch.Models = CollectModels(source, error);
+    if (!error.empty()) return Fail(source, error);
+    if (batch.Models.empty()) return Fail(source, "holds no .SHP or .WHP model");
+    std::error_code ec;
+    std::filesystem::create_directories(outDir, ec);
+    if (ec) return Fail(outDir, ec.message());
+    LoadGameResources(args, batch.Res);
+    if (!batch.Context.Create(batch.View.Width, batch.View.Height, &error)) return Fail(source, error);
+    return 0;
+}
+
+bool LoadModel(const ModelSource& from, ShpModel& model, std::string& why) {
+    why = from.ReadError;
+    if (why.empty() && !model.LoadFromBytes(from.Data)) why = model.ShpLoadError;
+    return why.empty();
+}
+
 bool WriteThumbnail(const ShpModel& model, const GameResources& res, ViewParams view, const OffscreenContext& context,
                     const std::string& path, std::string& why) {
     FrameModel(model, view);
@@ -229,22 +252,11 @@ std::string PictureName(const std::string& modelName, size_t position) {
 int RunThumbs(const Args& args) {
     const std::string& source = args.Positional[0];
     const std::string& outDir = args.Positional[1];
-    ViewParams view;
-    bool frame = true;
+    PictureBatch batch;
+    if (const int status = StartPictureBatch(args, batch)) return status;
+    const ViewParams& view = batch.View;
+    const std::vector<ModelSource>& models = batch.Models;
     std::string error;
-    if (!ReadView(args, "256x256", true, view, frame, error)) return Fail(source, error);
-
-    std::vector<ModelSource> models = CollectModels(source, error);
-    if (!error.empty()) return Fail(source, error);
-    if (models.empty()) return Fail(source, "holds no .SHP or .WHP model");
-    std::error_code ec;
-    std::filesystem::create_directories(outDir, ec);
-    if (ec) return Fail(outDir, ec.message());
-
-    GameResources res;
-    LoadGameResources(args, res);
-    OffscreenContext context;
-    if (!context.Create(view.Width, view.Height, &error)) return Fail(source, error);
 
     std::ostringstream html;
     html << "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" << HtmlText(BaseName(source))
@@ -255,10 +267,10 @@ int RunThumbs(const Args& args) {
     for (size_t i = 0; i < models.size(); ++i) {
         const ModelSource& source_ = models[i];
         ShpModel model;
-        std::string why = source_.ReadError;
-        if (why.empty() && !model.LoadFromBytes(source_.Data)) why = model.ShpLoadError;
+        std::string why;
         const std::string picture = PictureName(source_.Name, i);
-        if (why.empty()) WriteThumbnail(model, res, view, context, outDir + "/" + picture, why);
+        if (LoadModel(source_, model, why))
+            WriteThumbnail(model, batch.Res, view, batch.Context, outDir + "/" + picture, why);
         html << "<figure>";
         if (why.empty()) {
             html << "<img src=\"" << HtmlText(picture) << "\" width=\"" << view.Width << "\" height=\"" << view.Height

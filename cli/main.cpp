@@ -16,7 +16,8 @@ const char* kVersion = "moldrake-cli 0.04";
 
 std::vector<Command> AllCommands() {
     std::vector<Command> all;
-    for (auto* group : {&ShpCommands, &ResourceCommands, &ObjCommands, &GltfCommands, &RenderCommands, &GalleryCommands}) {
+    for (auto* group :
+         {&ShpCommands, &ResourceCommands, &ObjCommands, &GltfCommands, &RenderCommands, &GalleryCommands}) {
         auto part = (*group)();
         all.insert(all.end(), part.begin(), part.end());
     }

@@ -36,6 +36,12 @@ protected:
             return n;
         }
     };
+    // The folder "models": copies of these demo models and BROKEN.shp, which is not a model.
+    void ModelsFolder(const std::vector<std::string>& names) {
+        std::filesystem::create_directory(Dir / "models");
+        for (const std::string& name : names) std::filesystem::copy_file(Dir / name, Dir / "models" / name);
+        ASSERT_TRUE(WriteFileAtomic(P("models/BROKEN.shp"), std::string("not a model")));
+    }
     Picture Read(const std::string& name) {
         Picture p;
         Bytes png;
@@ -134,10 +140,7 @@ TEST_F(CliRender, RenderRefusesBadOptionsAndModels) {
 }
 
 TEST_F(CliRender, ThumbsOfAFolderAndOfAnArchive) {
-    std::filesystem::create_directory(Dir / "models");
-    for (const char* name : {"DEMOCUBE.SHP", "DEMOSHIP.SHP"})
-        std::filesystem::copy_file(Dir / name, Dir / "models" / name);
-    ASSERT_TRUE(WriteFileAtomic(P("models/BROKEN.shp"), std::string("not a model")));
+    ModelsFolder({"DEMOCUBE.SHP", "DEMOSHIP.SHP"});
 
     Result r = Cli({"thumbs", "models", "out", "--size", "128x96"});
     EXPECT_EQ(r.Status, 1) << "one model could not be drawn";
@@ -210,10 +213,7 @@ protected:
 };
 
 TEST_F(CliGallery, AFolderBecomesAPageWithEachModelsGltfThumbnailAndScript) {
-    std::filesystem::create_directory(Dir / "models");
-    for (const char* name : {"DEMOSHIP.SHP", "DEMOTOWER.SHP"})
-        std::filesystem::copy_file(Dir / name, Dir / "models" / name);
-    ASSERT_TRUE(WriteFileAtomic(P("models/BROKEN.shp"), std::string("not a model")));
+    ModelsFolder({"DEMOSHIP.SHP", "DEMOTOWER.SHP"});
 
     Result r = Cli({"gallery", "models", "out", "--size", "96x64"});
     EXPECT_EQ(r.Status, 0) << "an unreadable model does not stop the gallery: " << r.Err;
