@@ -1,6 +1,7 @@
 // Whole processes, timed from start to exit: `moldrake-cli from-obj big.obj` beside processes
-// that only load big.obj with tinyobjloader or assimp, Moldrake's start up to its first frame (in
-// the demo data set; with big.shp given on the command line) beside a bare GL window's, and
+// that only load big.obj with tinyobjloader or assimp, `moldrake-cli res add` of one entry to a
+// 50 MB archive beside `cp` of that archive, Moldrake's start up to its first frame (in the demo
+// data set; with big.shp given on the command line) beside a bare GL window's, and
 // `moldrake-cli gallery` of 100 models (the demo set's four, copied; it needs the viewer that
 // ./scripts/install-viewer installs).
 // Moldrake exits after its first frame when MOLDRAKE_EXIT_AFTER_FIRST_FRAME=1. The window
@@ -71,6 +72,11 @@ void Register() {
     add("BM_Process/peer_tinyobj", {MOLDRAKE_PEER_TINYOBJ, obj});
     add("BM_Process/peer_assimp", {MOLDRAKE_PEER_ASSIMP, obj});
     add("BM_Process/cli_gallery_100", {MOLDRAKE_CLI, "gallery", ScratchDir + "/hundred", ScratchDir + "/gallery"});
+    // One entry added to a 50 MB archive (written as a copy, read back, renamed into place) beside
+    // a plain copy of the archive.
+    const std::string archive = Input("big.res"), entry = Input("new.spr");
+    add("BM_Process/cli_res_add_50mb", {MOLDRAKE_CLI, "res", "add", archive, entry, "-o", ScratchDir + "/added.res"});
+    add("BM_Process/cp_50mb", {"/bin/cp", archive, ScratchDir + "/copied.res"});
     if (std::getenv("DISPLAY")) {
         add("BM_Process/moldrake_start_demo", {MOLDRAKE_APP});
         add("BM_Process/bare_start", {MOLDRAKE_BARE_START});
