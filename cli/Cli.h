@@ -87,9 +87,6 @@ int ExportModel(const Args& args, const ImportExportSettings& options, ModelSave
 void ReportImportWarnings(const std::string& file, const ImportWarnings& warnings, bool json,
                           const std::vector<GltfLeftOut>& leftOut = {});
 
-// An archive entry's name without its padding: "HARDWAR .PAL" becomes "HARDWAR.PAL".
-std::string UnpaddedName(const std::string& name);
-
 // Writes text to standard output followed by a line end.
 void PrintJson(const std::string& json);
 

@@ -11,6 +11,7 @@
 #include "cli/CliPictures.h"
 #include "common/FileUtil.h"
 #include "resources/Png.h"
+#include "resources/ResArchive.h"
 #include "scene/Framing.h"
 #include "scene/ViewParams.h"
 #include "shp/ShpModel.h"
@@ -192,7 +193,7 @@ std::vector<ModelSource> CollectModels(const std::string& source, std::string& e
             const std::string name = archive.Entries[i].NameText();
             if (!IsModelName(name)) continue;
             ModelSource model;
-            model.Name = UnpaddedName(name);
+            model.Name = UnpadResourceName(name);
             archive.ReadEntry(i, model.Data, &model.ReadError);
             models.push_back(std::move(model));
         }

@@ -11,16 +11,6 @@
 
 namespace moldrake::cli {
 
-std::string UnpaddedName(const std::string& name) {
-    auto trimRight = [](std::string s) {
-        while (!s.empty() && s.back() == ' ') s.pop_back();
-        return s;
-    };
-    size_t dot = name.rfind('.');
-    if (dot == std::string::npos) return trimRight(name);
-    return trimRight(trimRight(name.substr(0, dot)) + name.substr(dot));
-}
-
 namespace {
 
 using Json = nlohmann::ordered_json;
