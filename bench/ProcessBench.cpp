@@ -1,7 +1,9 @@
 // Whole processes, timed from start to exit: `moldrake-cli from-obj big.obj` beside processes
 // that only load big.obj with tinyobjloader or assimp, `moldrake-cli res add` of one entry to a
-// 50 MB archive beside `cp` of that archive, and Moldrake's start up to its first
-// frame (in the demo data set; with big.shp given on the command line) beside a bare GL window's.
+// 50 MB archive beside `cp` of that archive, Moldrake's start up to its first frame (in the demo
+// data set; with big.shp given on the command line) beside a bare GL window's, and
+// `moldrake-cli gallery` of 100 models (the demo set's four, copied; it needs the viewer that
+// ./scripts/install-viewer installs).
 // Moldrake exits after its first frame when MOLDRAKE_EXIT_AFTER_FIRST_FRAME=1. The window
 // processes need an X display (scripts/bench runs this under xvfb-run).
 #include <benchmark/benchmark.h>
@@ -69,6 +71,7 @@ void Register() {
     add("BM_Process/cli_from_obj", {MOLDRAKE_CLI, "from-obj", obj, ScratchDir + "/out.shp"});
     add("BM_Process/peer_tinyobj", {MOLDRAKE_PEER_TINYOBJ, obj});
     add("BM_Process/peer_assimp", {MOLDRAKE_PEER_ASSIMP, obj});
+    add("BM_Process/cli_gallery_100", {MOLDRAKE_CLI, "gallery", ScratchDir + "/hundred", ScratchDir + "/gallery"});
     // One entry added to a 50 MB archive (written as a copy, read back, renamed into place) beside
     // a plain copy of the archive.
     const std::string archive = Input("big.res"), entry = Input("new.spr");
@@ -97,6 +100,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "moldrake-cli demo failed\n");
         return 1;
     }
+    std::filesystem::create_directory(ScratchDir + "/hundred");
+    for (int copy = 0; copy < 25; ++copy)
+        for (const char* model : {"DEMOCUBE", "DEMOPOD", "DEMOSHIP", "DEMOTOWER"})
+            std::filesystem::copy_file(ScratchDir + "/" + model + ".SHP",
+                                       ScratchDir + "/hundred/" + model + std::to_string(copy) + ".SHP");
     setenv("MOLDRAKE_EXIT_AFTER_FIRST_FRAME", "1", 1);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

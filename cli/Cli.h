@@ -44,6 +44,7 @@ std::vector<Command> ObjCommands();
 std::vector<Command> RenderCommands();
 std::vector<Command> GltfCommands();
 std::vector<Command> WriteCommands();
+std::vector<Command> GalleryCommands();
 
 // A failure: "moldrake-cli: FILE: REASON" on standard error; returns 1.
 int Fail(const std::string& file, const std::string& reason);
