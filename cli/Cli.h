@@ -42,6 +42,7 @@ std::vector<Command> ResourceCommands();
 std::vector<Command> ObjCommands();
 std::vector<Command> RenderCommands();
 std::vector<Command> GltfCommands();
+std::vector<Command> TextureCommands();
 
 // A failure: "moldrake-cli: FILE: REASON" on standard error; returns 1.
 int Fail(const std::string& file, const std::string& reason);
@@ -49,6 +50,9 @@ int Fail(const std::string& file, const std::string& reason);
 // Game resources as the window loads them: the archives from --res/--up, or from settings.txt in
 // the working directory when neither is given; then the libraries and the palette.
 void LoadGameResources(const Args& args, GameResources& res, bool loadLibraries = true);
+
+// Why a resource could not be found, with the archives that did not open.
+std::string NotFoundReason(const GameResources& res);
 
 // to-obj and to-gltf: loads MODEL (positional 0), checks the scale, loads the game resources and
 // runs `save` to OUT (positional 1); its warnings go to standard error.

@@ -45,15 +45,6 @@ bool ReadMatLibrary(const std::string& path, MatLibrary& lib, int& status) {
     return false;
 }
 
-// Why a resource could not be found, with the archives that did not open.
-std::string NotFoundReason(const GameResources& res) {
-    std::string why = "resource not found in the working directory, HardWar.RES or HardUp.RES";
-    for (const ResArchive* a : {&res.HardWarRes, &res.HardUpRes})
-        if (a->NumEntries == 0 && !a->Path.empty() && !a->OpenError.empty())
-            why += " (" + a->Path + ": " + a->OpenError + ")";
-    return why;
-}
-
 // The entry name without its padding: "HARDWAR .PAL" becomes "HARDWAR.PAL".
 std::string UnpaddedName(const std::string& name) {
     auto trimRight = [](std::string s) {
@@ -235,6 +226,14 @@ int Demo(const Args& args) {
 }
 
 }  // namespace
+
+std::string NotFoundReason(const GameResources& res) {
+    std::string why = "resource not found in the working directory, HardWar.RES or HardUp.RES";
+    for (const ResArchive* a : {&res.HardWarRes, &res.HardUpRes})
+        if (a->NumEntries == 0 && !a->Path.empty() && !a->OpenError.empty())
+            why += " (" + a->Path + ": " + a->OpenError + ")";
+    return why;
+}
 
 std::vector<Command> ResourceCommands() {
     const std::vector<std::string> archives = {"--res", "--up"};

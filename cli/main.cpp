@@ -16,7 +16,7 @@ const char* kVersion = "moldrake-cli 0.04";
 
 std::vector<Command> AllCommands() {
     std::vector<Command> all;
-    for (auto* group : {&ShpCommands, &ResourceCommands, &ObjCommands, &GltfCommands, &RenderCommands}) {
+    for (auto* group : {&ShpCommands, &ResourceCommands, &ObjCommands, &GltfCommands, &TextureCommands, &RenderCommands}) {
         auto part = (*group)();
         all.insert(all.end(), part.begin(), part.end());
     }
