@@ -59,19 +59,12 @@ inline uint8_t Byte(double v) { return uint8_t(std::lround(std::clamp(v, 0.0, 1.
 
 // A picture of `width` x `height` from a function giving r, g, b in 0..1 (sRGB) at each pixel.
 inline RgbaImage Paint(int width, int height, const std::function<void(int, int, double*)>& pixel) {
-    RgbaImage image;
-    image.Width = width;
-    image.Height = height;
-    image.Rgba.resize(size_t(width) * size_t(height) * 4);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            double rgb[3] = {0, 0, 0};
-            pixel(x, y, rgb);
-            uint8_t* o = &image.Rgba[(size_t(y) * size_t(width) + size_t(x)) * 4];
-            for (int k = 0; k < 3; ++k) o[k] = Byte(rgb[k]);
-            o[3] = 255;
-        }
-    return image;
+    return MakeRgbaImage(width, height, [&](int x, int y, uint8_t* o) {
+        double rgb[3] = {0, 0, 0};
+        pixel(x, y, rgb);
+        for (int k = 0; k < 3; ++k) o[k] = Byte(rgb[k]);
+        o[3] = 255;
+    });
 }
 
 inline double Mix(double a, double b, double t) { return a + (b - a) * t; }

@@ -8,20 +8,6 @@
 
 using namespace moldrake;
 
-namespace {
-
-const Palette& GamePalette() {
-    static Palette palette = [] {
-        Palette p;
-        p.NumColours = 256;
-        for (int i = 0; i < 256; ++i) p.Colours.insert(p.Colours.end(), {uint8_t(i % 64), uint8_t(i / 4), uint8_t(i * 7 % 64)});
-        return p;
-    }();
-    return palette;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     RgbaImage picture;
     Diagnostics diag;
@@ -45,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     options.Dithering = data[size - 1] & 1 ? Dither::None : Dither::FloydSteinberg;
     options.Fit = data[size - 1] & 2 ? 16 : 0;
     Texture texture;
-    FUZZ_CHECK(MakeTexture(picture, GamePalette(), options, texture, diag));
+    FUZZ_CHECK(MakeTexture(picture, FuzzGamePalette(), options, texture, diag));
     const size_t made = size_t(texture.Image.Width) * size_t(texture.Image.Height);
     FUZZ_CHECK(texture.Image.Pixels.size() == made);
     FUZZ_CHECK(texture.Image.Alpha.empty() || texture.Image.Alpha.size() == made);

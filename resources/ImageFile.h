@@ -34,6 +34,18 @@ struct RgbaImage {
     bool HasTransparency() const;
 };
 
+// A picture of `width` x `height` whose pixels `fill(x, y, rgba)` sets (4 bytes, top row first).
+template <typename Fill>
+RgbaImage MakeRgbaImage(int width, int height, Fill fill) {
+    RgbaImage image;
+    image.Width = width;
+    image.Height = height;
+    image.Rgba.resize(size_t(width) * size_t(height) * 4);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) fill(x, y, &image.Rgba[(size_t(y) * size_t(width) + size_t(x)) * 4]);
+    return image;
+}
+
 // The format the bytes begin as (TGA, which has no signature, when its header is plausible).
 ImageFormat DetectImageFormat(const uint8_t* data, size_t size);
 const char* ImageFormatName(ImageFormat format);  // "PNG", "JPEG", "BMP", "TGA", "image"

@@ -14,6 +14,7 @@ namespace {
 
 using Json = nlohmann::json;
 using Result = test::CliResult;
+using test::ExpectFailure;
 
 class CliTexture : public test::InTempDir {
 protected:
@@ -24,12 +25,6 @@ protected:
     // Runs moldrake-cli in `cwd` (the demo data set unless said otherwise).
     Result Cli(const std::vector<std::string>& words, const std::string& cwd = ".") {
         return test::RunCliIn(cwd, words, Dir);
-    }
-    static void ExpectFailure(const Result& r, const std::string& file, const std::string& reason) {
-        EXPECT_EQ(r.Status, 1) << r.Err;
-        EXPECT_EQ(r.Err.rfind("moldrake-cli: " + file + ": ", 0), 0u) << r.Err;
-        EXPECT_NE(r.Err.find(reason), std::string::npos) << r.Err;
-        EXPECT_EQ(std::count(r.Err.begin(), r.Err.end(), '\n'), 1) << r.Err;
     }
     Json Dump(const std::string& spr) {
         Result r = Cli({"spr", "dump", spr});

@@ -17,7 +17,6 @@ namespace moldrake {
 namespace {
 
 using test::EncodePicture;
-using test::MakePicture;
 using test::PictureKind;
 
 // The demo data set in the test's folder, with its SPR textures.
@@ -160,7 +159,7 @@ Bytes HeaderOnly(PictureKind kind, int width, int height) {
     ByteWriter w;
     switch (kind) {
         case PictureKind::PngRgba: {
-            Bytes png = EncodePicture(MakePicture(1, 1, [](int, int, uint8_t* o) { o[3] = 255; }), kind);
+            Bytes png = EncodePicture(MakeRgbaImage(1, 1, [](int, int, uint8_t* o) { o[3] = 255; }), kind);
             png.resize(33);  // signature and IHDR
             for (int i = 0; i < 4; ++i) png[16 + size_t(i)] = uint8_t(width >> (24 - 8 * i));
             for (int i = 0; i < 4; ++i) png[20 + size_t(i)] = uint8_t(height >> (24 - 8 * i));
@@ -264,7 +263,7 @@ TEST(PaletteMatcher, FindsWhatASearchOfEveryEntryFinds) {
 }
 
 RgbaImage PaletteColoursPicture(const Palette& palette, int width, int height) {
-    return MakePicture(width, height, [&](int x, int y, uint8_t* o) {
+    return MakeRgbaImage(width, height, [&](int x, int y, uint8_t* o) {
         uint8_t rgb[3];
         palette.Colour((x * 7 + y * 13) % palette.NumColours, rgb);
         for (int k = 0; k < 3; ++k) o[k] = uint8_t(rgb[k] << 2);
@@ -306,7 +305,7 @@ TEST(Remap, DiffusesTheErrorInLinearLight) {
     PaletteMatcher matcher(blackWhite);
     // sRGB 188 is half the light of white (252 here): half the pixels white, not three quarters.
     const uint8_t level = 188;
-    const RgbaImage flat = MakePicture(64, 64, [&](int, int, uint8_t* o) { o[0] = o[1] = o[2] = level, o[3] = 255; });
+    const RgbaImage flat = MakeRgbaImage(64, 64, [&](int, int, uint8_t* o) { o[0] = o[1] = o[2] = level, o[3] = 255; });
     const IndexedImage dithered = RemapToPalette(flat, matcher, Dither::FloydSteinberg);
     double light = 0;  // inside, away from the edges where error leaves the picture
     for (int y = 8; y < 56; ++y)
@@ -322,7 +321,7 @@ TEST(Remap, FitsSidesToPowersOfTwo) {
     for (const auto& c : cases) EXPECT_EQ(FitSide(c[0], c[1]), c[2]) << c[0] << " within " << c[1];
 
     // Shrinking averages light: a black and white checker becomes half grey.
-    const RgbaImage checker = MakePicture(8, 8, [](int x, int y, uint8_t* o) {
+    const RgbaImage checker = MakeRgbaImage(8, 8, [](int x, int y, uint8_t* o) {
         o[0] = o[1] = o[2] = (x + y) % 2 ? 255 : 0;
         o[3] = 255;
     });
@@ -333,13 +332,13 @@ TEST(Remap, FitsSidesToPowersOfTwo) {
         EXPECT_EQ(half.Rgba[i + 3], 255);
     }
     // A transparent pixel lends no colour, only its alpha.
-    const RgbaImage pair = MakePicture(2, 1, [](int x, int, uint8_t* o) {
+    const RgbaImage pair = MakeRgbaImage(2, 1, [](int x, int, uint8_t* o) {
         o[0] = x ? 0 : 255, o[1] = x ? 255 : 0, o[2] = 0, o[3] = x ? 0 : 255;
     });
     const RgbaImage one = ResampleImage(pair, 1, 1);
     EXPECT_EQ(one.Rgba, (std::vector<uint8_t>{255, 0, 0, 128}));
     // Growing interpolates between neighbours.
-    const RgbaImage grown = ResampleImage(MakePicture(2, 1, [](int x, int, uint8_t* o) {
+    const RgbaImage grown = ResampleImage(MakeRgbaImage(2, 1, [](int x, int, uint8_t* o) {
                                               o[0] = o[1] = o[2] = x ? 255 : 0, o[3] = 255;
                                           }),
                                           4, 1);

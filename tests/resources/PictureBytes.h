@@ -17,24 +17,9 @@
 
 namespace moldrake::test {
 
-// A picture of `width` x `height` from a function giving each pixel's r, g, b, a.
-template <typename Pixel>
-RgbaImage MakePicture(int width, int height, Pixel pixel) {
-    RgbaImage image;
-    image.Width = width;
-    image.Height = height;
-    image.Rgba.resize(size_t(width) * size_t(height) * 4);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            uint8_t* o = &image.Rgba[(size_t(y) * size_t(width) + size_t(x)) * 4];
-            pixel(x, y, o);
-        }
-    return image;
-}
-
 // A little of everything: a hue ramp across, light to dark down, a translucent corner.
 inline RgbaImage SamplePicture(int width, int height, bool translucent = false) {
-    return MakePicture(width, height, [&](int x, int y, uint8_t* o) {
+    return MakeRgbaImage(width, height, [&](int x, int y, uint8_t* o) {
         o[0] = uint8_t(x * 255 / std::max(width - 1, 1));
         o[1] = uint8_t(y * 255 / std::max(height - 1, 1));
         o[2] = uint8_t((x + y) * 160 / std::max(width + height - 2, 1));
