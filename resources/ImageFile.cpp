@@ -1,7 +1,7 @@
 // Pictures read for textures. PNG goes through libpng, which gives an indexed file's own palette
-// and indices; JPEG, BMP and TGA through stb_image. stb_image fills data that ends early with
-// zeros instead of refusing it, so the JPEG, BMP and TGA layouts are first checked here for the
-// bytes their headers promise.
+// and indices; JPEG through libjpeg-turbo; BMP and TGA through stb_image. stb_image fills data
+// that ends early with zeros instead of refusing it, so the BMP and TGA layouts are first checked
+// here for the bytes their headers promise.
 #include "resources/ImageFile.h"
 
 #include <png.h>
@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "common/FileUtil.h"
+#include "resources/JpegImage.h"
 #include "resources/StbImage.h"
 
 namespace moldrake {
@@ -32,27 +33,27 @@ bool IsTgaHeader(const uint8_t* d, size_t size) {
     return Le16(d + 12) > 0 && Le16(d + 14) > 0;
 }
 
-// True when a JPEG's segments run from its start marker to an end marker (EOI) within the data.
-bool JpegIsComplete(const uint8_t* d, size_t size) {
+// The size in a JPEG's frame header, found by walking its segments from the start; false when
+// the data ends or the scan begins before a frame header.
+bool JpegFrameSize(const uint8_t* d, size_t size, int& width, int& height) {
     size_t pos = 2;
-    while (true) {
-        if (pos >= size || d[pos] != 0xFF) return false;
+    while (pos < size && d[pos] == 0xFF) {
         while (pos < size && d[pos] == 0xFF) ++pos;  // fill bytes
         if (pos >= size) return false;
         const uint8_t marker = d[pos++];
-        if (marker == 0xD9) return true;
         if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;  // no length
-        if (pos + 2 > size) return false;
+        if (marker == 0xD9 || marker == 0xDA || pos + 2 > size) return false;
         const size_t length = size_t(d[pos]) << 8 | d[pos + 1];
         if (length < 2 || length > size - pos) return false;
-        pos += length;
-        if (marker == 0xDA) {  // entropy-coded data up to the next marker
-            while (pos + 1 < size &&
-                   !(d[pos] == 0xFF && d[pos + 1] != 0 && d[pos + 1] != 0xFF && (d[pos + 1] < 0xD0 || d[pos + 1] > 0xD7)))
-                ++pos;
-            if (pos + 1 >= size) return false;
+        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
+            if (length < 7) return false;
+            height = d[pos + 3] << 8 | d[pos + 4];
+            width = d[pos + 5] << 8 | d[pos + 6];
+            return true;
         }
+        pos += length;
     }
+    return false;
 }
 
 // Why an uncompressed BMP is shorter than its header says; "" when its pixels are all there.
@@ -194,20 +195,29 @@ bool DecodeImage(const uint8_t* data, size_t size, RgbaImage& image, Diagnostics
     if (format == ImageFormat::Png) return DecodePngPicture(data, size, image, diag);
 
     const std::string name = ImageFormatName(format);
+    const bool isJpeg = format == ImageFormat::Jpeg;
     int width = 0, height = 0;
     std::string why;
-    if (!stb::Info(data, size, width, height, &why))
-        return diag.Fail("the " + name + " header is damaged or not supported (" + why + ")");
+    if (isJpeg ? !JpegFrameSize(data, size, width, height) : !stb::Info(data, size, width, height, &why))
+        return diag.Fail("the " + name + " header is damaged or not supported" +
+                         (isJpeg ? std::string(" (no frame header)") : " (" + why + ")"));
     if (width > kMaxImageSide || height > kMaxImageSide) return RefuseSize(width, height, diag);
-    if (format == ImageFormat::Jpeg && !JpegIsComplete(data, size))
-        return diag.Fail("the JPEG data is cut short (no end marker)");
+    if (width <= 0 || height <= 0)
+        return diag.Fail("the " + name + " image is " + SizeText(width, height) + " pixels: it has none");
     const std::string shortfall = format == ImageFormat::Bmp ? BmpShortfall(data, size)
                                   : format == ImageFormat::Tga ? TgaShortfall(data, size)
                                                                : std::string();
     if (!shortfall.empty()) return diag.Fail("the " + name + " image is damaged: " + shortfall);
-    if (!stb::Load(data, size, image.Rgba, image.Width, image.Height, &why)) {
+    const bool loaded = isJpeg ? jpeg::Load(data, size, image.Rgba, image.Width, image.Height, &why)
+                               : stb::Load(data, size, image.Rgba, image.Width, image.Height, &why);
+    // The decoder must give the picture its header promised.
+    const bool asPromised = image.Width == width && image.Height == height &&
+                            image.Rgba.size() == size_t(width) * size_t(height) * 4;
+    if (!loaded || !asPromised) {
+        if (loaded) why = "the decoded size differs from the header's";
         image = RgbaImage();
-        return diag.Fail("the " + name + " data is damaged or not supported (" + why + ")");
+        return diag.Fail("the " + name + " data is damaged" + (isJpeg ? " or cut short" : " or not supported") +
+                         " (" + why + ")");
     }
     return true;
 }

@@ -1,4 +1,5 @@
-// Pictures read for textures: PNG (libpng), JPEG, BMP and TGA (stb_image), into 8-bit RGBA.
+// Pictures read for textures: PNG (libpng), JPEG (libjpeg-turbo), BMP and TGA (stb_image), into
+// 8-bit RGBA.
 // Indexed PNG files also keep their palette and their indices, so that a texture edited in
 // indexed mode comes back with the indices it was given.
 #pragma once

@@ -3,10 +3,9 @@
 #include <climits>
 #include <cstring>
 
-// Only the formats that libpng does not read; the functions stay private to this file.
+// Only BMP and TGA (libpng reads PNG, libjpeg-turbo JPEG); the functions stay private to this file.
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_STATIC
-#define STBI_ONLY_JPEG
 #define STBI_ONLY_BMP
 #define STBI_ONLY_TGA
 #define STBI_NO_STDIO

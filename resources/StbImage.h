@@ -1,5 +1,5 @@
-// The JPEG, BMP and TGA decoders of stb_image (Debian's libstb-dev), compiled into this library
-// with only those three formats: a narrow face so that the rest of the code sees no stb names.
+// The BMP and TGA decoders of stb_image (Debian's libstb-dev), compiled into this library with
+// only those two formats: a narrow face so that the rest of the code sees no stb names.
 #pragma once
 
 #include <cstddef>

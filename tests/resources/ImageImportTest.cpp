@@ -215,6 +215,7 @@ TEST(PictureFiles, RefusedWithTheReason) {
         for (size_t i = 4; i < garbage.size(); ++i) garbage[i] = uint8_t(i * 77);
         cases.push_back({name, garbage, ""});
     }
+    cases.push_back({"BMP of no rows", HeaderOnly(PictureKind::Bmp24, 12, 0), "12 x 0 pixels: it has none"});
     cases.push_back({"TGA RLE", EncodePicture(picture, PictureKind::TgaRle), "cut short"});
     cases.back().Data.resize(cases.back().Data.size() - 5);
     for (const Case& c : cases) {
