@@ -17,7 +17,8 @@ float Component(const Oklab& c, int axis) { return axis == 0 ? c.L : axis == 1 ?
 }  // namespace
 
 PaletteMatcher::PaletteMatcher(const Palette& palette) {
-    for (int i = 0; i < palette.NumColours && size_t(3 * i + 2) < palette.Colours.size(); ++i) {
+    // At most 256 entries: pixels are bytes.
+    for (int i = 0; i < palette.NumColours && i < 256 && size_t(3 * i + 2) < palette.Colours.size(); ++i) {
         const uint8_t* c = &palette.Colours[3 * size_t(i)];
         const uint8_t r = uint8_t(c[0] << 2), g = uint8_t(c[1] << 2), b = uint8_t(c[2] << 2);
         Lab.push_back(SrgbToOklab(r, g, b));
@@ -206,24 +207,26 @@ RgbaImage ResampleImage(const RgbaImage& image, int width, int height) {
         return out;
     }
     const size_t w = size_t(image.Width), h = size_t(image.Height);
-    // Premultiplied linear light, so that transparent pixels lend no colour.
-    std::vector<float> src(w * h * 4);
-    for (size_t i = 0; i < w * h; ++i) {
-        const float a = image.Rgba[4 * i + 3] / 255.0f;
-        for (int k = 0; k < 3; ++k) src[4 * i + size_t(k)] = SrgbToLinear(image.Rgba[4 * i + size_t(k)]) * a;
-        src[4 * i + 3] = a;
-    }
     const std::vector<Tap> across = Taps(image.Width, width), down = Taps(image.Height, height);
-    std::vector<float> rows(size_t(width) * h * 4, 0.0f);
-    for (size_t y = 0; y < h; ++y)
+    // Across first, a source row at a time in premultiplied linear light, so that transparent
+    // pixels lend no colour.
+    std::vector<float> row(w * 4), rows(size_t(width) * h * 4, 0.0f);
+    for (size_t y = 0; y < h; ++y) {
+        const uint8_t* in = &image.Rgba[y * w * 4];
+        for (size_t x = 0; x < w; ++x) {
+            const float a = in[4 * x + 3] / 255.0f;
+            for (int k = 0; k < 3; ++k) row[4 * x + size_t(k)] = SrgbToLinear(in[4 * x + size_t(k)]) * a;
+            row[4 * x + 3] = a;
+        }
         for (size_t x = 0; x < size_t(width); ++x) {
             float* o = &rows[(y * size_t(width) + x) * 4];
             const Tap& t = across[x];
             for (size_t n = 0; n < t.Weights.size(); ++n) {
-                const float* s = &src[(y * w + size_t(t.First) + n) * 4];
+                const float* s = &row[(size_t(t.First) + n) * 4];
                 for (int k = 0; k < 4; ++k) o[k] += s[k] * t.Weights[n];
             }
         }
+    }
     out.Width = width;
     out.Height = height;
     out.Rgba.resize(size_t(width) * size_t(height) * 4);
