@@ -17,12 +17,8 @@ using Json = nlohmann::json;
 using Result = test::CliResult;
 using test::ExpectFailure;
 
-class CliRes : public test::InTempDir {
+class CliRes : public test::CliInTempDir {
 protected:
-    // Runs moldrake-cli in the working directory (or in `cwd`) with the words given.
-    Result Cli(const std::vector<std::string>& words, const std::string& cwd = ".") {
-        return test::RunCliIn(cwd, words, Dir);
-    }
     static std::string Str(const Bytes& b) { return std::string(b.begin(), b.end()); }
 };
 

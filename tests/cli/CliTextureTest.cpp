@@ -16,15 +16,12 @@ using Json = nlohmann::json;
 using Result = test::CliResult;
 using test::ExpectFailure;
 
-class CliTexture : public test::InTempDir {
+// The demo data set in "demo" inside the working directory.
+class CliTexture : public test::CliInTempDir {
 protected:
     void SetUp() override {
-        InTempDir::SetUp();
+        CliInTempDir::SetUp();
         ASSERT_EQ(Cli({"demo", "demo"}).Status, 0);
-    }
-    // Runs moldrake-cli in `cwd` (the demo data set unless said otherwise).
-    Result Cli(const std::vector<std::string>& words, const std::string& cwd = ".") {
-        return test::RunCliIn(cwd, words, Dir);
     }
     Json Dump(const std::string& spr) {
         Result r = Cli({"spr", "dump", spr});

@@ -1,9 +1,13 @@
 // Picture files made in memory for the tests and the fuzz seeds: PNG (RGBA and indexed) through
-// the program's own PNG writer, 8-bit BMP through its BMP writer, 24- and 32-bit BMP, TGA and JPEG
-// through stb_image_write (Debian's libstb-dev), and an 8-bit colour-mapped TGA laid out here.
+// the program's own PNG writer, 8-bit BMP through its BMP writer, JPEG through libjpeg-turbo,
+// 24- and 32-bit BMP and TGA through stb_image_write (Debian's libstb-dev), and an 8-bit
+// colour-mapped TGA laid out here.
 #pragma once
 
+#include <jpeglib.h>
+
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 #include "common/ByteReader.h"
@@ -40,6 +44,33 @@ inline std::vector<uint8_t> GreenIndices(const RgbaImage& p) {
     for (size_t i = 0; i < indices.size(); ++i) indices[i] = p.Rgba[4 * i + 1];
     return indices;
 }
+// Baseline JPEG of the RGB bytes, at quality 95 without chroma subsampling.
+inline Bytes Jpeg(const std::vector<uint8_t>& rgb, int width, int height) {
+    jpeg_compress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = JDIMENSION(width);
+    info.image_height = JDIMENSION(height);
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 95, TRUE);
+    for (int c = 0; c < 3; ++c) info.comp_info[c].h_samp_factor = info.comp_info[c].v_samp_factor = 1;
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW row = const_cast<uint8_t*>(&rgb[size_t(info.next_scanline) * size_t(width) * 3]);
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    Bytes out(buffer, buffer + size);
+    std::free(buffer);
+    return out;
+}
 }  // namespace detail
 
 // The picture in the given file layout. The indexed layouts (PngIndexed, Bmp8, TgaMapped) store
@@ -57,7 +88,7 @@ inline Bytes EncodePicture(const RgbaImage& p, PictureKind kind) {
             EncodeIndexedPng(detail::GreenIndices(p), p.Width, p.Height, grey, out, nullptr);
             break;
         }
-        case PictureKind::Jpeg: stbi_write_jpg_to_func(detail::Append, &out, p.Width, p.Height, 3, rgb.data(), 95); break;
+        case PictureKind::Jpeg: out = detail::Jpeg(rgb, p.Width, p.Height); break;
         case PictureKind::Bmp8: {
             std::vector<uint8_t> grey;  // 6-bit, as the BMP writer takes palettes
             for (int i = 0; i < 256; ++i) grey.insert(grey.end(), {uint8_t(i >> 2), uint8_t(i >> 2), uint8_t(i >> 2)});
