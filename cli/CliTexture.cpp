@@ -11,34 +11,7 @@ namespace moldrake::cli {
 
 namespace {
 
-int UsageError(const std::string& why, const char* synopsis) {
-    std::cerr << "moldrake-cli: " << why << "\nusage: moldrake-cli " << synopsis << "\n";
-    return 2;
-}
-
 const char* kFromImage = "spr from-image IN OUT.SPR [--dither fs|none] [--fit N] [--palette P] [--res P] [--up P]";
-
-// The game palette: --palette FILE.PAL, or HARDWAR.PAL loaded as the window loads it. On failure
-// it has been reported and `status` is set.
-bool LoadPalette(const Args& args, Palette& palette, int& status) {
-    if (args.Has("--palette")) {
-        const std::string path = args.Get("--palette");
-        std::string why;
-        if (palette.LoadFromFile(path, &why)) return true;
-        status = Fail(path, why);
-        return false;
-    }
-    GameResources res;
-    LoadGameResources(args, res, true);
-    if (res.GamePalette.NumColours > 0) {
-        palette = res.GamePalette;
-        return true;
-    }
-    status = Fail("HARDWAR.PAL",
-                  "no game palette: not in the working directory, HardWar.RES or HardUp.RES "
-                  "(give --res and --up, a settings.txt, or --palette FILE.PAL)");
-    return false;
-}
 
 int FromImage(const Args& args) {
     const std::string& in = args.Positional[0];
@@ -58,14 +31,13 @@ int FromImage(const Args& args) {
                               kFromImage);
         options.Fit = int(fit);
     }
-    int status = 0;
     Palette palette;
-    if (!LoadPalette(args, palette, status)) return status;
+    std::string file, why;
+    if (!LoadGamePalette(args, palette, file, why)) return Fail(file, why);
 
     Diagnostics diag;
     Bytes spr;
     if (!ImageFileToSpr(in, palette, options, spr, diag)) return Fail(in, diag.Error);
-    std::string why;
     if (!WriteFileAtomic(out, spr, &why)) return Fail(out, why);
     ReportImportWarnings(in, diag.List, false);
     return 0;

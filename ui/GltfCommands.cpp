@@ -6,7 +6,7 @@
 #include "gltf/Gltf.h"
 #include "shp/ShpBounds.h"
 #include "ui/GLTestWindow.h"
-#include "ui/Seams.h"
+#include "ui/SettingsPanel.h"
 
 namespace moldrake {
 
@@ -24,7 +24,7 @@ std::string Lines(const std::vector<std::string>& lines) {
 
 long GLTestWindow::onCmdLoadGltf(FXObject*, FXSelector, void*) {
     FileDialogResult chosen =
-        Seams::FileDialog(this, FileDialogRequest("Select glTF", kGltfPatterns, true, ModelFolder));
+        Seams::FileDialog(this, FileDialogRequest("Select glTF", kGltfPatterns, true, modelFolder_));
     if (!chosen.Accepted || !ConfirmDiscard(true, false)) return 1;
     LoadGltfModelFile(chosen.Path);
     return 1;
@@ -33,14 +33,15 @@ long GLTestWindow::onCmdLoadGltf(FXObject*, FXSelector, void*) {
 bool GLTestWindow::LoadGltfModelFile(const std::string& path) {
     std::string error;
     std::vector<std::string> warnings;
-    if (!LoadGltfFile(path, ReadImportExportSettings(), Model, &error, &warnings, &Resources)) {
+    ShpModel model;
+    if (!LoadGltfFile(path, settings_->Read(), model, &error, &warnings, &doc_.Resources())) {
         TellUser("Load glTF", path + " was not converted.\n" + error + "\nThe model is unchanged.");
         ShowStatus("Could not convert " + BaseName(path));
         return false;
     }
     // The box a game file needs, as from-gltf makes it; the user may edit it.
-    moldrake::CalculateBoundingBox(Model);
-    ShowOpenedModel(path, "Converted ");
+    moldrake::CalculateBoundingBox(model);
+    ShowOpenedModel(std::move(model), path, "Converted ");
     if (!warnings.empty())
         TellUser("Load glTF", path + " was converted; some parts were left out:" + Lines(warnings),
                  MessageKind::Remark);
@@ -49,13 +50,13 @@ bool GLTestWindow::LoadGltfModelFile(const std::string& path) {
 
 long GLTestWindow::onCmdSaveGltf(FXObject*, FXSelector, void*) {
     FileDialogResult chosen =
-        Seams::FileDialog(this, FileDialogRequest("Save glTF As...", kGltfPatterns, false, ModelFolder));
+        Seams::FileDialog(this, FileDialogRequest("Save glTF As...", kGltfPatterns, false, modelFolder_));
     if (!chosen.Accepted || !ConfirmOverwrite(chosen.Path)) return 1;
-    ModelFolder = chosen.Folder;
+    modelFolder_ = chosen.Folder;
 
     std::string error;
     std::vector<std::string> warnings;
-    const bool saved = SaveGltfFiles(Model, Resources, ReadImportExportSettings(), chosen.Path, &error, &warnings);
+    const bool saved = SaveGltfFiles(doc_.Model(), doc_.Resources(), settings_->Read(), chosen.Path, &error, &warnings);
     std::string text;
     if (!saved) text = error + "\nAny file that was there is unchanged.";
     if (!warnings.empty()) text += std::string(text.empty() ? "" : "\n\n") + "Some parts were left out:" + Lines(warnings);

@@ -1,18 +1,18 @@
 // "Load Obj" and "Save Obj": the window's two OBJ commands. The work itself is done by the
 // library (obj/ObjInterchange.h); these handlers ask for the file, read the options of the
 // "&Import/Export Settings" tab, and tell the user what went wrong.
-#include "ui/GLTestWindow.h"
-
 #include "common/FileUtil.h"
-#include "ui/Seams.h"
+#include "ui/FileInfoPanel.h"
+#include "ui/GLTestWindow.h"
+#include "ui/SettingsPanel.h"
 
 namespace moldrake {
 
 long GLTestWindow::onCmdLoadObj(FXObject*, FXSelector, void*) {
     FileDialogResult chosen =
-        Seams::FileDialog(this, FileDialogRequest("Select OBJ", "*.OBJ\nAll Files(*)", true, ModelFolder));
+        Seams::FileDialog(this, FileDialogRequest("Select OBJ", "*.OBJ\nAll Files(*)", true, modelFolder_));
     if (!chosen.Accepted) return 1;
-    // ModelFolder stays as it was; a refused file is reported and leaves the model as it was.
+    // modelFolder_ stays as it was; a refused file is reported and leaves the model as it was.
     if (!ConfirmDiscard(true, false)) return 1;
     LoadObjModelFile(chosen.Path);
     return 1;
@@ -20,11 +20,11 @@ long GLTestWindow::onCmdLoadObj(FXObject*, FXSelector, void*) {
 
 long GLTestWindow::onCmdSaveObj(FXObject*, FXSelector, void*) {
     FileDialogResult chosen =
-        Seams::FileDialog(this, FileDialogRequest("Save As...", "*.OBJ\nAll Files(*)", false, ModelFolder));
+        Seams::FileDialog(this, FileDialogRequest("Save As...", "*.OBJ\nAll Files(*)", false, modelFolder_));
     if (!chosen.Accepted || !ConfirmOverwrite(chosen.Path)) return 1;
-    ModelFolder = chosen.Folder;
+    modelFolder_ = chosen.Folder;
 
-    ImportExportSettings options = ReadImportExportSettings();
+    ImportExportSettings options = settings_->Read();
     std::string error;
     float scale = 0;
     if (!ReadObjScale(options.ScaleText, scale, &error)) {
@@ -32,10 +32,10 @@ long GLTestWindow::onCmdSaveObj(FXObject*, FXSelector, void*) {
         return 1;
     }
 
-    StoreBoundingBox();
+    fileInfo_->CommitBoundingBox();
     std::vector<std::string> warnings;
     int textures = 0;
-    bool saved = SaveObjFiles(Model, Resources, options, chosen.Path, &error, &warnings, &textures);
+    bool saved = SaveObjFiles(doc_.Model(), doc_.Resources(), options, chosen.Path, &error, &warnings, &textures);
     if (saved) {
         const std::string name = BaseName(chosen.Path);
         ShowStatus("Saved " + name + ", " + name + ".mtl and " + std::to_string(textures) +

@@ -15,10 +15,16 @@ namespace {
 using Json = nlohmann::json;
 
 using Result = test::CliResult;
-using test::ExpectFailure;
 
-class CliRes : public test::CliInTempDir {
+class CliRes : public test::InTempDir {
 protected:
+    // Runs moldrake-cli in the working directory (or in `cwd`) with the words given.
+    Result Cli(const std::vector<std::string>& words, const std::string& cwd = ".") {
+        return test::RunCliIn(cwd, words, Dir);
+    }
+    static void ExpectFailure(const Result& r, const std::string& file, const std::string& reason) {
+        test::ExpectCliFailure(r, file, reason);
+    }
     static std::string Str(const Bytes& b) { return std::string(b.begin(), b.end()); }
 };
 

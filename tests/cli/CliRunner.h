@@ -55,11 +55,11 @@ inline CliResult RunCliIn(const std::string& cwd, const std::vector<std::string>
     return r;
 }
 
-// A failure: exit status 1, one line on standard error naming `file` and saying `reason`, and
-// nothing on standard output.
-inline void ExpectFailure(const CliResult& r, const std::string& file, const std::string& reason) {
+// A failure as the CLI reports one: exit 1, one line on standard error naming `file` and holding
+// `reason`, nothing on standard output.
+inline void ExpectCliFailure(const CliResult& r, const std::string& file, const std::string& reason) {
     EXPECT_EQ(r.Status, 1) << r.Err;
-    EXPECT_EQ(r.Err.rfind("moldrake-cli: " + file + ": ", 0), 0u) << r.Err;
+    EXPECT_EQ(r.Err.find(file + ": "), 14u) << r.Err;  // after "moldrake-cli: "
     EXPECT_NE(r.Err.find(reason), std::string::npos) << r.Err;
     EXPECT_EQ(std::count(r.Err.begin(), r.Err.end(), '\n'), 1) << r.Err;
     EXPECT_TRUE(r.Out.empty()) << r.Out;

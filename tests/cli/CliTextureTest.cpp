@@ -14,7 +14,6 @@ namespace {
 
 using Json = nlohmann::json;
 using Result = test::CliResult;
-using test::ExpectFailure;
 
 // The demo data set in "demo" inside the working directory.
 class CliTexture : public test::CliInTempDir {
@@ -120,12 +119,12 @@ TEST_F(CliTexture, FailuresNameTheFileAndKeepTheTarget) {
     cut.resize(cut.size() / 2);
     Put("cut.jpg", cut);
     Put("junk.png", Text("not a picture at all"));
-    ExpectFailure(Cli({"spr", "from-image", "../cut.jpg", "../out.spr"}, "demo"), "../cut.jpg", "cut short");
-    ExpectFailure(Cli({"spr", "from-image", "../junk.png", "../out.spr"}, "demo"), "../junk.png",
+    test::ExpectCliFailure(Cli({"spr", "from-image", "../cut.jpg", "../out.spr"}, "demo"), "../cut.jpg", "cut short");
+    test::ExpectCliFailure(Cli({"spr", "from-image", "../junk.png", "../out.spr"}, "demo"), "../junk.png",
                   "not a PNG, JPEG, BMP or TGA image");
-    ExpectFailure(Cli({"spr", "from-image", "../none.png", "../out.spr"}, "demo"), "../none.png", "No such file");
-    ExpectFailure(Cli({"spr", "from-image", "cut.jpg", "out.spr"}), "HARDWAR.PAL", "no game palette");
-    ExpectFailure(Cli({"spr", "from-image", "cut.jpg", "out.spr", "--palette", "none.pal"}), "none.pal",
+    test::ExpectCliFailure(Cli({"spr", "from-image", "../none.png", "../out.spr"}, "demo"), "../none.png", "No such file");
+    test::ExpectCliFailure(Cli({"spr", "from-image", "cut.jpg", "out.spr"}), "HARDWAR.PAL", "the game palette was found neither");
+    test::ExpectCliFailure(Cli({"spr", "from-image", "cut.jpg", "out.spr", "--palette", "none.pal"}), "none.pal",
                   "No such file");
     EXPECT_EQ(Get("out.spr"), kept);
     EXPECT_EQ(Cli({"spr", "from-image", "cut.jpg", "out.spr", "--dither", "ordered"}).Status, 2);
@@ -133,8 +132,8 @@ TEST_F(CliTexture, FailuresNameTheFileAndKeepTheTarget) {
     EXPECT_EQ(Cli({"spr", "from-image", "cut.jpg"}).Status, 2);
 
     Put("demo/JUNK.SPR", Text(std::string(60, 'x')));
-    ExpectFailure(Cli({"spr", "to-png", "NONE.SPR", "../n.png"}, "demo"), "NONE.SPR", "not found");
-    ExpectFailure(Cli({"spr", "to-png", "JUNK.SPR", "../n.png"}, "demo"), "JUNK.SPR", "not an SPR image");
+    test::ExpectCliFailure(Cli({"spr", "to-png", "NONE.SPR", "../n.png"}, "demo"), "NONE.SPR", "not found");
+    test::ExpectCliFailure(Cli({"spr", "to-png", "JUNK.SPR", "../n.png"}, "demo"), "JUNK.SPR", "not an SPR image");
     EXPECT_FALSE(Exists("n.png"));
 }
 

@@ -14,39 +14,39 @@ TEST_F(GltfCommandsTest, SaveThenLoadGivesTheModelBackAndRefreshesThePanels) {
     ASSERT_TRUE(WriteDemoData(Path("demo")));
     ShpModel ship;
     ASSERT_TRUE(ship.Load(Path("demo/DEMOSHIP.SHP")));
-    Window->Model = ship;
-    const std::string folderBefore = Window->ModelFolder;
+    Show(ship);
+    const std::string folderBefore = Window->ModelFolder();
     std::filesystem::create_directory(Path("out"));
     ChooseFile(Path("out/ship.glb"));
-    EXPECT_EQ(Command(GLTestWindow::ID_SAVE_GLTF, Window->SaveGltfButton), 1);
+    EXPECT_EQ(Command(GLTestWindow::ID_SAVE_GLTF, Button(GLTestWindow::ID_SAVE_GLTF)), 1);
     ASSERT_EQ(FileDialogs.size(), 1u);
     EXPECT_EQ(FileDialogs[0].Title, "Save glTF As...");
     EXPECT_EQ(FileDialogs[0].Patterns, "glTF (*.glb,*.gltf)\nAll Files(*)");
     EXPECT_FALSE(FileDialogs[0].ExistingOnly);
     EXPECT_EQ(FileDialogs[0].StartFolder, folderBefore);
-    EXPECT_EQ(Window->ModelFolder, Path("out"));
+    EXPECT_EQ(Window->ModelFolder(), Path("out"));
     EXPECT_TRUE(std::filesystem::exists(Path("out/ship.glb")));
     EXPECT_TRUE(Messages.empty());
 
-    Window->Model = ShpModel();
-    Window->ScaleField->setText("100");
+    OpenWindow();  // a fresh window: no model, "File Information" disabled
+    ASSERT_FALSE(Info()->TabItem()->isEnabled());
+    Settings()->ScaleField()->setText("100");
     ChooseFile(Path("out/ship.glb"));
-    EXPECT_EQ(Command(GLTestWindow::ID_LOAD_GLTF, Window->LoadGltfButton), 1);
+    EXPECT_EQ(Command(GLTestWindow::ID_LOAD_GLTF, Button(GLTestWindow::ID_LOAD_GLTF)), 1);
     ASSERT_EQ(FileDialogs.size(), 2u);
     EXPECT_EQ(FileDialogs[1].Title, "Select glTF");
     EXPECT_TRUE(FileDialogs[1].ExistingOnly);
     EXPECT_TRUE(Messages.empty());
-    EXPECT_EQ(Window->Model.NumVertices, ship.NumVertices);
-    EXPECT_EQ(Window->Model.NumSurfaces, ship.NumSurfaces);
-    EXPECT_TRUE(Window->FileInfoTab->isEnabled());
-    EXPECT_EQ(Window->SurfaceCountLabel->getText().text(),
+    EXPECT_EQ(Model().NumVertices, ship.NumVertices);
+    EXPECT_EQ(Model().NumSurfaces, ship.NumSurfaces);
+    EXPECT_TRUE(Info()->TabItem()->isEnabled());
+    EXPECT_EQ(Info()->SurfaceCountLabel()->getText().text(),
               "Number of Surfaces: " + std::to_string(ship.NumSurfaces));
 }
 
 TEST_F(GltfCommandsTest, RefusedFileLeavesTheModelAndSaysWhy) {
     OpenWindow();
     WriteText("bad.glb", "glTF but not really");
-    Window->Model.NumVertices = 0;
     ChooseFile(Path("bad.glb"));
     Command(GLTestWindow::ID_LOAD_GLTF);
     ASSERT_EQ(Messages.size(), 1u);
