@@ -105,6 +105,7 @@ void BM_SceneDraw(benchmark::State& state) {
         Scene->View.Draw(Scene->Model, view);
         glFinish();
     }
+    if (view.WireFrame) state.counters["lines"] = double(Scene->View.Wire.LinesDrawn());
 }
 BENCHMARK(BM_SceneDraw)
     ->Args({1, kStartZoom})
@@ -112,6 +113,7 @@ BENCHMARK(BM_SceneDraw)
     ->Args({2, kStartZoom})
     ->Args({1, kCloseZoom})
     ->Args({0, kCloseZoom})
+    ->Args({2, kCloseZoom})
     ->Unit(benchmark::kMillisecond);
 
 // ---- set-up ----

@@ -3,6 +3,10 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <vector>
+
+#include "scene/Camera.h"
+
 namespace moldrake {
 
 namespace {
@@ -18,6 +22,7 @@ const double kDegreesPerSliderStep = 0.01;
 
 void Renderer::Prepare(const ShpModel& model, const GameResources& resources, bool showZFighting) {
     Lists.Clear();
+    Wire.Clear();
 
     DowntownTable.Library = &resources.DowntownLibrary;
     MothsTable.Library = &resources.MothsLibrary;
@@ -45,7 +50,10 @@ void Renderer::EnsureList(bool textured) {
 }
 
 void Renderer::Draw(const ShpModel& model, const ViewParams& view) {
-    if (Lists.Model) EnsureList(view.DrawTextured());
+    if (view.WireFrame && !Wire.Built())
+        Wire.Build(Lists, ShowZFighting);
+    else if (!view.WireFrame && Lists.Model)
+        EnsureList(view.DrawTextured());
     const int width = view.Width;
     const int height = view.Height;
     const double aspect = height > 0 ? double(width) / double(height) : 1.0;
@@ -85,6 +93,8 @@ void Renderer::Draw(const ShpModel& model, const ViewParams& view) {
     glPushMatrix();
     glRotated(view.Pitch * kDegreesPerSliderStep, 1.0, 0.0, 0.0);
     glRotated(view.SpunYaw() * kDegreesPerSliderStep, 0.0, 1.0, 0.0);
+    // The model turns about the view's centre, the point the camera looks at.
+    glTranslated(-view.Centre.X, -view.Centre.Y, -view.Centre.Z);
 
     if (view.BackFaces)
         glDisable(GL_CULL_FACE);
@@ -93,16 +103,17 @@ void Renderer::Draw(const ShpModel& model, const ViewParams& view) {
     glEnable(GL_NORMALIZE);
 
     const bool textured = view.DrawTextured();
-    if (view.WireFrame) glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
     if (textured)
         glEnable(GL_TEXTURE_2D);
     else
         glDisable(GL_TEXTURE_2D);
 
-    const GLuint list = textured ? Lists.TexturedList : Lists.PlainList;
-    if (list != 0) glCallList(list);
-
-    if (view.WireFrame) glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    if (view.WireFrame) {
+        Wire.Draw(ViewCamera(view).Eye(), view.BackFaces);
+    } else {
+        const GLuint list = textured ? Lists.TexturedList : Lists.PlainList;
+        if (list != 0) glCallList(list);
+    }
 
     glMaterialfv(GL_FRONT, GL_AMBIENT_AND_DIFFUSE, kBoxColour);
     if (view.ShowBounds) {
@@ -116,7 +127,75 @@ void Renderer::Draw(const ShpModel& model, const ViewParams& view) {
         glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     }
 
+    if (view.Selection.Highlight) DrawSelection(model, view);
+
     glPopMatrix();
+}
+
+void Renderer::DrawSelection(const ShpModel& model, const ViewParams& view) const {
+    const ViewSelection& selection = view.Selection;
+    const bool surface = selection.Surface >= 0 && size_t(selection.Surface) < model.Surfaces.size();
+    const size_t vertex = size_t(selection.Vertex);
+    const bool marked = selection.Vertex >= 0 && vertex < model.NumVertices && model.VertexStride >= 3 &&
+                        (vertex + 1) * model.VertexStride <= model.Vertices.size();
+    if (!surface && !marked) return;
+
+    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_DEPTH_BUFFER_BIT | GL_COLOR_BUFFER_BIT | GL_LINE_BIT |
+                 GL_POINT_BIT | GL_POLYGON_BIT);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    if (surface) {
+        const ShpSurface& s = model.Surfaces[size_t(selection.Surface)];
+        const std::vector<int> points = DrawablePoints(model, s);
+        auto emit = [&](GLenum mode) {
+            glBegin(mode);
+            for (int k : points) glVertex3sv(model.Vertex(s.Indices[size_t(k)]));
+            glEnd();
+        };
+        // The face tinted where it is drawn: depth-tested against the model (pulled a little
+        // towards the camera so that it wins over its own face) and culled as the face is.
+        const SurfaceMaterial entry = ResolveSurfaceMaterial(model, s.Material);
+        const GlMaterial* material = entry.HasEntry && !entry.Hidden ? Lists.FindGlMaterial(entry.Name) : nullptr;
+        const DrawnSides sides = SurfaceDrawnSides(s, entry, material ? &material->colours : nullptr, ShowZFighting,
+                                                   view.BackFaces);
+        if (!points.empty() && sides != DrawnSides::None) {
+            if (sides == DrawnSides::Both)
+                glDisable(GL_CULL_FACE);
+            else
+                glEnable(GL_CULL_FACE);
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthFunc(GL_LEQUAL);
+            glDepthMask(GL_FALSE);
+            glEnable(GL_POLYGON_OFFSET_FILL);
+            glPolygonOffset(-1.0f, -2.0f);
+            glColor4fv(kSelectionTint);
+            emit(GL_TRIANGLE_FAN);
+            glDisable(GL_BLEND);
+        }
+        // The outline over everything, hidden parts too: a bright line on a dark rim reads on
+        // any colour.
+        if (!points.empty()) {
+            glDisable(GL_DEPTH_TEST);
+            glLineWidth(4.0f);
+            glColor3fv(kSelectionRim);
+            emit(GL_LINE_LOOP);
+            glLineWidth(2.0f);
+            glColor3fv(kSelectionOutline);
+            emit(GL_LINE_LOOP);
+        }
+    }
+    if (marked) {
+        glDisable(GL_DEPTH_TEST);
+        for (const auto& [size, colour] : {std::pair{9.0f, kSelectionRim}, {5.0f, kSelectionVertex}}) {
+            glPointSize(size);
+            glColor3fv(colour);
+            glBegin(GL_POINTS);
+            glVertex3sv(model.Vertex(vertex));
+            glEnd();
+        }
+    }
+    glPopAttrib();
 }
 
 }  // namespace moldrake
