@@ -11,6 +11,7 @@
 #include "cli/Cli.h"
 #include "common/FileUtil.h"
 #include "resources/Png.h"
+#include "scene/Framing.h"
 #include "scene/ViewParams.h"
 #include "shp/ShpModel.h"
 #ifdef MOLDRAKE_HAVE_RENDER
@@ -78,9 +79,23 @@ bool ReadView(const Args& args, const std::string& defaultSize, ViewParams& view
     return true;
 }
 
-void FrameModel(const ShpModel& model, ViewParams& view) {
-    view.Zoom = FrameZoom(model.Header.BoundingBoxMin, model.Header.BoundingBoxMax, view.Width, view.Height,
-                          view.ZoomMax);
+// The view about the middle of the model's box, the box fitting whatever the turn.
+void FrameModel(const ShpModel& model, ViewParams& view) { FrameModelCentred(model, view); }
+
+// --highlight-surface N: a surface the model has, drawn as the window draws its selection.
+bool ReadHighlight(const Args& args, const ShpModel& model, ViewParams& view, std::string& error) {
+    if (!args.Has("--highlight-surface")) return true;
+    const long long count = (long long)std::min<size_t>(model.NumSurfaces, model.Surfaces.size());
+    double number = 0;
+    const bool isNumber = ReadNumber(args.Get("--highlight-surface"), number) && number == std::floor(number);
+    if (!isNumber || number < 0 || number >= double(count)) {
+        error = "--highlight-surface " + args.Get("--highlight-surface") + " is not a surface of this model (" +
+                (count == 0 ? std::string("it has none") : "it has surfaces 0 to " + std::to_string(count - 1)) +
+                ")";
+        return false;
+    }
+    view.Selection.Surface = int(number);
+    return true;
 }
 
 #ifdef MOLDRAKE_HAVE_RENDER
@@ -95,6 +110,7 @@ int RunRender(const Args& args) {
 
     ShpModel model;
     if (!model.Load(modelPath)) return Fail(modelPath, model.ShpLoadError);
+    if (!ReadHighlight(args, model, view, error)) return Fail(modelPath, error);
     if (frame) FrameModel(model, view);
     GameResources res;
     LoadGameResources(args, res);
@@ -255,14 +271,17 @@ const auto RunThumbs = NoRenderer;
 
 std::vector<Command> RenderCommands() {
     const std::vector<std::string> values = {"--size", "--zoom", "--pitch", "--yaw", "--res", "--up"};
+    std::vector<std::string> renderValues = values;
+    renderValues.push_back("--highlight-surface");
     const std::vector<std::string> flags = {"--wireframe", "--untextured", "--bounds", "--frame"};
     return {
         {"render",
          "render MODEL OUT.png [--size WxH] [--zoom Z] [--pitch DEG] [--yaw DEG] [--wireframe] [--untextured] "
-         "[--bounds] [--frame] [--res P] [--up P]",
+         "[--bounds] [--frame] [--highlight-surface N] [--res P] [--up P]",
          "draws an SHP model as the 3d view does (800x600, the window's starting camera unless told) into a PNG "
-         "file, without a display",
-         2, 2, values, flags, RunRender},
+         "file, without a display; --frame centres the view on the model's box and fits it; "
+         "--highlight-surface draws surface N as the window draws its selection",
+         2, 2, renderValues, flags, RunRender},
         {"thumbs", "thumbs FOLDER|ARCHIVE OUTDIR [--size WxH] [--pitch DEG] [--yaw DEG] [--res P] [--up P] ...",
          "draws every .SHP/.WHP model of a folder or RES archive, framed, into OUTDIR (one PNG each) with an "
          "index.html contact sheet",

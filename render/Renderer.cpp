@@ -23,6 +23,8 @@ const double kDegreesPerSliderStep = 0.01;
 void Renderer::Prepare(const ShpModel& model, const GameResources& resources, bool showZFighting) {
     Lists.Clear();
     Wire.Clear();
+    PreparedResources = &resources;
+    PickerReady = false;
 
     DowntownTable.Library = &resources.DowntownLibrary;
     MothsTable.Library = &resources.MothsLibrary;
@@ -43,6 +45,15 @@ void Renderer::Prepare(const ShpModel& model, const GameResources& resources, bo
     }
 
     ShowZFighting = showZFighting;
+}
+
+SurfaceHit Renderer::Pick(const ViewParams& view, int x, int y) {
+    if (!Lists.Model || !PreparedResources) return {};
+    if (!PickerReady) {
+        Picker = SurfacePicker(*Lists.Model, *PreparedResources, ShowZFighting);
+        PickerReady = true;
+    }
+    return Picker.Pick(view, x, y);
 }
 
 void Renderer::EnsureList(bool textured) {

@@ -6,6 +6,7 @@
 #include "render/Scene.h"
 #include "render/WireFrame.h"
 #include "resources/GameResources.h"
+#include "scene/Picking.h"
 #include "scene/ViewParams.h"
 #include "shp/ShpModel.h"
 
@@ -39,7 +40,15 @@ public:
     // The selection is drawn over the model unless the view says not to highlight it.
     void Draw(const ShpModel& model, const ViewParams& view);
 
+    // The surface drawn at pixel (x, y) of a frame of `view` (window pixels, y from the top): the
+    // model and resources of the last Prepare, as its lists draw them (scene/Picking.h). Makes its
+    // picker at the first pick after a Prepare. No OpenGL.
+    SurfaceHit Pick(const ViewParams& view, int x, int y);
+
 private:
+    const GameResources* PreparedResources = nullptr;
+    SurfacePicker Picker;
+    bool PickerReady = false;
     // The selected surface's outline over the model and its face tinted, and the vertex marked.
     void DrawSelection(const ShpModel& model, const ViewParams& view) const;
 

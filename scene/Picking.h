@@ -5,6 +5,9 @@
 // over them (scene/SceneRules.h).
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "resources/GameResources.h"
 #include "scene/ViewParams.h"
 #include "shp/ShpModel.h"
@@ -17,12 +20,40 @@ struct SurfaceHit {
     Point3 Point;         // where, in model units
 };
 
-// The surface drawn at pixel (x, y) of the view (window pixels, x from the left, y from the top as
-// the toolkit gives them): the nearest surface the view draws that the ray through the pixel's
-// centre meets between the near and far planes. Of surfaces met at the same depth, the first in
-// the model's order, as the depth test keeps the first drawn. `resources` are the ones the
-// renderer was prepared with: their library materials decide which surfaces the translucent pass
-// draws, which culls no back faces. A pixel outside the view shows nothing.
+// The model's surfaces as the view draws them, ready for picking: the triangles of every drawn
+// surface, and which of them the translucent pass draws (it culls no back faces). Made as the
+// renderer makes its lists (the same model, resources and "View ZFighting Polys"), it stays true
+// to what is drawn until they are made again; it keeps its own copy of what it needs.
+class SurfacePicker {
+public:
+    SurfacePicker() = default;
+    SurfacePicker(const ShpModel& model, const GameResources& resources, bool showZFighting);
+
+    // The surface drawn at pixel (x, y) of the view (window pixels, x from the left, y from the
+    // top, as the toolkit gives them): the nearest drawn surface that the ray through the pixel's
+    // centre meets between the near and far planes. Back faces count only where the view draws
+    // them (view.BackFaces, or the translucent pass). Of surfaces met at the same depth, the
+    // first in the model's order, as the depth test keeps the first drawn. A pixel outside the
+    // view shows nothing.
+    SurfaceHit Pick(const ViewParams& view, int x, int y) const;
+
+private:
+    struct Triangle {
+        uint16_t Corners[3];    // vertex numbers
+        uint16_t BothSides;     // 1: drawn by the translucent pass, which culls nothing
+        uint32_t Surface;
+    };
+    struct Cluster {
+        float Centre[3];
+        double Radius;
+    };
+    static constexpr size_t kClusterSize = 32;
+    std::vector<float> Vertices;      // x, y, z of each vertex the surfaces can use
+    std::vector<Triangle> Triangles;  // in the model's order
+    std::vector<Cluster> Clusters;    // one for each kClusterSize triangles, all inside the sphere
+};
+
+// One pick without a picker kept: SurfacePicker(model, resources, view.ZFighting).Pick(...).
 SurfaceHit PickSurface(const ShpModel& model, const GameResources& resources, const ViewParams& view, int x, int y);
 
 }  // namespace moldrake

@@ -11,6 +11,7 @@
 #include "common/TempDir.h"
 #include "render/Offscreen.h"
 #include "render/PictureSupport.h"
+#include "render/ReferenceList.h"
 #include "render/Renderer.h"
 #include "scene/SceneRules.h"
 
@@ -136,58 +137,6 @@ TEST_F(RendererTest, AnotherContextComingAndGoingLeavesThisOneWorking) {
     EXPECT_TRUE(Draw(b.Model).AtModel(0, 0).Red());
 }
 
-namespace {
-
-// The textured list compiled the plain way: every surface its own triangle fan of per-point
-// calls, a material call wherever the material changes. The renderer's list must draw the same.
-GLuint CompileFanByFanList(const SceneLists& lists, const ShpModel& model) {
-    GLuint list = glGenLists(1);
-    glNewList(list, GL_COMPILE);
-    for (bool translucentPass : {false, true}) {
-        if (translucentPass) {
-            glEnable(GL_BLEND);
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-            glDepthMask(GL_FALSE);
-            glDisable(GL_CULL_FACE);
-        }
-        const GlMaterial* applied = nullptr;
-        for (const ShpSurface& s : model.Surfaces) {
-            SurfaceMaterial entry = ResolveSurfaceMaterial(model, s.Material);
-            const GlMaterial* material = entry.HasEntry && !entry.Hidden ? lists.FindGlMaterial(entry.Name) : nullptr;
-            SurfaceAction action =
-                ChooseSurfaceAction(s, entry, material ? &material->colours : nullptr, translucentPass, true);
-            std::vector<int> points = DrawablePoints(model, s);
-            if (action == SurfaceAction::Skip || points.empty()) continue;
-            if (action == SurfaceAction::DrawWithMaterial && material != applied) {
-                material->ApplyGlMaterial(true);
-                applied = material;
-            }
-            glBegin(GL_TRIANGLE_FAN);
-            for (int k : points) {
-                int16_t normal[3];
-                float uv[2];
-                PointNormal(s, k, normal);
-                glNormal3sv(normal);
-                if (s.HasTextureCoords()) {
-                    PointTexCoord(s, k, uv);
-                    glTexCoord2f(uv[0], uv[1]);
-                }
-                glVertex3sv(model.Vertex(s.Indices[size_t(k)]));
-            }
-            glEnd();
-        }
-        if (translucentPass) {
-            glEnable(GL_CULL_FACE);
-            glDisable(GL_BLEND);
-            glDepthMask(GL_TRUE);
-        }
-    }
-    glEndList();
-    return list;
-}
-
-}  // namespace
-
 // A model of every kind of surface the list batches: textured and plain materials in runs and
 // alternating, a translucent material over both, surfaces without a material, a hidden DUMMY,
 // triangles, a pentagon, tilted faces with their own point normals, and two coplanar surfaces
@@ -249,7 +198,7 @@ TEST_F(RendererTest, BatchedListsDrawTheSamePixelsAsFanByFanDrawing) {
     ASSERT_NE(Scene.Lists.TexturedList, 0u);
     EXPECT_EQ(Scene.Lists.PlainList, 0u) << "the plain list waits until a frame needs it";
     glDeleteLists(Scene.Lists.TexturedList, 1);
-    Scene.Lists.TexturedList = CompileFanByFanList(Scene.Lists, b.Model);
+    Scene.Lists.TexturedList = CompileReferenceList(Scene.Lists, b.Model, true, GL_TRIANGLE_FAN);
     Scene.Draw(b.Model, View);
     CanvasImage fanByFan{batched.Width, batched.Height, Context.ReadRgb()};
     std::filesystem::current_path(before);

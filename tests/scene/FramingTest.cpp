@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "scene/Camera.h"
+
 namespace moldrake {
 namespace {
 
@@ -86,6 +88,69 @@ TEST(Framing, AnEmptyHeaderBoxFallsBackToTheVertices) {
     }
     EXPECT_EQ(FramingZoom(model, view), FramingZoom(boxed, view));
     EXPECT_LT(FramingZoom(model, view), view.ZoomMax);
+}
+
+// Models away from the origin: framed, the view looks at the box's middle and every corner shows inside the view,
+// turned any way, with the box's sphere filling most of the shorter side.
+TEST(Framing, FramedCentredTheBoxShowsInTheMiddleTurnedAnyWay) {
+    struct Case {
+        int32_t min[3], max[3];
+        int width, height;
+    } cases[] = {
+        {{1000, -50, -50}, {1100, 50, 50}, 800, 600},
+        {{-9000, 2000, 300}, {-1000, 6000, 900}, 320, 240},
+        {{0, 0, 0}, {12000, 200, 200}, 300, 600},  // tall and narrow: the width decides
+    };
+    const int turns[][2] = {{1000, 1000}, {0, 0}, {-9000, 4500}, {3000, -17000}, {17999, 9000}};
+    for (const Case& c : cases) {
+        ViewParams view;
+        view.Width = c.width;
+        view.Height = c.height;
+        view.Zoom = 0;
+        FrameBoxCentred(c.min, c.max, view);
+        EXPECT_DOUBLE_EQ(view.Centre.X, (c.min[0] + c.max[0]) / 2.0);
+        EXPECT_DOUBLE_EQ(view.Centre.Y, (c.min[1] + c.max[1]) / 2.0);
+        EXPECT_DOUBLE_EQ(view.Centre.Z, (c.min[2] + c.max[2]) / 2.0);
+        double widest = 0.0;
+        for (const auto& turn : turns) {
+            view.Pitch = turn[0];
+            view.Yaw = turn[1];
+            const ViewCamera camera(view);
+            for (int corner = 0; corner < 8; ++corner) {
+                const Point3 p{double((corner & 1) ? c.max[0] : c.min[0]), double((corner & 2) ? c.max[1] : c.min[1]),
+                               double((corner & 4) ? c.max[2] : c.min[2])};
+                double x, y;
+                ASSERT_TRUE(camera.ToWindow(p, x, y));
+                EXPECT_GE(x, 0);
+                EXPECT_LE(x, c.width);
+                EXPECT_GE(y, 0);
+                EXPECT_LE(y, c.height);
+                widest = std::max({widest, std::fabs(x - c.width / 2.0) / (std::min(c.width, c.height) / 2.0),
+                                   std::fabs(y - c.height / 2.0) / (std::min(c.width, c.height) / 2.0)});
+            }
+        }
+        EXPECT_GT(widest, 0.5) << "framed, not a speck";
+    }
+}
+
+// The model at x 100..110 that used to open to an empty view.
+TEST(Framing, TheTightZoomFitsTheBoxAboutTheCentre) {
+    ShpModel model;
+    for (int axis = 0; axis < 3; ++axis) {
+        model.Header.BoundingBoxMin[axis] = axis == 0 ? 100 : -5;
+        model.Header.BoundingBoxMax[axis] = axis == 0 ? 110 : 5;
+    }
+    ViewParams view;
+    FrameModelCentred(model, view);
+    EXPECT_DOUBLE_EQ(view.Centre.X, 105);
+    // About its own middle the box is a 10-unit cube: the tight zoom is the one of a cube about
+    // the origin.
+    ShpModel atOrigin = model;
+    atOrigin.Header.BoundingBoxMin[0] = -5;
+    atOrigin.Header.BoundingBoxMax[0] = 5;
+    ViewParams originView;
+    EXPECT_EQ(FramingZoom(model, view), FramingZoom(atOrigin, originView));
+    EXPECT_LT(FramingZoom(model, originView), FramingZoom(model, view)) << "about the origin it needs more room";
 }
 
 }  // namespace
