@@ -82,6 +82,8 @@ bool ReadView(const Args& args, const std::string& defaultSize, ViewParams& view
 // The view about the middle of the model's box, the box fitting whatever the turn.
 void FrameModel(const ShpModel& model, ViewParams& view) { FrameModelCentred(model, view); }
 
+#ifdef MOLDRAKE_HAVE_RENDER
+
 // --highlight-surface N: a surface the model has, drawn as the window draws its selection.
 bool ReadHighlight(const Args& args, const ShpModel& model, ViewParams& view, std::string& error) {
     if (!args.Has("--highlight-surface")) return true;
@@ -97,8 +99,6 @@ bool ReadHighlight(const Args& args, const ShpModel& model, ViewParams& view, st
     view.Selection.Surface = int(number);
     return true;
 }
-
-#ifdef MOLDRAKE_HAVE_RENDER
 
 int RunRender(const Args& args) {
     const std::string& modelPath = args.Positional[0];
