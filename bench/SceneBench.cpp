@@ -117,6 +117,13 @@ BENCHMARK(BM_SceneDraw)
     ->Args({2, kCloseZoom})
     ->Unit(benchmark::kMillisecond);
 
+// The wireframe's lines, made when a frame first needs them after "&Load SHP".
+void BM_WireFrameBuild(benchmark::State& state) {
+    Scene->View.Prepare(Scene->Model, Scene->Resources, true);
+    for (auto _ : state) Scene->View.Wire.Build(Scene->View.Lists, true);
+}
+BENCHMARK(BM_WireFrameBuild)->Unit(benchmark::kMillisecond);
+
 // ---- picking ----
 
 // One click: the surface under the view's middle pixel, which shows the model at both cameras,

@@ -1,7 +1,6 @@
 #include "render/WireFrame.h"
 
 #include <algorithm>
-#include <array>
 
 namespace moldrake {
 
@@ -87,25 +86,24 @@ void WireFrameLines::Build(const SceneLists& lists, bool showZFighting) {
         });
     }
 
-    // Alike corners: sorted by vertex number and normal.
+    // Alike corners: sorted by vertex number and normal, 16 bits each.
     const size_t cornerCount = cornerData.size() / 4;
-    std::vector<uint32_t> order(cornerCount);
-    for (size_t i = 0; i < cornerCount; ++i) order[i] = uint32_t(i);
-    auto key = [&](uint32_t c) {
-        const int16_t* d = &cornerData[4 * size_t(c)];
-        return std::array<uint16_t, 4>{uint16_t(d[0]), uint16_t(d[1]), uint16_t(d[2]), uint16_t(d[3])};
-    };
-    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return key(a) < key(b); });
+    std::vector<std::pair<uint64_t, uint32_t>> order(cornerCount);
+    for (size_t c = 0; c < cornerCount; ++c) {
+        uint64_t key = 0;
+        for (int i = 0; i < 4; ++i) key = key << 16 | uint16_t(cornerData[4 * c + size_t(i)]);
+        order[c] = {key, uint32_t(c)};
+    }
+    std::sort(order.begin(), order.end());
     std::vector<GLuint> vertexOfCorner(cornerCount);
     for (size_t i = 0; i < cornerCount; ++i) {
-        const uint32_t c = order[i];
-        if (i == 0 || key(c) != key(order[i - 1])) {
-            const int16_t* d = &cornerData[4 * size_t(c)];
+        if (i == 0 || order[i].first != order[i - 1].first) {
+            const int16_t* d = &cornerData[4 * size_t(order[i].second)];
             const int16_t* v = model.Vertex(uint16_t(d[0]));
             Positions.insert(Positions.end(), v, v + 3);
             Normals.insert(Normals.end(), d + 1, d + 4);
         }
-        vertexOfCorner[c] = GLuint(Positions.size() / 3 - 1);
+        vertexOfCorner[order[i].second] = GLuint(Positions.size() / 3 - 1);
     }
     Corners.resize(corners.size());
     for (size_t i = 0; i < corners.size(); ++i) Corners[i] = vertexOfCorner[corners[i]];
