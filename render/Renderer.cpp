@@ -53,7 +53,10 @@ SurfaceHit Renderer::Pick(const ViewParams& view, int x, int y) {
         Picker = SurfacePicker(*Lists.Model, *PreparedResources, ShowZFighting);
         PickerReady = true;
     }
-    return Picker.Pick(view, x, y);
+    SurfaceHit hit = Picker.Pick(view, x, y);
+    // A model that lost surfaces since the lists were made: what it no longer has is not offered.
+    if (hit.Surface >= 0 && size_t(hit.Surface) >= Lists.Model->Surfaces.size()) hit = {};
+    return hit;
 }
 
 void Renderer::EnsureList(bool textured) {
