@@ -18,32 +18,7 @@ using Json = nlohmann::ordered_json;
 // Fixed-width names as JSON strings: the text up to the first NUL, trailing spaces kept.
 std::string Fixed(const char* text, size_t width) { return std::string(text, strnlen(text, width)); }
 
-void Print(const Json& json) {
-    // Names from files may hold bytes that are not UTF-8; they are replaced, never fatal.
-    PrintJson(json.dump(2, ' ', false, Json::error_handler_t::replace));
-}
-
-int UsageError(const std::string& why, const std::string& synopsis) {
-    std::cerr << "moldrake-cli: " << why << "\nusage: moldrake-cli " << synopsis << "\n";
-    return 2;
-}
-
-bool ReadInput(const std::string& path, Bytes& bytes, int& status) {
-    std::string why;
-    if (ReadWholeFile(path, bytes, &why)) return true;
-    status = Fail(path, why);
-    return false;
-}
-
-// Reads and parses a MAT library file; on failure it has been reported and `status` is set.
-bool ReadMatLibrary(const std::string& path, MatLibrary& lib, int& status) {
-    Bytes bytes;
-    if (!ReadInput(path, bytes, status)) return false;
-    std::string why;
-    if (lib.Parse(bytes, &why)) return true;
-    status = Fail(path, why);
-    return false;
-}
+void Print(const Json& json) { PrintJsonValue(json); }
 
 // Why a resource could not be found, with the archives that did not open.
 std::string NotFoundReason(const GameResources& res) {
@@ -52,17 +27,6 @@ std::string NotFoundReason(const GameResources& res) {
         if (a->NumEntries == 0 && !a->Path.empty() && !a->OpenError.empty())
             why += " (" + a->Path + ": " + a->OpenError + ")";
     return why;
-}
-
-// The entry name without its padding: "HARDWAR .PAL" becomes "HARDWAR.PAL".
-std::string UnpaddedName(const std::string& name) {
-    auto trimRight = [](std::string s) {
-        while (!s.empty() && s.back() == ' ') s.pop_back();
-        return s;
-    };
-    size_t dot = name.rfind('.');
-    if (dot == std::string::npos) return trimRight(name);
-    return trimRight(trimRight(name.substr(0, dot)) + name.substr(dot));
 }
 
 int ResList(const Args& args) {
@@ -111,7 +75,7 @@ int ResExtract(const Args& args) {
         }
     }
     for (size_t i : chosen) {
-        std::string out = UnpaddedName(a.Entries[i].NameText());
+        std::string out = UnpadResourceName(a.Entries[i].NameText());
         if (!IsPlainFileName(out))
             return Fail(path, "entry name \"" + a.Entries[i].NameText() + "\" would leave " + dir + "; refused");
     }
@@ -122,7 +86,7 @@ int ResExtract(const Args& args) {
         Bytes data;
         std::string why;
         if (!a.ReadEntry(i, data, &why)) return Fail(path, "entry \"" + a.Entries[i].NameText() + "\": " + why);
-        std::string target = dir + "/" + UnpaddedName(a.Entries[i].NameText());
+        std::string target = dir + "/" + UnpadResourceName(a.Entries[i].NameText());
         if (!WriteFileAtomic(target, data, &why)) return Fail(target, why);
     }
     return 0;
@@ -145,26 +109,7 @@ int MatDump(const Args& args) {
     int status = 0;
     if (!ReadMatLibrary(args.Positional[0], lib, status)) return status;
     Json records = Json::array();
-    for (const MatMaterial& m : lib.Records) {
-        records.push_back({{"Name", Fixed(m.Name, 16)},
-                           {"Colour", m.Colour},
-                           {"Unknown", m.Unknown},
-                           {"Unknown1", m.Unknown1},
-                           {"Unknown2", m.Unknown2},
-                           {"Padding1", m.Padding1},
-                           {"AmbientLight", m.AmbientLight},
-                           {"Padding2", m.Padding2},
-                           {"Transparency", m.Transparency},
-                           {"Padding3", m.Padding3},
-                           {"AmbientColour", m.AmbientColour},
-                           {"Padding4", m.Padding4},
-                           {"Shinniness", m.Shinniness},
-                           {"Padding5", m.Padding5},
-                           {"Unknown3", m.Unknown3},
-                           {"Padding6", m.Padding6},
-                           {"HasTransparency", m.HasTransparency},
-                           {"SPRFile", Fixed(m.SPRFile, 13)}});
-    }
+    for (const MatMaterial& m : lib.Records) records.push_back(MatRecordJson(m));
     Print({{"NumRecords", lib.NumRecords}, {"FormatVersion", lib.FormatVersion}, {"Records", records}});
     return 0;
 }
@@ -235,6 +180,60 @@ int Demo(const Args& args) {
 }
 
 }  // namespace
+
+int UsageError(const std::string& why, const std::string& synopsis) {
+    std::cerr << "moldrake-cli: " << why << "\nusage: moldrake-cli " << synopsis << "\n";
+    return 2;
+}
+
+bool ReadInput(const std::string& path, Bytes& bytes, int& status) {
+    std::string why;
+    if (ReadWholeFile(path, bytes, &why)) return true;
+    status = Fail(path, why);
+    return false;
+}
+
+// Reads and parses a MAT library file; on failure it has been reported and `status` is set.
+bool ReadMatLibrary(const std::string& path, MatLibrary& lib, int& status) {
+    Bytes bytes;
+    if (!ReadInput(path, bytes, status)) return false;
+    std::string why;
+    if (lib.Parse(bytes, &why)) return true;
+    status = Fail(path, why);
+    return false;
+}
+
+const std::vector<MatNumberField>& MatNumberFields() {
+    using M = MatMaterial;
+    static const std::vector<MatNumberField> fields = {
+        {"Colour", &M::Colour, nullptr},       {"Unknown", &M::Unknown, nullptr},
+        {"Unknown1", nullptr, &M::Unknown1},   {"Unknown2", nullptr, &M::Unknown2},
+        {"Padding1", &M::Padding1, nullptr},   {"AmbientLight", &M::AmbientLight, nullptr},
+        {"Padding2", &M::Padding2, nullptr},   {"Transparency", &M::Transparency, nullptr},
+        {"Padding3", &M::Padding3, nullptr},   {"AmbientColour", &M::AmbientColour, nullptr},
+        {"Padding4", &M::Padding4, nullptr},   {"Shinniness", &M::Shinniness, nullptr},
+        {"Padding5", &M::Padding5, nullptr},   {"Unknown3", &M::Unknown3, nullptr},
+        {"Padding6", &M::Padding6, nullptr},   {"HasTransparency", &M::HasTransparency, nullptr},
+    };
+    return fields;
+}
+
+Json MatRecordJson(const MatMaterial& m) {
+    Json record = {{"Name", Fixed(m.Name, 16)}};
+    for (const MatNumberField& f : MatNumberFields()) {
+        if (f.Byte)
+            record[f.Name] = m.*f.Byte;
+        else
+            record[f.Name] = m.*f.Word;
+    }
+    record["SPRFile"] = Fixed(m.SPRFile, 13);
+    return record;
+}
+
+void PrintJsonValue(const Json& json) {
+    // Names from files may hold bytes that are not UTF-8; they are replaced, never fatal.
+    PrintJson(json.dump(2, ' ', false, Json::error_handler_t::replace));
+}
 
 std::vector<Command> ResourceCommands() {
     const std::vector<std::string> archives = {"--res", "--up"};

@@ -1,5 +1,6 @@
 // moldrake-cli: batch work on HardWar models and game data with the program's own library code.
 #include <cctype>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -16,7 +17,7 @@ const char* kVersion = "moldrake-cli 0.04";
 
 std::vector<Command> AllCommands() {
     std::vector<Command> all;
-    for (auto* group : {&ShpCommands, &ResourceCommands, &ObjCommands, &GltfCommands, &RenderCommands}) {
+    for (auto* group : {&ShpCommands, &ResourceCommands, &WriteCommands, &ObjCommands, &GltfCommands, &RenderCommands}) {
         auto part = (*group)();
         all.insert(all.end(), part.begin(), part.end());
     }
@@ -58,6 +59,23 @@ void LoadGameResources(const Args& args, GameResources& res, bool loadLibraries)
     res.HardWarRes.Open(hardWar);
     res.HardUpRes.Open(hardUp);
     if (loadLibraries) res.LoadLibraries();
+}
+
+bool LoadGamePalette(const Args& args, Palette& palette, std::string& file, std::string& why) {
+    if (args.Has("--palette")) {
+        file = args.Get("--palette");
+        return palette.LoadFromFile(file, &why);
+    }
+    file = "HARDWAR.PAL";
+    GameResources res;
+    LoadGameResources(args, res, false);
+    Bytes bytes;
+    if (!res.LoadResource(file, bytes)) {
+        why = "the game palette was found neither in the working directory nor in the archives (--res, --up, "
+              "settings.txt); name one with --palette FILE.PAL";
+        return false;
+    }
+    return palette.Parse(bytes, &why);
 }
 
 void PrintJson(const std::string& json) { std::cout << json << "\n"; }
@@ -124,5 +142,8 @@ int Main(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     moldrake::TuneAllocator();
+    // A file-size limit (ulimit -f) then fails the write, which is reported and cleaned up,
+    // instead of stopping the program half way with a temporary file left behind.
+    std::signal(SIGXFSZ, SIG_IGN);
     return moldrake::cli::Main(argc, argv);
 }

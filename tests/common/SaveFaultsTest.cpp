@@ -18,6 +18,7 @@
 #include "resources/Builders.h"
 #include "resources/GameResources.h"
 #include "resources/ResTestSupport.h"
+#include "resources/ResWriter.h"
 #include "shp/ShpModel.h"
 
 namespace moldrake {
@@ -93,6 +94,25 @@ std::vector<SaveCase> Cases() {
          [](const std::string& path, std::string* error) {
              return SomeResources().ConvertSprToBmp("HULL.SPR", path, error) == BmpConversion::Written;
          }},
+        {"RES archive written as a copy", "COPY.RES",
+         [](const std::string& path, std::string* error) {
+             ResArchive archive;
+             ResWriteReport report;
+             Diagnostics diag;
+             const bool written = archive.Open("SRC.RES") &&
+                                  WriteResArchive(archive, {{ResChangeKind::Put, "NEW.SPR", Bytes(64, 1)}}, path,
+                                                  report, diag);
+             if (error) *error = diag.Error;
+             return written;
+         }},
+        {"new RES archive", "NEW.RES",
+         [](const std::string& path, std::string* error) {
+             ResWriteReport report;
+             Diagnostics diag;
+             const bool written = CreateResArchive(path, {{ResChangeKind::Put, "NEW.SPR", Bytes(64, 1)}}, report, diag);
+             if (error) *error = diag.Error;
+             return written;
+         }},
         {"archive paths", "settings.txt",
          [](const std::string& path, std::string* error) {
              return WriteArchivePaths(path, "/games/hardwar/HardWar.RES", "/games/hardwar/HardUp.RES", error);
@@ -105,6 +125,7 @@ protected:
     void SetUp() override {
         InTempDir::SetUp();
         Put("HULL.SPR", BuildSpr(8, 8, Bytes(64, 2)));
+        Put("SRC.RES", BuildResArchive({{"OLD.SPR", Bytes(30, 2)}}));
     }
     std::vector<std::string> Files() const {
         std::vector<std::string> names;
