@@ -22,7 +22,11 @@ int FrameZoom(const int32_t boxMin[3], const int32_t boxMax[3], int width, int h
         }
         radiusSquared = std::max(radiusSquared, sum);
     }
-    const double radius = std::max(1.0, std::sqrt(radiusSquared));
+    return SphereZoom(std::sqrt(radiusSquared), width, height, zoomMax);
+}
+
+int SphereZoom(double radius, int width, int height, int zoomMax) {
+    radius = std::max(1.0, radius);
     const double pi = std::acos(-1.0);
     const double halfVertical = ViewParams::kFieldOfViewDegrees * pi / 360.0;
     const double aspect = height > 0 && width > 0 ? double(width) / double(height) : 1.0;

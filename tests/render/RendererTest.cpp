@@ -5,13 +5,17 @@
 #include <GL/gl.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "common/TempDir.h"
 #include "render/Offscreen.h"
 #include "render/PictureSupport.h"
+#include "render/ReferenceList.h"
 #include "render/Renderer.h"
+#include "scene/Camera.h"
 #include "scene/SceneRules.h"
 
 namespace moldrake::testing {
@@ -109,6 +113,79 @@ TEST_F(RendererTest, FollowsTheViewValue) {
     EXPECT_GT(Draw(b.Model).Count(NotWhite), 1000);
 }
 
+// A cube of side 2 * half about (x, y, z), its faces wound counter-clockwise seen from outside.
+void AddCube(ModelBuilder& b, const int centre[3], int half, uint8_t material) {
+    uint16_t v[8];
+    for (int i = 0; i < 8; ++i)
+        v[i] = b.Vertex(centre[0] + (i & 1 ? half : -half), centre[1] + (i & 2 ? half : -half),
+                        centre[2] + (i & 4 ? half : -half));
+    const int faces[6][4] = {{0, 4, 6, 2}, {1, 3, 7, 5}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 2, 3, 1}, {4, 5, 7, 6}};
+    const int16_t normals[6][3] = {{-16384, 0, 0}, {16384, 0, 0}, {0, -16384, 0},
+                                   {0, 16384, 0},  {0, 0, -16384}, {0, 0, 16384}};
+    for (int f = 0; f < 6; ++f) {
+        ShpSurface s;
+        s.Unknown = 0x4001;
+        s.Material = material;
+        s.NumPoints = 4;
+        s.Flags = kFlagsPlain;
+        for (int k = 0; k < 4; ++k) {
+            s.Indices.push_back(v[faces[f][k]]);
+            s.PointNormals.insert(s.PointNormals.end(), normals[f], normals[f] + 3);
+        }
+        std::copy(normals[f], normals[f] + 3, s.Normal);
+        b.Model.Surfaces.push_back(s);
+    }
+    b.Model.NumSurfaces = uint16_t(b.Model.Surfaces.size());
+}
+
+// The upright turn, the yaw, the pitch and the view's centre put points where the camera (which
+// framing, picking and panning use) says: three small cubes of different colours, each found at
+// the pixel of its centre.
+TEST_F(RendererTest, UprightViewDrawsWhereTheCameraSays) {
+    SetLibrary(Resources.MothsLibrary,
+               {MakeMatMaterial("RED", 1), MakeMatMaterial("GREEN", 2), MakeMatMaterial("BLUE", 3)});
+    ModelBuilder b;
+    b.Material("RED", 1);
+    b.Material("GREEN", 2);
+    b.Material("BLUE", 3);
+    const int centres[3][3] = {{3000, 0, -4000}, {-3000, 2000, 3000}, {0, -3000, 0}};
+    for (int i = 0; i < 3; ++i) AddCube(b, centres[i], 500, uint8_t(i + 1));
+    View.Zoom = 1000;
+    // One channel well above the two others, however the face is lit.
+    const auto dominant = [](int channel) {
+        return [channel](const Rgb& c) {
+            const int v[3] = {c.r, c.g, c.b};
+            return v[channel] > 40 && v[(channel + 1) % 3] * 2 < v[channel] && v[(channel + 2) % 3] * 2 < v[channel];
+        };
+    };
+    const std::function<bool(const Rgb&)> colour[3] = {dominant(0), dominant(1), dominant(2)};
+    struct Turn {
+        bool upright;
+        int pitch, yaw;
+        Point3 centre;
+    } turns[] = {{true, 0, 0, {}},           {true, 2500, -3500, {}},          {true, -4000, 12000, {}},
+                 {false, 2500, -3500, {}},   {true, 2500, -3500, {500, -400, 800}}, {false, 1500, 2000, {-700, 300, 200}}};
+    for (const Turn& turn : turns) {
+        View.Upright = turn.upright;
+        View.Pitch = turn.pitch;
+        View.Yaw = turn.yaw;
+        View.Centre = turn.centre;
+        const CanvasImage image = Draw(b.Model);
+        const double focal = (image.Height / 2.0) / std::tan(15.0 * M_PI / 180.0);
+        for (int i = 0; i < 3; ++i) {
+            const Point3 eye =
+                ViewCamera(View).ToEye({double(centres[i][0]), double(centres[i][1]), double(centres[i][2])});
+            const double depth = -eye.Z;
+            const int x = int(std::lround(image.Width / 2.0 + eye.X * focal / depth));
+            const int y = int(std::lround(image.Height / 2.0 - eye.Y * focal / depth));
+            ASSERT_TRUE(x >= 0 && x < image.Width && y >= 0 && y < image.Height);
+            EXPECT_TRUE(colour[i](image.At(x, y)))
+                << "quad " << i << " at (" << x << ", " << y << "): " << image.At(x, y) << ", upright " << turn.upright
+                << ", pitch " << turn.pitch << ", yaw " << turn.yaw << ", centre " << turn.centre.X;
+        }
+    }
+}
+
 TEST_F(RendererTest, NearerZoomDrawsTheModelLarger) {
     SetLibrary(Resources.MothsLibrary, {MakeMatMaterial("HULL", 1)});
     ModelBuilder b;
@@ -135,58 +212,6 @@ TEST_F(RendererTest, AnotherContextComingAndGoingLeavesThisOneWorking) {
     ASSERT_TRUE(Context.MakeCurrent());
     EXPECT_TRUE(Draw(b.Model).AtModel(0, 0).Red());
 }
-
-namespace {
-
-// The textured list compiled the plain way: every surface its own triangle fan of per-point
-// calls, a material call wherever the material changes. The renderer's list must draw the same.
-GLuint CompileFanByFanList(const SceneLists& lists, const ShpModel& model) {
-    GLuint list = glGenLists(1);
-    glNewList(list, GL_COMPILE);
-    for (bool translucentPass : {false, true}) {
-        if (translucentPass) {
-            glEnable(GL_BLEND);
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-            glDepthMask(GL_FALSE);
-            glDisable(GL_CULL_FACE);
-        }
-        const GlMaterial* applied = nullptr;
-        for (const ShpSurface& s : model.Surfaces) {
-            SurfaceMaterial entry = ResolveSurfaceMaterial(model, s.Material);
-            const GlMaterial* material = entry.HasEntry && !entry.Hidden ? lists.FindGlMaterial(entry.Name) : nullptr;
-            SurfaceAction action =
-                ChooseSurfaceAction(s, entry, material ? &material->colours : nullptr, translucentPass, true);
-            std::vector<int> points = DrawablePoints(model, s);
-            if (action == SurfaceAction::Skip || points.empty()) continue;
-            if (action == SurfaceAction::DrawWithMaterial && material != applied) {
-                material->ApplyGlMaterial(true);
-                applied = material;
-            }
-            glBegin(GL_TRIANGLE_FAN);
-            for (int k : points) {
-                int16_t normal[3];
-                float uv[2];
-                PointNormal(s, k, normal);
-                glNormal3sv(normal);
-                if (s.HasTextureCoords()) {
-                    PointTexCoord(s, k, uv);
-                    glTexCoord2f(uv[0], uv[1]);
-                }
-                glVertex3sv(model.Vertex(s.Indices[size_t(k)]));
-            }
-            glEnd();
-        }
-        if (translucentPass) {
-            glEnable(GL_CULL_FACE);
-            glDisable(GL_BLEND);
-            glDepthMask(GL_TRUE);
-        }
-    }
-    glEndList();
-    return list;
-}
-
-}  // namespace
 
 // A model of every kind of surface the list batches: textured and plain materials in runs and
 // alternating, a translucent material over both, surfaces without a material, a hidden DUMMY,
@@ -249,7 +274,7 @@ TEST_F(RendererTest, BatchedListsDrawTheSamePixelsAsFanByFanDrawing) {
     ASSERT_NE(Scene.Lists.TexturedList, 0u);
     EXPECT_EQ(Scene.Lists.PlainList, 0u) << "the plain list waits until a frame needs it";
     glDeleteLists(Scene.Lists.TexturedList, 1);
-    Scene.Lists.TexturedList = CompileFanByFanList(Scene.Lists, b.Model);
+    Scene.Lists.TexturedList = CompileReferenceList(Scene.Lists, b.Model, true, GL_TRIANGLE_FAN);
     Scene.Draw(b.Model, View);
     CanvasImage fanByFan{batched.Width, batched.Height, Context.ReadRgb()};
     std::filesystem::current_path(before);
