@@ -81,6 +81,20 @@ bool CheckMaterialId(const ShpModel& model, int entry, const std::string& text, 
     return true;
 }
 
+std::string MaterialChoiceText(const ShpModel& model, uint8_t id) {
+    const int entry = model.FindMaterialById(id);
+    return std::to_string(id) + ": " + (entry < 0 ? "(not in the table)" : EntryName(model.Materials[size_t(entry)]));
+}
+
+std::vector<std::string> MaterialChoices(const ShpModel& model) {
+    std::vector<std::string> choices;
+    for (int i = 0; i < TableSize(model); ++i) {
+        const uint8_t id = model.Materials[size_t(i)].ID;
+        if (model.FindMaterialById(id) == i) choices.push_back(MaterialChoiceText(model, id));
+    }
+    return choices;
+}
+
 bool CheckBoxCoordinate(const std::string& text, int32_t& value, std::string& why) {
     long long number = 0;
     if (!ReadNumber(text, number, why)) return false;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "shp/ShpModel.h"
 
@@ -21,6 +22,13 @@ bool CheckMaterialId(const ShpModel& model, int entry, const std::string& text, 
 
 // An entry's name as a message gives it: without the padding of its 15 characters.
 std::string EntryName(const ShpMaterialRef& entry);
+
+// A material ID as the surface material drop-down shows it: "2: SHARED" for the entry surfaces
+// with that ID find, "9: (not in the table)" when none has it. The field reads back as its ID.
+std::string MaterialChoiceText(const ShpModel& model, uint8_t id);
+// The drop-down's items: one per entry of the table that surfaces can find (the first of each ID),
+// in table order.
+std::vector<std::string> MaterialChoices(const ShpModel& model);
 
 // A coordinate of the header's bounding box: a signed 32-bit number.
 bool CheckBoxCoordinate(const std::string& text, int32_t& value, std::string& why);

@@ -30,6 +30,9 @@ FXDEFMAP(FileInfoPanel) FileInfoPanelMap[] = {
     FXMAPFUNC(SEL_CHANGED, FileInfoPanel::ID_SURFACE_INDEX, FileInfoPanel::onShowSurface),
     FXMAPFUNC(SEL_CHANGED, FileInfoPanel::ID_SURFACE_MATERIAL, FileInfoPanel::onSurfaceMaterial),
     FXMAPFUNC(SEL_COMMAND, FileInfoPanel::ID_SURFACE_MATERIAL, FileInfoPanel::onSurfaceMaterial),
+    FXMAPFUNC(SEL_COMMAND, FileInfoPanel::ID_MATERIAL_USERS, FileInfoPanel::onMaterialUser),
+    // The lists offer their keys here first: letters are type-ahead.
+    FXMAPFUNC(SEL_KEYPRESS, FileInfoPanel::ID_INFO_LIST, FileInfoPanel::onListKey),
 };
 // clang-format on
 
@@ -163,6 +166,10 @@ FileInfoPanel::~FileInfoPanel() {
     if (doc_) doc_->RemoveListener(this);
 }
 
+long FileInfoPanel::onListKey(FXObject* sender, FXSelector, void* data) {
+    return typeAhead_.Key(dynamic_cast<FXList*>(sender), *static_cast<const FXEvent*>(data)) ? 1 : 0;
+}
+
 void FileInfoPanel::DocumentChanged(const DocumentChange& change) {
     const ShpModel& model = doc_->Model();
     switch (change.What) {
@@ -174,6 +181,7 @@ void FileInfoPanel::DocumentChanged(const DocumentChange& change) {
             break;
         case DocumentChange::MaterialTable: {
             FillMaterialList();
+            FillMaterialChoices();
             const int count = int(std::min<size_t>(model.NumMaterials, model.Materials.size()));
             if (count > 0)
                 ShowCurrentMaterial(std::clamp(change.Index, 0, count - 1));
@@ -182,13 +190,17 @@ void FileInfoPanel::DocumentChanged(const DocumentChange& change) {
             ShowSurface();
             break;
         }
-        case DocumentChange::Surface:
+        case DocumentChange::Surface: {
             // Undo and redo show the surface they changed.
             if (!typing_ && change.Index >= 0) {
                 surfaceIndex_->setText(FormatText("%d", change.Index));
                 ShowSurface();
             }
+            // The surfaces that use the entry shown may be others now.
+            const int current = materialList_->getCurrentItem();
+            if (current >= 0) ShowMaterialUsers(current);
             break;
+        }
         case DocumentChange::LibraryRecord:
         case DocumentChange::ResourcesReloaded: {
             // The details of the entry shown come from the libraries.
@@ -212,7 +224,11 @@ bool FileInfoPanel::EditTyped(const Edit& edit, int field) {
 void FileInfoPanel::ShowModel() {
     ShowHeader();
     FillMaterialList();
-    if (doc_->Model().NumMaterials > 0) ShowMaterialEntry(0);
+    FillMaterialChoices();
+    if (doc_->Model().NumMaterials > 0)
+        ShowMaterialEntry(0);
+    else
+        ShowMaterialCreationTexts();
     vertexIndex_->setText("1");
     StepVertex(-1);
     surfaceIndex_->setText("1");

@@ -1,6 +1,7 @@
 // The "&File Information" page: the model's header, the vertex browser and the bounding-box editor
-// (FileInfoPanel.cpp), the material table with "ID: ", "Replace", "Add" and "Remove", and the
-// surface browser with its three point lists (FileInfoSurfaces.cpp). It is enabled once a model
+// (FileInfoPanel.cpp), the material table with "ID: ", the surfaces that use the entry, its
+// texture and colours, "Replace", "Add" and "Remove", and the surface browser with its material
+// drop-down and its three point lists (FileInfoSurfaces.cpp). It is enabled once a model
 // exists and shows the document's model; its edits go through the document.
 #pragma once
 
@@ -8,7 +9,9 @@
 
 #include <string>
 
+#include "ui/ListTypeAhead.h"
 #include "ui/Panel.h"
+#include "ui/TexturePicture.h"
 
 namespace moldrake {
 
@@ -31,6 +34,7 @@ public:
         ID_MATERIAL_REMOVE,
         ID_MATERIAL_ID,
         ID_BOUNDS_FIELD = kWindowIdsEnd,  // the six box fields
+        ID_MATERIAL_USERS,                // the drop-down of the surfaces that use the entry shown
         ID_LAST
     };
 
@@ -56,10 +60,19 @@ public:
     FXLabel* MaterialUnknownLabel() const { return materialUnknown_; }
     // Details of the current entry from the libraries: 0 SPRFile ... 8 Shinniness2.
     FXLabel* MaterialDetailLabel(int i) const { return materialDetails_[i]; }
+    // The swatch of the palette colour beside detail 1 (Colour) or 2 (Unknown: the ambient
+    // colour's index); hidden when the palette has no such colour. Null for other details.
+    FXFrame* MaterialSwatch(int detail) const { return detail == 1 || detail == 2 ? swatches_[detail - 1] : nullptr; }
+    // The texture of the entry shown (its library record's SPR file).
+    TexturePicture* MaterialTexture() const { return texture_; }
+    // "Used by N surfaces:" and the drop-down of those surfaces; choosing one shows it.
+    FXLabel* MaterialUsersLabel() const { return materialUsersLabel_; }
+    FXListBox* MaterialUsersBox() const { return materialUsers_; }
     FXLabel* SurfaceCountLabel() const { return surfaceCount_; }
     FXTextField* SurfaceIndexField() const { return surfaceIndex_; }
     FXLabel* SurfaceUnknownLabel() const { return surfaceUnknown_; }
-    FXTextField* SurfaceMaterialField() const { return surfaceMaterial_; }
+    // The surface's material: typed as an ID, or chosen among the table's entries ("ID: NAME").
+    FXComboBox* SurfaceMaterialField() const { return surfaceMaterial_; }
     FXLabel* SurfaceMaterialUnknownLabel() const { return surfaceMaterialUnknown_; }
     FXLabel* SurfaceNormalLabel() const { return surfaceNormal_; }
     FXLabel* SurfaceNumPointsLabel() const { return surfaceNumPoints_; }
@@ -84,6 +97,8 @@ public:
     long onNextSurface(FXObject*, FXSelector, void*);
     long onPreviousSurface(FXObject*, FXSelector, void*);
     long onSurfaceMaterial(FXObject*, FXSelector, void*);
+    long onMaterialUser(FXObject*, FXSelector, void*);
+    long onListKey(FXObject*, FXSelector, void*);
 
     void DocumentChanged(const DocumentChange& change) override;
 
@@ -117,6 +132,11 @@ private:
     void ShowMaterialDetails(int position);
     // The labels of an empty material table.
     void ShowMaterialCreationTexts();
+    // A swatch beside a detail: the palette's colour `index`, hidden when there is none.
+    void ShowSwatch(int which, int index);
+    void ShowMaterialUsers(int position);
+    // The surface material drop-down's items, from the table.
+    void FillMaterialChoices();
     void ShowSurface();
     void FillSurfaceLists(int surface);
     void StepSurface(int step);
@@ -138,10 +158,14 @@ private:
     FXTextField* materialId_ = nullptr;
     FXLabel* materialUnknown_ = nullptr;
     FXLabel* materialDetails_[9] = {};
+    FXFrame* swatches_[2] = {};
+    TexturePicture* texture_ = nullptr;
+    FXLabel* materialUsersLabel_ = nullptr;
+    FXListBox* materialUsers_ = nullptr;
     FXLabel* surfaceCount_ = nullptr;
     FXTextField* surfaceIndex_ = nullptr;
     FXLabel* surfaceUnknown_ = nullptr;
-    FXTextField* surfaceMaterial_ = nullptr;
+    FXComboBox* surfaceMaterial_ = nullptr;
     FXLabel* surfaceMaterialUnknown_ = nullptr;
     FXLabel* surfaceNormal_ = nullptr;
     FXLabel* surfaceNumPoints_ = nullptr;
@@ -150,6 +174,7 @@ private:
     FXList* surfaceTexCoords_ = nullptr;
     FXList* surfaceNormals_ = nullptr;
     std::string selectorResult_;
+    ListTypeAhead typeAhead_;
 };
 
 // Pieces shared by the two files of the page.

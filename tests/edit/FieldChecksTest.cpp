@@ -63,6 +63,20 @@ TEST(FieldChecks, MaterialIdIsFreeAndInRange) {
     }
 }
 
+// The drop-down's texts read back as the ID they show.
+TEST(FieldChecks, MaterialChoicesAreIdAndNameOfTheEntriesSurfacesFind) {
+    const ShpModel model = TableOf({{"HULL", 1}, {"WING", 2}, {"AGAIN", 1}, {"ENGINE", 40}});
+    const std::vector<std::string> choices = MaterialChoices(model);
+    EXPECT_EQ(choices, (std::vector<std::string>{"1: HULL", "2: WING", "40: ENGINE"}));
+    EXPECT_EQ(MaterialChoiceText(model, 9), "9: (not in the table)");
+    for (const std::string& choice : choices) {
+        uint8_t material = 0;
+        std::string why;
+        EXPECT_TRUE(CheckSurfaceMaterial(model, choice, material, why)) << choice;
+        EXPECT_EQ(MaterialChoiceText(model, material), choice);
+    }
+}
+
 TEST(FieldChecks, BoxCoordinateIsAThirtyTwoBitNumber) {
     struct BoxCase {
         const char* text;

@@ -145,6 +145,7 @@ TEST_F(FileInfoMaterialsTest, RemoveTheMiddleEntry) {
     SetMaterials(model, {Entry("HULL", 1), Entry("SHARED", 2), Entry("ENGINE", 4, 8)});
     Show(model);
     Materials()->setCurrentItem(1);
+    Answer(true);  // surface 1 uses SHARED
     CommandTo(Info(), FileInfoPanel::ID_MATERIAL_REMOVE);
     EXPECT_EQ(Items(Materials()), (std::vector<std::string>{PadMaterialName("HULL"), PadMaterialName("ENGINE")}));
     EXPECT_EQ(Model().NumMaterials, 2);
@@ -170,6 +171,41 @@ TEST_F(FileInfoMaterialsTest, RemoveTheMiddleEntry) {
     EXPECT_EQ(Text(Info()->MaterialIdField()), "1");
 }
 
+// Removing an entry that surfaces use says how many and asks; "No" keeps it. An entry no surface
+// uses (its ID unused, or hidden by an earlier entry with the same ID) goes without a question.
+TEST_F(FileInfoMaterialsTest, RemovingAnEntrySurfacesUseSaysHowManyAndAsks) {
+    OpenWithLibraries();
+    ShpModel model = SampleModel();
+    model.Surfaces[2].Material = 2;
+    SetMaterials(model, {Entry("HULL", 1), Entry("SHARED", 2), Entry("ENGINE", 4), Entry("HIDDEN", 2)});
+    Show(model);
+    Materials()->setCurrentItem(1);
+    Answer(false);
+    CommandTo(Info(), FileInfoPanel::ID_MATERIAL_REMOVE);
+    ASSERT_EQ(Questions.size(), 1u);
+    EXPECT_EQ(OneLine(Questions[0]),
+              "Remove Material: 2 surfaces use SHARED (ID 2): without the entry they find no material of the table and are drawn in "
+              "another colour. Remove the entry all the same?");
+    EXPECT_EQ(Model().NumMaterials, 4);
+    EXPECT_FALSE(Doc().IsModified(DocumentFile::Model));
+
+    Materials()->setCurrentItem(0);
+    Answer(true);
+    CommandTo(Info(), FileInfoPanel::ID_MATERIAL_REMOVE);
+    ASSERT_EQ(Questions.size(), 2u);
+    EXPECT_NE(Questions[1].find("1 surface uses HULL (ID 1): without the entry it finds"), std::string::npos)
+        << Questions[1];
+    EXPECT_EQ(Model().NumMaterials, 3);
+    EXPECT_EQ(Model().Materials[0].NameText(), PadMaterialName("SHARED"));
+
+    for (int entry : {1, 1}) {  // ENGINE (ID 4, unused), then HIDDEN (hidden by SHARED)
+        Materials()->setCurrentItem(entry);
+        CommandTo(Info(), FileInfoPanel::ID_MATERIAL_REMOVE);
+    }
+    EXPECT_EQ(Questions.size(), 2u) << "no question for an entry no surface uses";
+    EXPECT_EQ(Model().NumMaterials, 1);
+}
+
 TEST_F(FileInfoMaterialsTest, RemoveTheLastEntryShowsTheNewLastThenTheCreationTexts) {
     OpenWithLibraries();
     ShpModel model = SampleModel();
@@ -180,6 +216,7 @@ TEST_F(FileInfoMaterialsTest, RemoveTheLastEntryShowsTheNewLastThenTheCreationTe
     EXPECT_EQ(Text(Info()->MaterialIdField()), "1");
     EXPECT_EQ(Detail(0), "SPRFile: HULL.SPR");
 
+    Answer(true);                                           // surface 0 uses HULL
     CommandTo(Info(), FileInfoPanel::ID_MATERIAL_REMOVE);  // current is the first (and only) entry
     EXPECT_EQ(Model().NumMaterials, 0);
     EXPECT_EQ(Materials()->getNumItems(), 0);

@@ -10,8 +10,8 @@ TEST_F(FileInfoSurfacesTest, ATexturedSurfaceAfterALoad) {
     Show(SampleModel());
     EXPECT_EQ(Text(Info()->SurfaceIndexField()), "0");
     EXPECT_EQ(Text(Info()->SurfaceCountLabel()), "Number of Surfaces: 3");
-    EXPECT_EQ(Text(Info()->SurfaceUnknownLabel()), "Unknown: 4660");
-    EXPECT_EQ(Text(Info()->SurfaceMaterialField()), "1");
+    EXPECT_EQ(Text(Info()->SurfaceUnknownLabel()), "Kind: 0x1234 (z-fighting)");
+    EXPECT_EQ(Text(Info()->SurfaceMaterialField()), "1: HULL");
     EXPECT_EQ(Text(Info()->SurfaceMaterialUnknownLabel()), "MaterialUnknown: 9");
     EXPECT_EQ(Text(Info()->SurfaceNormalLabel()), "Normal: (0.00,0.00,1.00)");
     EXPECT_EQ(Text(Info()->SurfaceNumPointsLabel()), "NumPoints: 3");
@@ -29,7 +29,7 @@ TEST_F(FileInfoSurfacesTest, APlainSurfaceWithAnIndexThatNamesNoVertex) {
     CommandTo(Info(), FileInfoPanel::ID_SURFACE_NEXT);
     EXPECT_EQ(Text(Info()->SurfaceIndexField()), "1");
     EXPECT_EQ(Text(Info()->SurfaceFlagsLabel()), "Flags: 0x40 (coloured)");
-    EXPECT_EQ(Text(Info()->SurfaceUnknownLabel()), "Unknown: 32769");
+    EXPECT_EQ(Text(Info()->SurfaceUnknownLabel()), "Kind: 0x8001");
     EXPECT_EQ(Text(Info()->SurfaceNormalLabel()), "Normal: (-0.50,0.00,0.00)");
     EXPECT_EQ(Items(Info()->SurfaceTexCoordsList()), std::vector<std::string>{"<No TextureCoords>"});
     EXPECT_EQ(Items(Info()->SurfaceIndicesList()),
@@ -113,7 +113,7 @@ TEST_F(FileInfoSurfacesTest, SurfaceMaterialFieldStoresTheIdsOfTheTable) {
     EXPECT_EQ(Items(Info()->SurfaceIndicesList()).size(), 4u);
     Type(Info()->SurfaceMaterialField(), "2abc", true);  // committed: shown as the ID stored
     EXPECT_EQ(Model().Surfaces[1].Material, 2);
-    EXPECT_EQ(Text(Info()->SurfaceMaterialField()), "2");
+    EXPECT_EQ(Text(Info()->SurfaceMaterialField()), "2: SHARED");
 
     // The store goes to the surface named by the index field, corrected first.
     Info()->SurfaceIndexField()->setText("9");
@@ -148,7 +148,7 @@ TEST_F(FileInfoSurfacesTest, SurfaceMaterialThatIsNoIdOfTheTableIsRefused) {
         EXPECT_EQ(OneLine(Messages[0]), c.why);
         EXPECT_EQ(MessageKinds[0], MessageKind::Failure);
         EXPECT_EQ(Model().Surfaces[1].Material, 2) << c.typed;
-        EXPECT_EQ(Text(Info()->SurfaceMaterialField()), "2") << c.typed;
+        EXPECT_EQ(Text(Info()->SurfaceMaterialField()), "2: SHARED") << c.typed;
         EXPECT_FALSE(Doc().CanUndo()) << "a refused run leaves no step";
         EXPECT_FALSE(Doc().IsModified(DocumentFile::Model));
     }

@@ -126,6 +126,32 @@ void GuiTest::Type(FXTextField* field, const std::string& text, bool enter) {
     if (enter) target->handle(field, FXSEL(SEL_COMMAND, field->getSelector()), (void*)value.text());
 }
 
+void GuiTest::Type(FXComboBox* box, const std::string& text, bool enter) {
+    box->setText(text.c_str());
+    FXObject* target = box->getTarget();
+    if (!target) return;
+    FXString value = box->getText();
+    target->handle(box, FXSEL(SEL_CHANGED, box->getSelector()), (void*)value.text());
+    if (enter) target->handle(box, FXSEL(SEL_COMMAND, box->getSelector()), (void*)value.text());
+}
+
+void GuiTest::Choose(FXComboBox* box, int index) {
+    box->setCurrentItem(index);
+    FXObject* target = box->getTarget();
+    if (!target) return;
+    FXString value = box->getText();
+    target->handle(box, FXSEL(SEL_COMMAND, box->getSelector()), (void*)value.text());
+}
+
+void GuiTest::Key(FXWindow* widget, FXuint code, const std::string& text, FXuint time) {
+    FXEvent event{};  // the toolkit's event has no constructor: every field starts at zero
+    event.type = SEL_KEYPRESS;
+    event.code = code;
+    event.text = text.c_str();
+    event.time = time;
+    widget->handle(widget, FXSEL(SEL_KEYPRESS, 0), &event);
+}
+
 void GuiTest::Refresh() {
     App()->forceRefresh();
     App()->runWhileEvents();
