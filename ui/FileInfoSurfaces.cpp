@@ -139,7 +139,7 @@ void FileInfoPanel::BuildMaterialTableGroup(FXComposite* column) {
     materialList_->setNumVisible(kListRowsAtLeast);
     texture_ = new TexturePicture(listColumn, kTextureSide, FRAME_SUNKEN);
     materialUsersLabel_ = LeftLabel(listColumn, "Used by:");
-    materialUsers_ = new FXListBox(listColumn, this, ID_MATERIAL_USERS, FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X);
+    materialUsers_ = new FXListBox(listColumn, this, ID_MATERIAL_USERS, FRAME_SUNKEN | FRAME_THICK);
     DropDownTip(materialUsers_, "Show a surface that uses this material");
 
     auto* detail = new FXVerticalFrame(frame, LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0, DEFAULT_SPACING,
