@@ -5,9 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "common/Diagnostics.h"
 #include "obj/ObjInterchange.h"
-#include "gltf/Gltf.h"
-#include "obj/ImportWarnings.h"
 #include "resources/GameResources.h"
 #include "shp/ShpModel.h"
 
@@ -43,23 +42,25 @@ std::vector<Command> ObjCommands();
 std::vector<Command> RenderCommands();
 std::vector<Command> GltfCommands();
 
-// A failure: "moldrake-cli: FILE: REASON" on standard error; returns 1.
+// The one place where what the library reports becomes text. The warnings go to standard error,
+// one line each ("moldrake-cli: FILE: warning: TEXT"); then a failure, "moldrake-cli: FILE: REASON"
+// on one line, returns 1. Without one, and with `json`, the document {"Warnings": [{"Kind",
+// "Count", "Lines", "Text"}]} goes to standard output; returns 0.
+int Report(const std::string& file, const Diagnostics& diag, bool json = false);
+// A failure the command line itself finds (a missing entry, an unsafe name), or an SHP model that
+// does not load, told by its ShpLoadError as `info` shows it: Report of `reason`.
 int Fail(const std::string& file, const std::string& reason);
 
 // Game resources as the window loads them: the archives from --res/--up, or from settings.txt in
-// the working directory when neither is given; then the libraries and the palette.
-void LoadGameResources(const Args& args, GameResources& res, bool loadLibraries = true);
+// the working directory when neither is given; then the libraries and the palette. Each archive
+// that was named and did not open is a warning in `archives`.
+void LoadGameResources(const Args& args, GameResources& res, Diagnostics& archives, bool loadLibraries = true);
 
 // to-obj and to-gltf: loads MODEL (positional 0), checks the scale, loads the game resources and
-// runs `save` to OUT (positional 1); its warnings go to standard error.
+// runs `save` to OUT (positional 1); its warnings and its error are reported under OUT.
 using ModelSaver = bool (*)(const ShpModel&, const GameResources&, const ImportExportSettings&, const std::string&,
-                            std::string*, std::vector<std::string>*);
+                            Diagnostics&);
 int ExportModel(const Args& args, const ImportExportSettings& options, ModelSaver save);
-// The warnings of an import: one line each on standard error ("moldrake-cli: FILE: warning: ..."),
-// and with `json` the document {"Warnings": [{"Kind", "Count", "Lines", "Text"}]} on standard output.
-// `leftOut`, what a glTF import did not take, come first, of the kind "LeftOut".
-void ReportImportWarnings(const std::string& file, const ImportWarnings& warnings, bool json,
-                          const std::vector<GltfLeftOut>& leftOut = {});
 
 // Writes text to standard output followed by a line end.
 void PrintJson(const std::string& json);

@@ -97,12 +97,14 @@ int RunRender(const Args& args) {
     if (!model.Load(modelPath)) return Fail(modelPath, model.ShpLoadError);
     if (frame) FrameModel(model, view);
     GameResources res;
-    LoadGameResources(args, res);
+    Diagnostics archives;
+    LoadGameResources(args, res, archives);
 
     std::vector<uint8_t> rgb;
     if (!RenderModelImage(model, res, view, rgb, &error)) return Fail(modelPath, error);
-    if (!WritePng(out, rgb, view.Width, view.Height, 3, &error)) return Fail(out, error);
-    return 0;
+    Diagnostics writing;
+    WritePng(out, rgb, view.Width, view.Height, 3, writing);
+    return Report(out, writing);
 }
 
 bool IsModelName(const std::string& name) {
@@ -146,14 +148,17 @@ std::vector<ThumbSource> CollectModels(const std::string& source, std::string& e
             if (!entry.is_regular_file(ec) || !IsModelName(name)) continue;
             ThumbSource model;
             model.Name = name;
-            ReadWholeFile(entry.path().string(), model.Data, &model.ReadError);
+            Diagnostics reading;
+            ReadWholeFile(entry.path().string(), model.Data, reading);
+            model.ReadError = reading.Error;
             models.push_back(std::move(model));
         }
-        if (ec) error = ec.message();
+        if (ec) error = "The folder cannot be listed: " + ec.message() + ".";
     } else {
         ResArchive archive;
-        if (!archive.Open(source)) {
-            error = archive.OpenError.empty() ? "neither a folder nor a RES archive" : archive.OpenError;
+        Diagnostics opening;
+        if (!archive.Open(source, opening)) {
+            error = "It is neither a folder nor a RES archive: " + Clause(opening.Error) + ".";
             return models;
         }
         for (size_t i = 0; i < archive.Entries.size(); ++i) {
@@ -161,7 +166,9 @@ std::vector<ThumbSource> CollectModels(const std::string& source, std::string& e
             if (!IsModelName(name)) continue;
             ThumbSource model;
             model.Name = name;
-            archive.ReadEntry(i, model.Data, &model.ReadError);
+            Diagnostics reading;
+            archive.ReadEntry(i, model.Data, reading);
+            model.ReadError = reading.Error;
             models.push_back(std::move(model));
         }
     }
@@ -189,13 +196,14 @@ int RunThumbs(const Args& args) {
 
     std::vector<ThumbSource> models = CollectModels(source, error);
     if (!error.empty()) return Fail(source, error);
-    if (models.empty()) return Fail(source, "holds no .SHP or .WHP model");
+    if (models.empty()) return Fail(source, "It holds no .SHP or .WHP model.");
     std::error_code ec;
     std::filesystem::create_directories(outDir, ec);
     if (ec) return Fail(outDir, ec.message());
 
     GameResources res;
-    LoadGameResources(args, res);
+    Diagnostics archives;
+    LoadGameResources(args, res, archives);
     OffscreenContext context;
     if (!context.Create(view.Width, view.Height, &error)) return Fail(source, error);
 
@@ -217,8 +225,9 @@ int RunThumbs(const Args& args) {
             Renderer renderer;
             renderer.Prepare(model, res, modelView.ZFighting);
             renderer.Draw(model, modelView);
-            if (!WritePng(outDir + "/" + picture, context.ReadRgb(), view.Width, view.Height, 3, &why))
-                why = "picture not written: " + why;
+            Diagnostics writing;
+            if (!WritePng(outDir + "/" + picture, context.ReadRgb(), view.Width, view.Height, 3, writing))
+                why = writing.Error;
         }
         html << "<figure>";
         if (why.empty()) {
@@ -235,7 +244,8 @@ int RunThumbs(const Args& args) {
         html << "</figure>\n";
     }
     html << "</body></html>\n";
-    if (!WriteFileAtomic(outDir + "/index.html", html.str(), &error)) return Fail(outDir + "/index.html", error);
+    Diagnostics writing;
+    if (!WriteFileAtomic(outDir + "/index.html", html.str(), writing)) return Report(outDir + "/index.html", writing);
     std::cout << models.size() - size_t(failures) << " of " << models.size() << " models drawn into " << outDir
               << "\n";
     return failures == 0 ? 0 : 1;

@@ -14,18 +14,14 @@ long long FailNextWriteAfterBytes = -1;
 namespace {
 
 template <typename Buffer>
-bool ReadWholeFileInto(const std::string& path, Buffer& out, std::string* error) {
+bool ReadWholeFileInto(const std::string& path, Buffer& out, Diagnostics& diag) {
     out.clear();
     FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
-        if (error) *error = std::strerror(errno);
-        return false;
-    }
+    if (!f) return diag.Fail(CannotRead(path, std::strerror(errno)));
     struct stat st {};
     if (fstat(fileno(f), &st) == 0 && S_ISDIR(st.st_mode)) {
         std::fclose(f);
-        if (error) *error = "is a directory";
-        return false;
+        return diag.Fail(CannotRead(path, "it is a folder"));
     }
     // One read of the size the file has now; a file that grows meanwhile is read on to its end.
     if (st.st_size > 0) out.resize(size_t(st.st_size));
@@ -35,29 +31,50 @@ bool ReadWholeFileInto(const std::string& path, Buffer& out, std::string* error)
     size_t n;
     while (have == size_t(st.st_size) && (n = std::fread(buf, 1, sizeof buf, f)) > 0)
         out.insert(out.end(), buf, buf + n);
-    bool ok = !std::ferror(f);
-    if (!ok && error) *error = std::strerror(errno);
+    const bool ok = !std::ferror(f);
+    const std::string why = ok ? "" : std::strerror(errno);
     std::fclose(f);
-    if (!ok) out.clear();
-    return ok;
+    if (ok) return true;
+    out.clear();
+    return diag.Fail(CannotRead(path, why));
 }
 
 }  // namespace
 
-bool ReadWholeFile(const std::string& path, Bytes& out, std::string* error) {
-    return ReadWholeFileInto(path, out, error);
+std::string CannotRead(const std::string& path, const std::string& why) {
+    return "The file " + path + " cannot be read: " + why + ".";
 }
 
-bool ReadWholeFile(const std::string& path, std::string& out, std::string* error) {
-    return ReadWholeFileInto(path, out, error);
+std::string CannotWrite(const std::string& path, const std::string& why) {
+    return "The file " + path + " could not be written: " + why + ".";
 }
 
-bool WriteFileAtomic(const std::string& path, const void* data, size_t size, std::string* error) {
-    auto fail = [&](const std::string& why) {
-        if (error) *error = why;
-        return false;
-    };
-    if (path.empty()) return fail("empty file name");
+bool ReadWholeFile(const std::string& path, Bytes& out, Diagnostics& diag) {
+    return ReadWholeFileInto(path, out, diag);
+}
+
+bool ReadWholeFile(const std::string& path, std::string& out, Diagnostics& diag) {
+    return ReadWholeFileInto(path, out, diag);
+}
+
+bool ReadWholeFile(const std::string& path, Bytes& out) {
+    Diagnostics unused;
+    return ReadWholeFileInto(path, out, unused);
+}
+
+bool WriteFileAtomic(const std::string& path, const Bytes& data) {
+    Diagnostics unused;
+    return WriteFileAtomic(path, data, unused);
+}
+
+bool WriteFileAtomic(const std::string& path, const std::string& text) {
+    Diagnostics unused;
+    return WriteFileAtomic(path, text, unused);
+}
+
+bool WriteFileAtomic(const std::string& path, const void* data, size_t size, Diagnostics& diag) {
+    auto fail = [&](const std::string& why) { return diag.Fail(CannotWrite(path, why)); };
+    if (path.empty()) return diag.Fail("No file name was given to write to.");
     std::string tmp = path + ".moldrake-tmp-XXXXXX";
     std::vector<char> tmpl(tmp.begin(), tmp.end());
     tmpl.push_back('\0');

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/ByteReader.h"
+#include "common/Diagnostics.h"
 
 namespace moldrake {
 
@@ -44,9 +45,9 @@ public:
 
     void Clear();
     // Replaces the content with the records in the buffer; a buffer shorter than its records
-    // gives the whole records that are there. False (and `error`) only for a buffer shorter
-    // than 4 bytes.
-    bool Parse(const Bytes& bytes, std::string* error = nullptr);
+    // gives the whole records that are there. False (and `diag` saying why) only for a buffer
+    // shorter than 4 bytes.
+    bool Parse(const Bytes& bytes, Diagnostics& diag);
     // The first record of that name (letter case and trailing padding ignored), or -1.
     int FindByName(const std::string& name) const;
     // Gives record `position` a new name (at most 15 characters, trailing padding dropped),
@@ -57,9 +58,9 @@ public:
     MatMaterial Renamed(size_t position, const std::string& text) const;
     bool PadsNamesWithSpaces(size_t except = size_t(-1)) const;
     Bytes SaveToBytes() const;
-    // Writes the compact layout beside the target and renames it into place; false (and `error`)
-    // when it could not be written, the old file then intact.
-    bool Save(const std::string& path, std::string* error = nullptr) const;
+    // Writes the compact layout beside the target and renames it into place; false (and `diag`
+    // saying why) when it could not be written, the old file then intact.
+    bool Save(const std::string& path, Diagnostics& diag) const;
 };
 
 // Case-insensitive equality of two names over their whole text (archive entry names).

@@ -10,11 +10,6 @@ namespace moldrake {
 
 namespace {
 
-bool Fail(std::string* error, const std::string& why) {
-    if (error) *error = why;
-    return false;
-}
-
 png_uint_32 FormatOf(int channels) {
     switch (channels) {
         case 1: return PNG_FORMAT_GRAY;
@@ -26,16 +21,22 @@ png_uint_32 FormatOf(int channels) {
 
 const int kMaxSide = 16384;
 
+std::string Size(long long width, long long height) {
+    return std::to_string(width) + " x " + std::to_string(height) + " pixels";
+}
+
 }  // namespace
 
+// libpng's own messages are not passed on: what went wrong is said in the project's words.
 bool EncodePng(const std::vector<uint8_t>& pixels, int width, int height, int channels, std::vector<uint8_t>& png,
-               std::string* error) {
+               Diagnostics& diag) {
     png.clear();
     if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide)
-        return Fail(error, "PNG: the image must be 1 to 16384 pixels a side");
-    if (channels != 1 && channels != 3 && channels != 4) return Fail(error, "PNG: 1, 3 or 4 channels");
+        return diag.Fail("A PNG image is made 1 to 16384 pixels a side; this one is " + Size(width, height) + ".");
+    if (channels != 1 && channels != 3 && channels != 4)
+        return diag.Fail("A PNG image is made of 1, 3 or 4 channels, not " + std::to_string(channels) + ".");
     if (pixels.size() < size_t(width) * size_t(height) * size_t(channels))
-        return Fail(error, "PNG: fewer pixels than the size says");
+        return diag.Fail("The image holds fewer pixels than its size of " + Size(width, height) + " needs.");
 
     png_image image;
     std::memset(&image, 0, sizeof image);
@@ -44,36 +45,39 @@ bool EncodePng(const std::vector<uint8_t>& pixels, int width, int height, int ch
     image.height = png_uint_32(height);
     image.format = FormatOf(channels);
     png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr))
-        return Fail(error, std::string("PNG: ") + image.message);
+    const char* failed = "The image could not be encoded as PNG.";
+    if (!png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr)) return diag.Fail(failed);
     png.resize(size);
     if (!png_image_write_to_memory(&image, png.data(), &size, 0, pixels.data(), 0, nullptr)) {
         png.clear();
-        return Fail(error, std::string("PNG: ") + image.message);
+        return diag.Fail(failed);
     }
     png.resize(size);
     return true;
 }
 
 bool DecodePng(const uint8_t* data, size_t size, std::vector<uint8_t>& rgba, int& width, int& height,
-               std::string* error) {
+               Diagnostics& diag) {
     rgba.clear();
     width = height = 0;
+    if (!data || size < 8 || png_sig_cmp(data, 0, 8) != 0)
+        return diag.Fail("It is not a PNG image: it does not start with the PNG signature.");
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
-    if (!data || size == 0 || !png_image_begin_read_from_memory(&image, data, size))
-        return Fail(error, std::string("not a PNG image") + (image.message[0] ? std::string(": ") + image.message : ""));
+    if (!png_image_begin_read_from_memory(&image, data, size))
+        return diag.Fail("It is a damaged PNG image: its header cannot be read.");
     if (image.width == 0 || image.height == 0 || image.width > png_uint_32(kMaxSide) ||
         image.height > png_uint_32(kMaxSide)) {
         png_image_free(&image);
-        return Fail(error, "PNG: the image must be 1 to 16384 pixels a side");
+        return diag.Fail("It is a PNG image of " + Size(image.width, image.height) +
+                         "; images of 1 to 16384 pixels a side are read.");
     }
     image.format = PNG_FORMAT_RGBA;
     rgba.resize(PNG_IMAGE_SIZE(image));
     if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {
         rgba.clear();
-        return Fail(error, std::string("PNG: ") + image.message);
+        return diag.Fail("It is a damaged PNG image: its pixels cannot be read.");
     }
     width = int(image.width);
     height = int(image.height);
@@ -81,10 +85,11 @@ bool DecodePng(const uint8_t* data, size_t size, std::vector<uint8_t>& rgba, int
 }
 
 bool WritePng(const std::string& path, const std::vector<uint8_t>& pixels, int width, int height, int channels,
-              std::string* error) {
+              Diagnostics& diag) {
     std::vector<uint8_t> png;
-    if (!EncodePng(pixels, width, height, channels, png, error)) return false;
-    return WriteFileAtomic(path, png.data(), png.size(), error);
+    Diagnostics encoding;
+    if (!EncodePng(pixels, width, height, channels, png, encoding)) return diag.Fail(CannotWrite(path, Clause(encoding.Error)));
+    return WriteFileAtomic(path, png.data(), png.size(), diag);
 }
 
 }  // namespace moldrake

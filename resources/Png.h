@@ -6,16 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "common/Diagnostics.h"
+
 namespace moldrake {
 
 // Encodes 8-bit pixels, top row first, `channels` bytes a pixel (1 grey, 3 RGB, 4 RGBA).
 bool EncodePng(const std::vector<uint8_t>& pixels, int width, int height, int channels, std::vector<uint8_t>& png,
-               std::string* error);
+               Diagnostics& diag);
 // Decodes any PNG into RGBA, 8 bits a channel. Refuses images over 16384 pixels a side.
 bool DecodePng(const uint8_t* data, size_t size, std::vector<uint8_t>& rgba, int& width, int& height,
-               std::string* error);
+               Diagnostics& diag);
 // EncodePng, then the file written beside `path` and renamed into place.
 bool WritePng(const std::string& path, const std::vector<uint8_t>& pixels, int width, int height, int channels,
-              std::string* error);
+              Diagnostics& diag);
 
 }  // namespace moldrake

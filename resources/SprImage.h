@@ -26,14 +26,12 @@ public:
     Palette OwnPalette;   // embedded palette, or the default palette file, or empty
     bool UsesDefaultPalette = false;
     Bytes Buffer;         // the SPR data, owned from Load until the next Reset
-    std::string LoadError;
 
     void Reset();
-    // Takes ownership of `buffer`. Refuses (false, image empty) a missing magic, a refused
-    // embedded palette, a width or height that is not positive, and any plane, palette or header
-    // that reaches beyond the buffer.
-    // `error`, when given, gets the same reason as LoadError.
-    bool Load(Bytes buffer, std::string* error = nullptr);
+    // Takes ownership of `buffer`. Refuses (false, image empty, `diag` saying why) a missing magic,
+    // a refused embedded palette, a width or height that is not positive, and any plane, palette or
+    // header that reaches beyond the buffer.
+    bool Load(Bytes buffer, Diagnostics& diag);
     bool HasPixels() const { return !Pixels.empty(); }
     bool HasAlpha() const { return !Alpha.empty(); }
 };

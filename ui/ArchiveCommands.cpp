@@ -27,7 +27,8 @@ void GLTestWindow::ReadArchivePathsAtStart(int line) {
     ResArchive& archive = line == 0 ? Resources.HardWarRes : Resources.HardUpRes;
     std::string& path = line == 0 ? HardWarResPath : HardUpResPath;
     FXButton* button = line == 0 ? SetHardWarButton : SetHardUpButton;
-    if (archive.Open(lines[line])) {
+    Diagnostics unused;  // the red button is all that is shown of a failure at start
+    if (archive.Open(lines[line], unused)) {
         path = lines[line];
     } else {
         button->setTextColor(fxcolorfromname("red"));
@@ -36,7 +37,8 @@ void GLTestWindow::ReadArchivePathsAtStart(int line) {
 
 void GLTestWindow::WriteArchivePathsAtExit() {
     // A failure here has nobody left to tell: the window is going away.
-    WriteArchivePaths(SettingsFileName, HardWarResPath, HardUpResPath);
+    Diagnostics unused;
+    WriteArchivePaths(SettingsFileName, HardWarResPath, HardUpResPath, unused);
 }
 
 void GLTestWindow::SetArchive(int which, FXButton* button) {
@@ -65,7 +67,8 @@ void GLTestWindow::SetArchive(int which, FXButton* button) {
     if (reload && !ConfirmDiscard(false, true)) return;
     path = chosen.Path;
     ResourceFolder = chosen.Folder;
-    if (archive.Open(path)) button->setTextColor(fxcolorfromname("black"));
+    Diagnostics unused;  // the button's colour tells whether it opened
+    if (archive.Open(path, unused)) button->setTextColor(fxcolorfromname("black"));
     if (HardWarResPath.size() > 1 && HardUpResPath.size() > 1) LoadLibraries();
 }
 

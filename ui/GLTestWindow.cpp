@@ -224,10 +224,9 @@ long GLTestWindow::onCmdSaveShp(FXObject*, FXSelector, void*) {
 
     StoreBoundingBox();
     ModelFolder = chosen.Folder;
-    std::string error;
-    if (!Model.Save(chosen.Path, &error)) {
-        TellUser("Save SHP", "The file " + chosen.Path + " could not be written: " + error +
-                                 ".\nAny file that was there is unchanged.");
+    Diagnostics diag;
+    Model.Save(chosen.Path, diag);
+    if (!TellUser("Save SHP", diag, {"", "Any file that was there is unchanged.", ""})) {
         ShowStatus("Could not save " + BaseName(chosen.Path));
         return 1;
     }
@@ -242,6 +241,12 @@ void GLTestWindow::TellUser(const std::string& title, const std::string& text, M
     // The box is as wide as its longest line: a list of materials or lines must not push it past
     // the screen.
     Seams::Message(this, kind, title, WrapLines(text, 100));
+}
+
+bool GLTestWindow::TellUser(const std::string& title, const Diagnostics& diag, const MessageWords& words) {
+    const std::string text = DiagnosticsText(diag, words);
+    if (!text.empty()) TellUser(title, text, diag.Ok() ? MessageKind::Remark : MessageKind::Failure);
+    return diag.Ok();
 }
 
 }  // namespace moldrake

@@ -18,6 +18,7 @@
 #include "edit/Edits.h"
 #include "render/Renderer.h"
 #include "scene/ViewParams.h"
+#include "ui/DiagnosticsText.h"
 #include "ui/Seams.h"
 
 namespace moldrake {
@@ -289,6 +290,9 @@ public:
 
     // Tells the user something went wrong (through the message-box seam).
     void TellUser(const std::string& title, const std::string& text, MessageKind kind = MessageKind::Failure);
+    // Tells the user what a load, save or conversion reported (DiagnosticsText), as a failure or
+    // as a remark; nothing when there is nothing to tell. Returns diag.Ok().
+    bool TellUser(const std::string& title, const Diagnostics& diag, const MessageWords& words);
 
     // Edits, saves and the user's files (app/WindowFiles.cpp)
     // Every edit path calls NoteEdit: it sets the flag, updates the title and, when the edit

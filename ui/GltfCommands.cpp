@@ -14,12 +14,6 @@ namespace {
 
 const char kGltfPatterns[] = "glTF (*.glb,*.gltf)\nAll Files(*)";
 
-std::string Lines(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) text += "\n" + line;
-    return text;
-}
-
 }  // namespace
 
 long GLTestWindow::onCmdLoadGltf(FXObject*, FXSelector, void*) {
@@ -31,19 +25,16 @@ long GLTestWindow::onCmdLoadGltf(FXObject*, FXSelector, void*) {
 }
 
 bool GLTestWindow::LoadGltfModelFile(const std::string& path) {
-    std::string error;
-    std::vector<std::string> warnings;
-    if (!LoadGltfFile(path, ReadImportExportSettings(), Model, &error, &warnings, &Resources)) {
-        TellUser("Load glTF", path + " was not converted.\n" + error + "\nThe model is unchanged.");
+    Diagnostics diag;
+    if (!LoadGltfFile(path, ReadImportExportSettings(), Model, diag, &Resources)) {
+        TellUser("Load glTF", diag, ConversionWords(path));
         ShowStatus("Could not convert " + BaseName(path));
         return false;
     }
     // The box a game file needs, as from-gltf makes it; the user may edit it.
     moldrake::CalculateBoundingBox(Model);
     ShowOpenedModel(path, "Converted ");
-    if (!warnings.empty())
-        TellUser("Load glTF", path + " was converted; some parts were left out:" + Lines(warnings),
-                 MessageKind::Remark);
+    TellUser("Load glTF", diag, ConversionWords(path));
     return true;
 }
 
@@ -53,14 +44,11 @@ long GLTestWindow::onCmdSaveGltf(FXObject*, FXSelector, void*) {
     if (!chosen.Accepted || !ConfirmOverwrite(chosen.Path)) return 1;
     ModelFolder = chosen.Folder;
 
-    std::string error;
-    std::vector<std::string> warnings;
-    const bool saved = SaveGltfFiles(Model, Resources, ReadImportExportSettings(), chosen.Path, &error, &warnings);
-    std::string text;
-    if (!saved) text = error + "\nAny file that was there is unchanged.";
-    if (!warnings.empty()) text += std::string(text.empty() ? "" : "\n\n") + "Some parts were left out:" + Lines(warnings);
+    Diagnostics diag;
+    const bool saved = SaveGltfFiles(Model, Resources, ReadImportExportSettings(), chosen.Path, diag);
     ShowStatus((saved ? "Saved " : "Could not save ") + BaseName(chosen.Path));
-    if (!text.empty()) TellUser("Save glTF", text, saved ? MessageKind::Remark : MessageKind::Failure);
+    TellUser("Save glTF", diag,
+             {"", "Any file that was there is unchanged.", "What the export changed or left out:"});
     return 1;
 }
 

@@ -248,10 +248,9 @@ long GLTestWindow::onSaveLibrary(FXObject*, FXSelector sel, void*) {
     const int library = int(FXSELID(sel)) - ID_LIBRARY_SAVE_DOWNTOWN;
     if (library < 0 || library > 2) return 1;
     const std::string file = kLibraryTabs[library];
-    std::string error;
-    if (!LibraryAt(library).Save(file, &error)) {
-        TellUser("Save " + file, "The file " + file + " could not be written: " + error +
-                                     ".\nAny file that was there is unchanged; the edits are still in memory.");
+    Diagnostics diag;
+    LibraryAt(library).Save(file, diag);
+    if (!TellUser("Save " + file, diag, {"", "Any file that was there is unchanged; the edits are still in memory.", ""})) {
         ShowStatus("Could not save " + file);
         return 1;
     }

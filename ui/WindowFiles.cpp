@@ -162,8 +162,9 @@ void GLTestWindow::ShowOpenedModel(const std::string& path, const std::string& v
 
 bool GLTestWindow::LoadShpFile(const std::string& path) {
     // A failed load leaves the model (and so the window) as it was.
-    if (!Model.Load(path)) {
-        TellUser("Load SHP", path + " could not be loaded: " + Model.ShpLoadError + ".\nThe model is unchanged.");
+    Diagnostics diag;
+    Model.Load(path, diag);
+    if (!TellUser("Load SHP", diag, {path + " could not be loaded:", "The model is unchanged.", ""})) {
         ShowStatus("Could not load " + BaseName(path));
         return false;
     }
@@ -175,10 +176,9 @@ bool GLTestWindow::LoadShpFile(const std::string& path) {
 bool GLTestWindow::LoadObjModelFile(const std::string& path) {
     // The parsed file goes to temp.obj in the working directory; a refused file leaves the
     // model, the view and the panels as they were.
-    std::string error;
-    ImportWarnings warnings;
-    if (!LoadObjFile(path, ReadImportExportSettings(), Model, "temp.obj", &error, &warnings, &Resources)) {
-        TellUser("Load Obj", path + " was not converted.\n" + error + "\nThe model is unchanged.");
+    Diagnostics diag;
+    if (!LoadObjFile(path, ReadImportExportSettings(), Model, "temp.obj", diag, &Resources)) {
+        TellUser("Load Obj", diag, ConversionWords(path));
         ShowStatus("Could not convert " + BaseName(path));
         return false;
     }
@@ -186,11 +186,7 @@ bool GLTestWindow::LoadObjModelFile(const std::string& path) {
     moldrake::CalculateBoundingBox(Model);
     ShowOpenedModel(path, "Converted ");
     // What the conversion changed or left out is told in one message once the new model shows.
-    if (!warnings.empty()) {
-        std::string text = path + " was converted with these changes:";
-        for (const ImportWarning& w : warnings) text += "\n- " + FormatImportWarning(w);
-        TellUser("Load Obj", text, MessageKind::Remark);
-    }
+    TellUser("Load Obj", diag, ConversionWords(path));
     return true;
 }
 

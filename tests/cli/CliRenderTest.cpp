@@ -39,9 +39,9 @@ protected:
     Picture Read(const std::string& name) {
         Picture p;
         Bytes png;
-        std::string error;
-        EXPECT_TRUE(ReadWholeFile(P(name), png, &error)) << name << ": " << error;
-        EXPECT_TRUE(DecodePng(png.data(), png.size(), p.Rgba, p.Width, p.Height, &error)) << name << ": " << error;
+        Diagnostics diag;
+        EXPECT_TRUE(ReadWholeFile(P(name), png, diag) && DecodePng(png.data(), png.size(), p.Rgba, p.Width, p.Height, diag))
+            << name << ": " << diag.Error;
         return p;
     }
 };

@@ -11,7 +11,7 @@ class GltfCommandsTest : public GuiTest {};
 
 TEST_F(GltfCommandsTest, SaveThenLoadGivesTheModelBackAndRefreshesThePanels) {
     OpenWindow();
-    ASSERT_TRUE(WriteDemoData(Path("demo")));
+    ASSERT_TRUE(WriteDemoData(Path("demo"), test::Checked()));
     ShpModel ship;
     ASSERT_TRUE(ship.Load(Path("demo/DEMOSHIP.SHP")));
     Window->Model = ship;
@@ -61,6 +61,45 @@ TEST_F(GltfCommandsTest, RefusedFileLeavesTheModelAndSaysWhy) {
     CancelFileDialog();
     Command(GLTestWindow::ID_LOAD_GLTF);
     EXPECT_EQ(Messages.size(), 2u);
+}
+
+// A text file named .glb: the box says what the file is not, in a sentence about it, never in the
+// JSON library's words.
+TEST_F(GltfCommandsTest, ATextFileNamedGlbIsToldInASentenceAboutTheFile) {
+    OpenWindow();
+    WriteText("ship.glb", "solid ship\n  facet normal 0 0 1\nendsolid ship\n");
+    ChooseFile(Path("ship.glb"));
+    Command(GLTestWindow::ID_LOAD_GLTF);
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(MessageKinds[0], MessageKind::Failure);
+    EXPECT_EQ(Messages[0], "Load glTF: " + Path("ship.glb") +
+                               " was not converted.\nIt is not a glTF file: it is neither a binary glTF nor JSON "
+                               "text.\nThe model is unchanged.");
+    EXPECT_EQ(Window->StatusMessageLabel->getText(), "Could not convert ship.glb");
+}
+
+// As "Load Obj" does, "Load glTF" names the materials that no loaded library holds.
+TEST_F(GltfCommandsTest, MaterialsThatNoLibraryHoldsAreNamed) {
+    ASSERT_TRUE(WriteDemoData(WorkDir, test::Checked()));
+    OpenWindow();  // with the demo's settings.txt: the libraries load
+    const float points[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+    WriteText("tri.bin", std::string(reinterpret_cast<const char*>(points), sizeof points));
+    WriteText("tri.gltf",
+              "{\"asset\": {\"version\": \"2.0\"}, \"scenes\": [{\"nodes\": [0]}], \"nodes\": [{\"mesh\": 0}],"
+              " \"materials\": [{\"name\": \"NO SUCH PAINT\"}],"
+              " \"meshes\": [{\"primitives\": [{\"attributes\": {\"POSITION\": 0}, \"material\": 0}]}],"
+              " \"accessors\": [{\"bufferView\": 0, \"componentType\": 5126, \"count\": 3, \"type\": \"VEC3\","
+              " \"min\": [0, 0, 0], \"max\": [1, 1, 0]}],"
+              " \"bufferViews\": [{\"buffer\": 0, \"byteLength\": 36}],"
+              " \"buffers\": [{\"uri\": \"tri.bin\", \"byteLength\": 36}]}");
+    ChooseFile(Path("tri.gltf"));
+    Command(GLTestWindow::ID_LOAD_GLTF);
+    EXPECT_EQ(Window->Model.NumSurfaces, 1);
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(MessageKinds[0], MessageKind::Remark);
+    EXPECT_EQ(Messages[0], "Load glTF: " + Path("tri.gltf") +
+                               " was converted with these changes:\n- 1 material is in no loaded library and will "
+                               "show in the default blue: NO SUCH PAINT.");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/Checked.h"
 #include "ui/GLTestWindow.h"
 #include "ui/Seams.h"
 
