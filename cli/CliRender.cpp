@@ -199,7 +199,7 @@ int RunThumbs(const Args& args) {
     if (models.empty()) return Fail(source, "It holds no .SHP or .WHP model.");
     std::error_code ec;
     std::filesystem::create_directories(outDir, ec);
-    if (ec) return Fail(outDir, ec.message());
+    if (ec) return Fail(outDir, "The folder cannot be made: " + ec.message() + ".");
 
     GameResources res;
     Diagnostics archives;

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/CliRunner.h"
+#include "gltf/TriangleGltf.h"
 #include "obj/ObjTestSupport.h"
 #include "resources/DemoData.h"
 #include "shp/ShpModel.h"
@@ -109,17 +110,7 @@ TEST_F(CliGltf, ATextFileNamedGlbIsToldInASentenceAboutTheFile) {
 // from --res and --up, or from settings.txt.
 TEST_F(CliGltf, MaterialsThatNoLibraryHoldsAreWarnedAbout) {
     ASSERT_TRUE(WriteDemoData(P("demo"), test::Checked()));
-    const float points[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
-    WriteBytes(P("tri.bin"), Bytes(reinterpret_cast<const uint8_t*>(points),
-                                   reinterpret_cast<const uint8_t*>(points) + sizeof points));
-    WriteText(P("tri.gltf"),
-              "{\"asset\": {\"version\": \"2.0\"}, \"scenes\": [{\"nodes\": [0]}], \"nodes\": [{\"mesh\": 0}],"
-              " \"materials\": [{\"name\": \"NO SUCH PAINT\"}],"
-              " \"meshes\": [{\"primitives\": [{\"attributes\": {\"POSITION\": 0}, \"material\": 0}]}],"
-              " \"accessors\": [{\"bufferView\": 0, \"componentType\": 5126, \"count\": 3, \"type\": \"VEC3\","
-              " \"min\": [0, 0, 0], \"max\": [1, 1, 0]}],"
-              " \"bufferViews\": [{\"buffer\": 0, \"byteLength\": 36}],"
-              " \"buffers\": [{\"uri\": \"tri.bin\", \"byteLength\": 36}]}");
+    test::WriteTriangleGltf(Dir.string(), "tri", "NO SUCH PAINT");
     test::CliResult r =
         Cli({"from-gltf", "tri.gltf", "tri.shp", "--json", "--res", "demo/HardWar.RES", "--up", "demo/HardUp.RES"});
     ASSERT_EQ(r.Status, 0) << r.Err;

@@ -1,6 +1,7 @@
 // "Load glTF" and "Save glTF" pressed in the real window, with the file dialogs answered.
 #include <filesystem>
 
+#include "gltf/TriangleGltf.h"
 #include "resources/DemoData.h"
 #include "ui/GuiHarness.h"
 
@@ -82,16 +83,7 @@ TEST_F(GltfCommandsTest, ATextFileNamedGlbIsToldInASentenceAboutTheFile) {
 TEST_F(GltfCommandsTest, MaterialsThatNoLibraryHoldsAreNamed) {
     ASSERT_TRUE(WriteDemoData(WorkDir, test::Checked()));
     OpenWindow();  // with the demo's settings.txt: the libraries load
-    const float points[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
-    WriteText("tri.bin", std::string(reinterpret_cast<const char*>(points), sizeof points));
-    WriteText("tri.gltf",
-              "{\"asset\": {\"version\": \"2.0\"}, \"scenes\": [{\"nodes\": [0]}], \"nodes\": [{\"mesh\": 0}],"
-              " \"materials\": [{\"name\": \"NO SUCH PAINT\"}],"
-              " \"meshes\": [{\"primitives\": [{\"attributes\": {\"POSITION\": 0}, \"material\": 0}]}],"
-              " \"accessors\": [{\"bufferView\": 0, \"componentType\": 5126, \"count\": 3, \"type\": \"VEC3\","
-              " \"min\": [0, 0, 0], \"max\": [1, 1, 0]}],"
-              " \"bufferViews\": [{\"buffer\": 0, \"byteLength\": 36}],"
-              " \"buffers\": [{\"uri\": \"tri.bin\", \"byteLength\": 36}]}");
+    test::WriteTriangleGltf(WorkDir, "tri", "NO SUCH PAINT");
     ChooseFile(Path("tri.gltf"));
     Command(GLTestWindow::ID_LOAD_GLTF);
     EXPECT_EQ(Window->Model.NumSurfaces, 1);
