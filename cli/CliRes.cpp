@@ -36,9 +36,9 @@ bool ReadMatLibrary(const std::string& path, MatLibrary& lib, Diagnostics& diag)
 
 // Why a resource could not be found, with the archives that did not open.
 std::string NotFoundReason(const Diagnostics& archives) {
-    std::string why = "It was not found in the working directory, HardWar.RES or HardUp.RES";
-    for (const Warning& w : archives.List) why += "; " + Clause(FormatWarning(w));
-    return why + ".";
+    std::string why = "It was not found in the working directory, HardWar.RES or HardUp.RES.";
+    for (const Warning& w : archives.List) why += " " + FormatWarning(w);
+    return why;
 }
 
 // The entry name without its padding: "HARDWAR .PAL" becomes "HARDWAR.PAL".

@@ -55,8 +55,11 @@ void Diagnostics::Merge(const Diagnostics& other) {
 std::string Clause(const std::string& sentence) {
     std::string out = sentence;
     if (!out.empty() && out.back() == '.') out.pop_back();
-    const bool plainWord = out.size() >= 2 && std::isupper(static_cast<unsigned char>(out[0])) &&
-                           (std::islower(static_cast<unsigned char>(out[1])) || out[1] == ' ');
+    // A plain word: a capital, then small letters up to a space ("It", "The"; not "HardWar.RES").
+    size_t end = 1;
+    while (end < out.size() && std::islower(static_cast<unsigned char>(out[end]))) ++end;
+    const bool plainWord = !out.empty() && std::isupper(static_cast<unsigned char>(out[0])) &&
+                           (end == out.size() || out[end] == ' ');
     if (plainWord) out[0] = char(std::tolower(static_cast<unsigned char>(out[0])));
     return out;
 }

@@ -71,7 +71,8 @@ struct Diagnostics {
 std::string Plural(size_t n, const char* one, const char* many);
 
 // A sentence set inside another one: the first letter of a plain first word made lower case ("It
-// is too short" becomes "it is too short", "HULL.SPR is" stays), the closing full stop dropped.
+// is too short" becomes "it is too short"; "HULL.SPR is", "HardWar.RES is" stay), the closing full
+// stop dropped.
 std::string Clause(const std::string& sentence);
 // A text made a sentence: its first letter upper case, a full stop at its end when it has none.
 std::string Sentence(const std::string& text);
