@@ -1,5 +1,6 @@
 // Whole processes, timed from start to exit: `moldrake-cli from-obj big.obj` beside processes
-// that only load big.obj with tinyobjloader or assimp, and Moldrake's start up to its first
+// that only load big.obj with tinyobjloader or assimp, `moldrake-cli res add` of one entry to a
+// 50 MB archive beside `cp` of that archive, and Moldrake's start up to its first
 // frame (in the demo data set; with big.shp given on the command line) beside a bare GL window's.
 // Moldrake exits after its first frame when MOLDRAKE_EXIT_AFTER_FIRST_FRAME=1. The window
 // processes need an X display (scripts/bench runs this under xvfb-run).
@@ -68,6 +69,11 @@ void Register() {
     add("BM_Process/cli_from_obj", {MOLDRAKE_CLI, "from-obj", obj, ScratchDir + "/out.shp"});
     add("BM_Process/peer_tinyobj", {MOLDRAKE_PEER_TINYOBJ, obj});
     add("BM_Process/peer_assimp", {MOLDRAKE_PEER_ASSIMP, obj});
+    // One entry added to a 50 MB archive (written as a copy, read back, renamed into place) beside
+    // a plain copy of the archive.
+    const std::string archive = Input("big.res"), entry = Input("new.spr");
+    add("BM_Process/cli_res_add_50mb", {MOLDRAKE_CLI, "res", "add", archive, entry, "-o", ScratchDir + "/added.res"});
+    add("BM_Process/cp_50mb", {"/bin/cp", archive, ScratchDir + "/copied.res"});
     if (std::getenv("DISPLAY")) {
         add("BM_Process/moldrake_start_demo", {MOLDRAKE_APP});
         add("BM_Process/bare_start", {MOLDRAKE_BARE_START});

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <map>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,7 @@ std::vector<Command> ResourceCommands();
 std::vector<Command> ObjCommands();
 std::vector<Command> RenderCommands();
 std::vector<Command> GltfCommands();
+std::vector<Command> WriteCommands();
 
 // The one place where what the library reports becomes text. The warnings go to standard error,
 // one line each ("moldrake-cli: FILE: warning: TEXT"); then a failure, "moldrake-cli: FILE: REASON"
@@ -50,11 +52,33 @@ int Report(const std::string& file, const Diagnostics& diag, bool json = false);
 // A failure the command line itself finds (a missing entry, an unsafe name), or an SHP model that
 // does not load, told by its ShpLoadError as `info` shows it: Report of `reason`.
 int Fail(const std::string& file, const std::string& reason);
+// Wrong usage: the reason and the command's usage line on standard error; returns 2.
+int UsageError(const std::string& why, const std::string& synopsis);
 
 // Game resources as the window loads them: the archives from --res/--up, or from settings.txt in
 // the working directory when neither is given; then the libraries and the palette. Each archive
 // that was named and did not open is a warning in `archives`.
 void LoadGameResources(const Args& args, GameResources& res, Diagnostics& archives, bool loadLibraries = true);
+
+// The game palette: the file --palette names, else HARDWAR.PAL loaded as the window loads it
+// (--res/--up, or settings.txt). False with the file concerned and `diag` saying why.
+bool LoadGamePalette(const Args& args, Palette& palette, std::string& file, Diagnostics& diag);
+
+// Reads and parses a MAT library file; false (with `diag` saying why) when it cannot.
+bool ReadMatLibrary(const std::string& path, MatLibrary& lib, Diagnostics& diag);
+
+// The number fields of a material record, in the order of `mat dump`'s JSON (between "Name" and
+// "SPRFile"); each is a byte or a 16-bit word of MatMaterial.
+struct MatNumberField {
+    const char* Name;
+    uint8_t MatMaterial::*Byte;
+    uint16_t MatMaterial::*Word;
+};
+const std::vector<MatNumberField>& MatNumberFields();
+// One record as `mat dump` writes it.
+nlohmann::ordered_json MatRecordJson(const MatMaterial& m);
+// Writes JSON to standard output (names that are not UTF-8 are replaced, never fatal).
+void PrintJsonValue(const nlohmann::ordered_json& json);
 
 // to-obj and to-gltf: loads MODEL (positional 0), checks the scale, loads the game resources and
 // runs `save` to OUT (positional 1); its warnings and its error are reported under OUT.

@@ -18,38 +18,13 @@ using Json = nlohmann::ordered_json;
 // Fixed-width names as JSON strings: the text up to the first NUL, trailing spaces kept.
 std::string Fixed(const char* text, size_t width) { return std::string(text, strnlen(text, width)); }
 
-void Print(const Json& json) {
-    // Names from files may hold bytes that are not UTF-8; they are replaced, never fatal.
-    PrintJson(json.dump(2, ' ', false, Json::error_handler_t::replace));
-}
-
-int UsageError(const std::string& why, const std::string& synopsis) {
-    std::cerr << "moldrake-cli: " << why << "\nusage: moldrake-cli " << synopsis << "\n";
-    return 2;
-}
-
-// Reads and parses a MAT library file; false (with `diag` saying why) when it cannot.
-bool ReadMatLibrary(const std::string& path, MatLibrary& lib, Diagnostics& diag) {
-    Bytes bytes;
-    return ReadWholeFile(path, bytes, diag) && lib.Parse(bytes, diag);
-}
+void Print(const Json& json) { PrintJsonValue(json); }
 
 // Why a resource could not be found, with the archives that did not open.
 std::string NotFoundReason(const Diagnostics& archives) {
     std::string why = "It was not found in the working directory, HardWar.RES or HardUp.RES.";
     for (const Warning& w : archives.List) why += " " + FormatWarning(w);
     return why;
-}
-
-// The entry name without its padding: "HARDWAR .PAL" becomes "HARDWAR.PAL".
-std::string UnpaddedName(const std::string& name) {
-    auto trimRight = [](std::string s) {
-        while (!s.empty() && s.back() == ' ') s.pop_back();
-        return s;
-    };
-    size_t dot = name.rfind('.');
-    if (dot == std::string::npos) return trimRight(name);
-    return trimRight(trimRight(name.substr(0, dot)) + name.substr(dot));
 }
 
 int ResList(const Args& args) {
@@ -100,7 +75,7 @@ int ResExtract(const Args& args) {
         }
     }
     for (size_t i : chosen) {
-        std::string out = UnpaddedName(a.Entries[i].NameText());
+        std::string out = UnpadResourceName(a.Entries[i].NameText());
         if (!IsPlainFileName(out))
             return Fail(path, "Its entry name \"" + a.Entries[i].NameText() + "\" would leave " + dir +
                                   ": nothing is extracted.");
@@ -111,7 +86,7 @@ int ResExtract(const Args& args) {
     for (size_t i : chosen) {
         Bytes data;
         if (!a.ReadEntry(i, data, diag)) return Report(path, diag);
-        std::string target = dir + "/" + UnpaddedName(a.Entries[i].NameText());
+        std::string target = dir + "/" + UnpadResourceName(a.Entries[i].NameText());
         if (!WriteFileAtomic(target, data, diag)) return Report(target, diag);
     }
     return 0;
@@ -135,26 +110,7 @@ int MatDump(const Args& args) {
     Diagnostics diag;
     if (!ReadMatLibrary(args.Positional[0], lib, diag)) return Report(args.Positional[0], diag);
     Json records = Json::array();
-    for (const MatMaterial& m : lib.Records) {
-        records.push_back({{"Name", Fixed(m.Name, 16)},
-                           {"Colour", m.Colour},
-                           {"Unknown", m.Unknown},
-                           {"Unknown1", m.Unknown1},
-                           {"Unknown2", m.Unknown2},
-                           {"Padding1", m.Padding1},
-                           {"AmbientLight", m.AmbientLight},
-                           {"Padding2", m.Padding2},
-                           {"Transparency", m.Transparency},
-                           {"Padding3", m.Padding3},
-                           {"AmbientColour", m.AmbientColour},
-                           {"Padding4", m.Padding4},
-                           {"Shinniness", m.Shinniness},
-                           {"Padding5", m.Padding5},
-                           {"Unknown3", m.Unknown3},
-                           {"Padding6", m.Padding6},
-                           {"HasTransparency", m.HasTransparency},
-                           {"SPRFile", Fixed(m.SPRFile, 13)}});
-    }
+    for (const MatMaterial& m : lib.Records) records.push_back(MatRecordJson(m));
     Print({{"NumRecords", lib.NumRecords}, {"FormatVersion", lib.FormatVersion}, {"Records", records}});
     return 0;
 }
@@ -224,6 +180,48 @@ int Demo(const Args& args) {
 }
 
 }  // namespace
+
+int UsageError(const std::string& why, const std::string& synopsis) {
+    std::cerr << "moldrake-cli: " << why << "\nusage: moldrake-cli " << synopsis << "\n";
+    return 2;
+}
+
+bool ReadMatLibrary(const std::string& path, MatLibrary& lib, Diagnostics& diag) {
+    Bytes bytes;
+    return ReadWholeFile(path, bytes, diag) && lib.Parse(bytes, diag);
+}
+
+const std::vector<MatNumberField>& MatNumberFields() {
+    using M = MatMaterial;
+    static const std::vector<MatNumberField> fields = {
+        {"Colour", &M::Colour, nullptr},       {"Unknown", &M::Unknown, nullptr},
+        {"Unknown1", nullptr, &M::Unknown1},   {"Unknown2", nullptr, &M::Unknown2},
+        {"Padding1", &M::Padding1, nullptr},   {"AmbientLight", &M::AmbientLight, nullptr},
+        {"Padding2", &M::Padding2, nullptr},   {"Transparency", &M::Transparency, nullptr},
+        {"Padding3", &M::Padding3, nullptr},   {"AmbientColour", &M::AmbientColour, nullptr},
+        {"Padding4", &M::Padding4, nullptr},   {"Shinniness", &M::Shinniness, nullptr},
+        {"Padding5", &M::Padding5, nullptr},   {"Unknown3", &M::Unknown3, nullptr},
+        {"Padding6", &M::Padding6, nullptr},   {"HasTransparency", &M::HasTransparency, nullptr},
+    };
+    return fields;
+}
+
+Json MatRecordJson(const MatMaterial& m) {
+    Json record = {{"Name", Fixed(m.Name, 16)}};
+    for (const MatNumberField& f : MatNumberFields()) {
+        if (f.Byte)
+            record[f.Name] = m.*f.Byte;
+        else
+            record[f.Name] = m.*f.Word;
+    }
+    record["SPRFile"] = Fixed(m.SPRFile, 13);
+    return record;
+}
+
+void PrintJsonValue(const Json& json) {
+    // Names from files may hold bytes that are not UTF-8; they are replaced, never fatal.
+    PrintJson(json.dump(2, ' ', false, Json::error_handler_t::replace));
+}
 
 std::vector<Command> ResourceCommands() {
     const std::vector<std::string> archives = {"--res", "--up"};

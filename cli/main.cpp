@@ -1,6 +1,7 @@
 // moldrake-cli: batch work on HardWar models and game data with the program's own library code.
 #include <algorithm>
 #include <cctype>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -19,7 +20,7 @@ const char* kVersion = "moldrake-cli 0.04";
 
 std::vector<Command> AllCommands() {
     std::vector<Command> all;
-    for (auto* group : {&ShpCommands, &ResourceCommands, &ObjCommands, &GltfCommands, &RenderCommands}) {
+    for (auto* group : {&ShpCommands, &ResourceCommands, &WriteCommands, &ObjCommands, &GltfCommands, &RenderCommands}) {
         auto part = (*group)();
         all.insert(all.end(), part.begin(), part.end());
     }
@@ -81,6 +82,22 @@ void LoadGameResources(const Args& args, GameResources& res, Diagnostics& archiv
     if (!args.Has("--res") && !args.Has("--up")) ReadArchivePaths(FindSettingsFile("."), hardWar, hardUp);
     res.OpenArchives(hardWar, hardUp, archives);
     if (loadLibraries) res.LoadLibraries();
+}
+
+bool LoadGamePalette(const Args& args, Palette& palette, std::string& file, Diagnostics& diag) {
+    if (args.Has("--palette")) {
+        file = args.Get("--palette");
+        return palette.LoadFromFile(file, diag);
+    }
+    file = "HARDWAR.PAL";
+    GameResources res;
+    Diagnostics archives;
+    LoadGameResources(args, res, archives, false);
+    Bytes bytes;
+    if (!res.LoadResource(file, bytes))
+        return diag.Fail("The game palette was found neither in the working directory nor in the archives (--res, --up, "
+                         "settings.txt); name one with --palette FILE.PAL.");
+    return palette.Parse(bytes, diag);
 }
 
 void PrintJson(const std::string& json) { std::cout << json << "\n"; }
@@ -147,5 +164,8 @@ int Main(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     moldrake::TuneAllocator();
+    // A file-size limit (ulimit -f) then fails the write, which is reported and cleaned up,
+    // instead of stopping the program half way with a temporary file left behind.
+    std::signal(SIGXFSZ, SIG_IGN);
     return moldrake::cli::Main(argc, argv);
 }

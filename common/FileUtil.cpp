@@ -1,11 +1,14 @@
 #include "common/FileUtil.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <vector>
 
 namespace moldrake {
 
@@ -62,6 +65,11 @@ bool ReadWholeFile(const std::string& path, Bytes& out) {
     return ReadWholeFileInto(path, out, unused);
 }
 
+bool WriteFileAtomic(const std::string& path, const void* data, size_t size, Diagnostics& diag) {
+    FileBeside file(diag);
+    return file.Begin(path) && file.Write(data, size) && file.Finish() && file.Commit();
+}
+
 bool WriteFileAtomic(const std::string& path, const Bytes& data) {
     Diagnostics unused;
     return WriteFileAtomic(path, data, unused);
@@ -72,55 +80,115 @@ bool WriteFileAtomic(const std::string& path, const std::string& text) {
     return WriteFileAtomic(path, text, unused);
 }
 
-bool WriteFileAtomic(const std::string& path, const void* data, size_t size, Diagnostics& diag) {
-    auto fail = [&](const std::string& why) { return diag.Fail(CannotWrite(path, why)); };
-    if (path.empty()) return diag.Fail("No file name was given to write to.");
-    std::string tmp = path + ".moldrake-tmp-XXXXXX";
-    std::vector<char> tmpl(tmp.begin(), tmp.end());
-    tmpl.push_back('\0');
-    int fd = mkstemp(tmpl.data());
-    if (fd < 0) return fail(std::strerror(errno));
-    tmp = tmpl.data();
+FileBeside::~FileBeside() {
+    if (Fd >= 0) ::close(Fd);
+    if (!Committed && !Temp.empty()) ::unlink(Temp.c_str());
+}
 
-    const auto* p = static_cast<const uint8_t*>(data);
-    size_t left = size;
-    long long failAfter = FailNextWriteAfterBytes;
+bool FileBeside::Fail(const std::string& why) {
+    if (!Failed) Diag.Fail(Target.empty() ? "No file name was given to write to." : CannotWrite(Target, why));
+    Failed = true;
+    return false;
+}
+
+bool FileBeside::Begin(const std::string& target) {
+    if (target.empty()) return Fail("");
+    Target = target;
+    std::string tmpl = target + ".moldrake-tmp-XXXXXX";
+    Fd = mkstemp(tmpl.data());
+    if (Fd < 0) return Fail(std::strerror(errno));
+    Temp = tmpl;
+    FailAfter = FailNextWriteAfterBytes;
     FailNextWriteAfterBytes = -1;
-    std::string why;
-    while (left > 0) {
-        size_t chunk = left;
-        if (failAfter >= 0) {
-            size_t written = size - left;
-            if ((long long)written >= failAfter) { why = "simulated write failure"; break; }
-            chunk = std::min(chunk, size_t(failAfter - (long long)written));
-        }
-        ssize_t w = ::write(fd, p, chunk);
+    return true;
+}
+
+size_t FileBeside::Allowed(size_t wanted) {
+    if (FailAfter < 0) return wanted;
+    const uint64_t limit = uint64_t(FailAfter);
+    return Count >= limit ? 0 : size_t(std::min<uint64_t>(wanted, limit - Count));
+}
+
+bool FileBeside::Write(const void* data, size_t size) {
+    if (Fd < 0 || Failed) return Fail("it is not open for writing");
+    const auto* p = static_cast<const uint8_t*>(data);
+    while (size > 0) {
+        const size_t chunk = Allowed(size);
+        if (chunk == 0) return Fail("simulated write failure");
+        const ssize_t w = ::write(Fd, p, chunk);
         if (w < 0) {
             if (errno == EINTR) continue;
-            why = std::strerror(errno);
-            break;
+            return Fail(std::strerror(errno));
         }
         p += w;
-        left -= size_t(w);
+        size -= size_t(w);
+        Count += uint64_t(w);
     }
-    if (why.empty() && ::fsync(fd) != 0 && errno != EINVAL) why = std::strerror(errno);
-    // Keep the permissions an existing target had; new files get the usual 0666 & ~umask.
-    if (why.empty()) {
-        struct stat st {};
-        if (::stat(path.c_str(), &st) == 0) {
-            ::fchmod(fd, st.st_mode & 07777);
-        } else {
-            mode_t mask = ::umask(0);
-            ::umask(mask);
-            ::fchmod(fd, 0666 & ~mask);
+    return true;
+}
+
+bool FileBeside::CopyFrom(int fd, uint64_t offset, uint64_t length) {
+    if (Fd < 0 || Failed) return Fail("it is not open for writing");
+    // The kernel copies between the two files (no pass through this program's memory; a reflink
+    // on file systems that share blocks). File systems that cannot are copied through a buffer.
+    bool inKernel = true;
+    std::vector<uint8_t> buffer;
+    while (length > 0) {
+        const size_t chunk = Allowed(size_t(std::min<uint64_t>(length, uint64_t(1) << 30)));
+        if (chunk == 0) return Fail("simulated write failure");
+        if (inKernel) {
+            loff_t from = loff_t(offset);
+            const ssize_t n = ::copy_file_range(fd, &from, Fd, nullptr, chunk, 0);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                if (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP) {
+                    inKernel = false;
+                    continue;
+                }
+                return Fail(std::strerror(errno));
+            }
+            if (n == 0) return Fail("the file copied from ended early");
+            offset += uint64_t(n);
+            length -= uint64_t(n);
+            Count += uint64_t(n);
+            continue;
         }
+        buffer.resize(std::min<size_t>(chunk, size_t(1) << 20));
+        const ssize_t n = ::pread(fd, buffer.data(), buffer.size(), off_t(offset));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return Fail(std::strerror(errno));
+        }
+        if (n == 0) return Fail("the file copied from ended early");
+        if (!Write(buffer.data(), size_t(n))) return false;
+        offset += uint64_t(n);
+        length -= uint64_t(n);
     }
-    if (::close(fd) != 0 && why.empty()) why = std::strerror(errno);
-    if (why.empty() && std::rename(tmp.c_str(), path.c_str()) != 0) why = std::strerror(errno);
-    if (!why.empty()) {
-        ::unlink(tmp.c_str());
-        return fail(why);
+    return true;
+}
+
+bool FileBeside::Finish() {
+    if (Fd < 0 || Failed) return Fail("it is not open for writing");
+    if (::fsync(Fd) != 0 && errno != EINVAL) return Fail(std::strerror(errno));
+    // Keep the permissions an existing target had; new files get the usual 0666 & ~umask.
+    struct stat st {};
+    if (::stat(Target.c_str(), &st) == 0) {
+        ::fchmod(Fd, st.st_mode & 07777);
+    } else {
+        mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::fchmod(Fd, 0666 & ~mask);
     }
+    const int fd = Fd;
+    Fd = -1;
+    if (::close(fd) != 0) return Fail(std::strerror(errno));
+    return true;
+}
+
+bool FileBeside::Commit() {
+    if (Temp.empty() || Fd >= 0 || Failed) return Fail("it is not finished");
+    if (std::rename(Temp.c_str(), Target.c_str()) != 0) return Fail(std::strerror(errno));
+    Committed = true;
     return true;
 }
 

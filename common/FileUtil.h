@@ -1,6 +1,7 @@
 // Whole-file reading and safe file replacement shared by every writer.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "common/ByteReader.h"
@@ -37,6 +38,47 @@ std::string CannotWrite(const std::string& path, const std::string& why);
 // Test hook: when set, the next atomic write fails after writing this many bytes (simulates a
 // writer stopped half way / a full disk). Reset to -1 after it has fired once.
 extern long long FailNextWriteAfterBytes;
+
+// A file written beside its target and renamed over it once it is complete: the steps of
+// WriteFileAtomic for writers that produce their file in pieces (and may copy large parts of
+// another file, which the kernel does without passing them through the program). The temporary
+// file is removed when the writer ends without Commit. After the first failure every call
+// returns false; the first failure is told in `diag` ("The file TARGET could not be written: ...").
+class FileBeside {
+public:
+    explicit FileBeside(Diagnostics& diag) : Diag(diag) {}
+    FileBeside(const FileBeside&) = delete;
+    FileBeside& operator=(const FileBeside&) = delete;
+    ~FileBeside();
+
+    // Creates the temporary file beside `target`.
+    bool Begin(const std::string& target);
+    bool Write(const void* data, size_t size);
+    // Appends `length` bytes of the open file `fd` from `offset` on.
+    bool CopyFrom(int fd, uint64_t offset, uint64_t length);
+    // Flushes the file to the disk and gives it the permissions of the target it replaces (new
+    // files: 0666 less the umask); it can be read back at TempPath() afterwards.
+    bool Finish();
+    // Renames the finished file over the target.
+    bool Commit();
+
+    const std::string& TempPath() const { return Temp; }
+    uint64_t Written() const { return Count; }
+    bool Ok() const { return !Failed; }
+
+private:
+    bool Fail(const std::string& why);
+    // How many of `wanted` bytes may still be written before the test hook stops the writer.
+    size_t Allowed(size_t wanted);
+
+    Diagnostics& Diag;
+    bool Failed = false;
+    std::string Target, Temp;
+    int Fd = -1;
+    uint64_t Count = 0;
+    long long FailAfter = -1;
+    bool Committed = false;
+};
 
 // The folder part of a path ("" when there is none), and the file-name part.
 std::string DirName(const std::string& path);

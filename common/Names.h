@@ -13,4 +13,9 @@ std::string TrimName(const std::string& name);
 // once their padding is dropped: "CANOPY" names the record "canopy         ".
 bool SameMaterialName(const std::string& a, const std::string& b);
 
+// Why `name` is not a file name in 8.3 form, as the game's archives and libraries name files:
+// a base name of 1 to 8 characters, one dot, an extension of 1 to 3 characters, each character a
+// letter, a digit or one of ! # $ % & ' ( ) - @ ^ _ ` { } ~. "" when it is one.
+std::string EightThreeNameProblem(const std::string& name);
+
 }  // namespace moldrake

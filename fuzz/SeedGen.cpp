@@ -181,6 +181,16 @@ int main(int argc, char** argv) {
     Bytes forged = BuildResArchive({{"A.SPR", smallSpr}, {"LONGNAME1.TXT", Bytes(5, 'x')}});
     PatchResEntry(forged, 1, 3, 1000);  // a size that runs past the archive's end
     Seed("res", "forged", forged);
+    // The writer's: the same, and an archive whose data lies out of directory order with gaps.
+    Seed("reswrite", "small", BuildResArchive({{"MOTHS.MAT", BuildMatCompact(SomeMaterials())},
+                                               {"HARDWAR.PAL", BuildPalette(Ramp(8))},
+                                               {"HULL.SPR", smallSpr}}, 7));
+    Seed("reswrite", "forged", forged);
+    Bytes gaps = BuildResArchive({{"A.SPR", Bytes(12, 'a')}, {"B.SPR", Bytes(8, 'b')}, {"C.SPR", Bytes(6, 'c')}}, 3);
+    PatchResEntry(gaps, 0, 14, 6);
+    PatchResEntry(gaps, 1, 2, 8);
+    PatchResEntry(gaps, 2, 20, 4);
+    Seed("reswrite", "gaps", gaps);
 
     // Libraries in both layouts.
     Seed("mat", "compact", BuildMatCompact(SomeMaterials()));

@@ -9,25 +9,19 @@ namespace moldrake {
 
 Bytes BuildResArchive(const std::vector<ResBuildEntry>& entries, uint16_t directoryWord) {
     ByteWriter w;
-    std::vector<uint32_t> offsets;
-    for (const ResBuildEntry& e : entries) {
-        offsets.push_back(uint32_t(w.Tell()));
-        w.Raw(e.Data.data(), e.Data.size());
-    }
-    uint32_t directoryOffset = uint32_t(w.Tell());
-    w.U16(uint16_t(entries.size()));
-    w.U16(directoryWord);
+    std::vector<ResEntry> directory(entries.size());
     for (size_t i = 0; i < entries.size(); ++i) {
         const ResBuildEntry& e = entries[i];
-        w.U32(e.EntryWord);
-        std::string padded = PadResourceName(e.Name);
-        uint8_t name[16] = {};
-        std::memcpy(name, padded.data(), std::min<size_t>(padded.size(), 16));
-        for (int k = 0; k < 16; ++k) name[k] ^= uint8_t(kResNameKey[k]);
-        w.Raw(name, 16);
-        w.U32(offsets[i]);
-        w.U32(uint32_t(e.Data.size()));
+        const std::string padded = PadResourceName(e.Name);
+        directory[i].EntryWord = e.EntryWord;
+        std::memcpy(directory[i].Name, padded.data(), std::min<size_t>(padded.size(), 16));
+        directory[i].Offset = uint32_t(w.Tell());
+        directory[i].Size = uint32_t(e.Data.size());
+        w.Raw(e.Data.data(), e.Data.size());
     }
+    const uint32_t directoryOffset = uint32_t(w.Tell());
+    const Bytes bytes = ResDirectoryBytes(directoryWord, directory);
+    w.Raw(bytes.data(), bytes.size());
     w.U32(directoryOffset);
     return w.Out;
 }

@@ -133,10 +133,9 @@ Bytes ArrowSpr() {
 // Libraries.
 
 MatMaterial Material(const std::string& name, uint8_t colour, const std::string& spr = "", uint8_t shininess = 16) {
-    MatMaterial m = MakeMatMaterial(name, colour, spr);
-    m.Unknown = colour;  // ambient colour index
-    m.AmbientLight = 32;
-    m.AmbientColour = 24;
+    MatMaterial m = NewMatMaterial(colour);
+    std::memcpy(m.Name, PadMaterialName(name).data(), 15);
+    SetSprFile(m, spr);
     m.Shinniness = shininess;
     return m;
 }

@@ -112,19 +112,94 @@ bool MatLibrary::PadsNamesWithSpaces(size_t except) const {
     return spaces >= nuls;
 }
 
-MatMaterial MatLibrary::Renamed(size_t position, const std::string& text) const {
-    if (position >= Records.size()) return MatMaterial();
-    MatMaterial record = Records[position];
+namespace {
+
+void SetName(MatMaterial& record, const std::string& text, char pad) {
     const std::string trimmed = TrimName(text).substr(0, 15);
-    const char pad = PadsNamesWithSpaces(position) ? ' ' : '\0';
     std::memset(record.Name, 0, sizeof record.Name);
     std::memcpy(record.Name, trimmed.data(), trimmed.size());
     for (size_t i = trimmed.size(); i < 15; ++i) record.Name[i] = pad;
+}
+
+}  // namespace
+
+MatMaterial MatLibrary::Renamed(size_t position, const std::string& text) const {
+    if (position >= Records.size()) return MatMaterial();
+    MatMaterial record = Records[position];
+    SetName(record, text, PadsNamesWithSpaces(position) ? ' ' : '\0');
     return record;
 }
 
 void MatLibrary::Rename(size_t position, const std::string& text) {
     if (position < Records.size()) Records[position] = Renamed(position, text);
+}
+
+std::string MatLibrary::RecordNameProblem(const std::string& name, size_t except) const {
+    const std::string trimmed = TrimName(name);
+    if (trimmed.empty()) return "a material needs a name";
+    const std::string quoted = "\"" + trimmed + "\"";
+    if (trimmed.size() > 15) return quoted + " is longer than 15 characters";
+    for (char c : trimmed)
+        if ((unsigned char)c < 0x20 || (unsigned char)c > 0x7E) return quoted + " holds a character that is not printable ASCII";
+    for (size_t i = 0; i < Records.size() && i < NumRecords; ++i)
+        if (i != except && SameMaterialName(trimmed, Records[i].NameText()))
+            return "the library already holds a material named \"" + TrimName(Records[i].NameText()) + "\"";
+    return "";
+}
+
+bool MatLibrary::InsertRecord(size_t position, const MatMaterial& record) {
+    const size_t count = std::min<size_t>(NumRecords, Records.size());
+    if (position > count || count >= 65535) return false;
+    Records.resize(count);
+    Records.insert(Records.begin() + long(position), record);
+    NumRecords = uint16_t(Records.size());
+    return true;
+}
+
+bool MatLibrary::RemoveRecord(size_t position) {
+    const size_t count = std::min<size_t>(NumRecords, Records.size());
+    if (position >= count) return false;
+    Records.resize(count);
+    Records.erase(Records.begin() + long(position));
+    NumRecords = uint16_t(Records.size());
+    return true;
+}
+
+int MatLibrary::AddRecord(const std::string& name, const MatMaterial& fields, Diagnostics& diag) {
+    const std::string problem = RecordNameProblem(name);
+    if (!problem.empty()) return diag.Fail(problem), -1;
+    MatMaterial record = fields;
+    SetName(record, name, PadsNamesWithSpaces() ? ' ' : '\0');
+    const size_t position = std::min<size_t>(NumRecords, Records.size());
+    if (!InsertRecord(position, record)) return diag.Fail("the library holds 65535 materials, as many as it can"), -1;
+    return int(position);
+}
+
+int MatLibrary::DuplicateRecord(size_t position, const std::string& name, Diagnostics& diag) {
+    if (position >= Records.size() || position >= NumRecords)
+        return diag.Fail("no material " + std::to_string(position + 1) + " in the library"), -1;
+    return AddRecord(name, MatMaterial(Records[position]), diag);
+}
+
+MatMaterial NewMatMaterial(uint8_t colour) {
+    MatMaterial m;
+    m.Colour = colour;
+    m.Unknown = colour;
+    m.AmbientLight = 32;
+    m.AmbientColour = 24;
+    m.Shinniness = 16;
+    return m;
+}
+
+std::string SprFileProblem(const std::string& name) {
+    if (name.empty()) return "";
+    const std::string problem = EightThreeNameProblem(name);
+    return problem.empty() ? "" : "SPR file name " + problem;
+}
+
+void SetSprFile(MatMaterial& record, const std::string& name) {
+    std::memset(record.SPRFile, 0, sizeof record.SPRFile);
+    std::memcpy(record.SPRFile, name.data(), std::min<size_t>(name.size(), 12));
 }
 
 Bytes MatLibrary::SaveToBytes() const {

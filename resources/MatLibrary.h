@@ -57,11 +57,35 @@ public:
     // The record at `position` as Rename would leave it (the library is unchanged).
     MatMaterial Renamed(size_t position, const std::string& text) const;
     bool PadsNamesWithSpaces(size_t except = size_t(-1)) const;
+
+    // Why `name` cannot name a record here: empty, longer than 15 characters, a character that is
+    // not printable ASCII, or the name of a record other than `except` (letter case and trailing
+    // padding ignored, as FindByName compares). "" when it can.
+    std::string RecordNameProblem(const std::string& name, size_t except = size_t(-1)) const;
+    // Appends a record with the fields of `fields`, named `name` and padded as Rename pads; its
+    // position, or -1 (nothing changed) with the reason in `diag`.
+    int AddRecord(const std::string& name, const MatMaterial& fields, Diagnostics& diag);
+    // Appends a copy of record `position` named `name`; as AddRecord.
+    int DuplicateRecord(size_t position, const std::string& name, Diagnostics& diag);
+    // The raw steps under those (and their undo): a record put at `position` (at most the number
+    // of records), and a record taken out. NumRecords follows; false (nothing changed) when the
+    // position is not there or the library holds 65535 records already.
+    bool InsertRecord(size_t position, const MatMaterial& record);
+    bool RemoveRecord(size_t position);
     Bytes SaveToBytes() const;
     // Writes the compact layout beside the target and renames it into place; false (and `diag`
     // saying why) when it could not be written, the old file then intact.
     bool Save(const std::string& path, Diagnostics& diag) const;
 };
+
+// The fields of a record made new: all zero but for the ambient colour index (`Unknown`, that of
+// `Colour`), AmbientLight 32, AmbientColour 24 and Shinniness 16, so that it shows lit in its
+// colour.
+MatMaterial NewMatMaterial(uint8_t colour = 0);
+// Why `name` cannot be a record's SPRFile: not empty and not an 8.3 file name. "" when it can.
+std::string SprFileProblem(const std::string& name);
+// Sets the record's SPRFile (NUL-padded; "" for none). The name is not checked here.
+void SetSprFile(MatMaterial& record, const std::string& name);
 
 // Case-insensitive equality of two names over their whole text (archive entry names).
 bool NamesEqualNoCase(const std::string& a, const std::string& b);

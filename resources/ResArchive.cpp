@@ -181,6 +181,33 @@ std::string PadResourceName(const std::string& name) {
     return name.substr(0, dot) + std::string(8 - dot, ' ') + name.substr(dot);
 }
 
+std::string UnpadResourceName(const std::string& name) {
+    auto trimRight = [](std::string s) {
+        while (!s.empty() && s.back() == ' ') s.pop_back();
+        return s;
+    };
+    size_t dot = name.rfind('.');
+    if (dot == std::string::npos) return trimRight(name);
+    return trimRight(trimRight(name.substr(0, dot)) + name.substr(dot));
+}
+
+Bytes ResDirectoryBytes(uint16_t directoryWord, const std::vector<ResEntry>& entries) {
+    ByteWriter w;
+    w.Out.reserve(4 + kEntrySize * entries.size());
+    w.U16(uint16_t(entries.size()));
+    w.U16(directoryWord);
+    for (const ResEntry& e : entries) {
+        w.U32(e.EntryWord);
+        uint8_t name[16];
+        std::memcpy(name, e.Name, 16);
+        for (int i = 0; i < 16; ++i) name[i] ^= uint8_t(kResNameKey[i]);
+        w.Raw(name, 16);
+        w.U32(e.Offset);
+        w.U32(e.Size);
+    }
+    return w.Out;
+}
+
 bool LoadResource(const std::string& name, const ResArchive& hardWar, const ResArchive& hardUp, Bytes& out) {
     out.clear();
     const std::string padded = PadResourceName(name);

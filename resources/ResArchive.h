@@ -50,6 +50,12 @@ public:
 
 // The archive form of a name: the base name space-padded to 8 characters before the dot.
 std::string PadResourceName(const std::string& name);
+// The name without the padding spaces before its dot: "HARDWAR .PAL" becomes "HARDWAR.PAL".
+std::string UnpadResourceName(const std::string& name);
+
+// The directory as it lies in the file at DirectoryOffset: NumEntries, DirectoryWord, then the
+// 28-byte entries with their 16 name bytes scrambled with kResNameKey.
+Bytes ResDirectoryBytes(uint16_t directoryWord, const std::vector<ResEntry>& entries);
 
 // Looks `name` up as a loose file in the working directory, then under its padded name, then in
 // hardWar, then in hardUp (padded name only). Names holding a path separator or a ".." component

@@ -22,13 +22,8 @@ protected:
     Result Cli(const std::vector<std::string>& words, const std::string& cwd = ".") {
         return test::RunCliIn(cwd, words, Dir);
     }
-    // A failure: exit 1 and one line on standard error naming `file`.
     static void ExpectFailure(const Result& r, const std::string& file, const std::string& reason) {
-        EXPECT_EQ(r.Status, 1) << r.Err;
-        EXPECT_EQ(r.Err.find(file + ": "), 14u) << r.Err;  // after "moldrake-cli: "
-        EXPECT_NE(r.Err.find(reason), std::string::npos) << r.Err;
-        EXPECT_EQ(std::count(r.Err.begin(), r.Err.end(), '\n'), 1) << r.Err;
-        EXPECT_TRUE(r.Out.empty()) << r.Out;
+        test::ExpectCliFailure(r, file, reason);
     }
     static std::string Str(const Bytes& b) { return std::string(b.begin(), b.end()); }
 };

@@ -2,7 +2,10 @@
 // exit status, standard output and standard error.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
+
+#include <algorithm>
 
 #include <cstdlib>
 #include <filesystem>
@@ -48,6 +51,16 @@ inline CliResult RunCliIn(const std::string& cwd, const std::vector<std::string>
     std::filesystem::remove(out, ec);
     std::filesystem::remove(err, ec);
     return r;
+}
+
+// A failure as the CLI reports one: exit 1, one line on standard error naming `file` and holding
+// `reason`, nothing on standard output.
+inline void ExpectCliFailure(const CliResult& r, const std::string& file, const std::string& reason) {
+    EXPECT_EQ(r.Status, 1) << r.Err;
+    EXPECT_EQ(r.Err.find(file + ": "), 14u) << r.Err;  // after "moldrake-cli: "
+    EXPECT_NE(r.Err.find(reason), std::string::npos) << r.Err;
+    EXPECT_EQ(std::count(r.Err.begin(), r.Err.end(), '\n'), 1) << r.Err;
+    EXPECT_TRUE(r.Out.empty()) << r.Out;
 }
 
 }  // namespace moldrake::test

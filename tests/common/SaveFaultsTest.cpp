@@ -18,6 +18,7 @@
 #include "resources/Builders.h"
 #include "resources/GameResources.h"
 #include "resources/ResTestSupport.h"
+#include "resources/ResWriter.h"
 #include "shp/ShpModel.h"
 
 namespace moldrake {
@@ -94,6 +95,18 @@ std::vector<SaveCase> Cases() {
          [](const std::string& path, Diagnostics& diag) {
              return SomeResources().ConvertSprToBmp("HULL.SPR", path, diag) == BmpConversion::Written;
          }},
+        {"RES archive written as a copy", "COPY.RES",
+         [](const std::string& path, Diagnostics& diag) {
+             ResArchive archive;
+             ResWriteReport report;
+             return archive.Open("SRC.RES", diag) &&
+                    WriteResArchive(archive, {{ResChangeKind::Put, "NEW.SPR", Bytes(64, 1)}}, path, report, diag);
+         }},
+        {"new RES archive", "NEW.RES",
+         [](const std::string& path, Diagnostics& diag) {
+             ResWriteReport report;
+             return CreateResArchive(path, {{ResChangeKind::Put, "NEW.SPR", Bytes(64, 1)}}, report, diag);
+         }},
         {"archive paths", "settings.txt",
          [](const std::string& path, Diagnostics& diag) {
              return WriteArchivePaths(path, "/games/hardwar/HardWar.RES", "/games/hardwar/HardUp.RES", diag);
@@ -106,6 +119,7 @@ protected:
     void SetUp() override {
         InTempDir::SetUp();
         Put("HULL.SPR", BuildSpr(8, 8, Bytes(64, 2)));
+        Put("SRC.RES", BuildResArchive({{"OLD.SPR", Bytes(30, 2)}}));
     }
     std::vector<std::string> Files() const {
         std::vector<std::string> names;

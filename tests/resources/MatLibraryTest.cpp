@@ -185,6 +185,71 @@ TEST(MatLibrary, RenamePadsLikeTheOtherNames) {
     EXPECT_EQ(std::string(nulled.Records[1].Name, 16), std::string("GLASS\0\0\0\0\0\0\0\0\0\0\0", 16));
 }
 
+TEST(MatLibrary, RecordsAddedDuplicatedAndRemovedKeepNamesUniqueAndTheCountRight) {
+    MatLibrary lib;
+    ASSERT_TRUE(lib.Parse(BuildMatCompact(Three()), test::Checked()));
+    Diagnostics diag;
+    MatMaterial fields = Full("IGNORED", 70, "NEW.SPR");
+    EXPECT_EQ(lib.AddRecord("New", fields, diag), 3) << diag.Error;
+    EXPECT_EQ(std::string(lib.Records[3].Name, 16), std::string("New            \0", 16));  // spaces, as the others
+    EXPECT_EQ(lib.Records[3].Colour, 70);
+    EXPECT_STREQ(lib.Records[3].SPRFile, "NEW.SPR");
+    EXPECT_EQ(lib.DuplicateRecord(0, "HULL-COPY", diag), 4) << diag.Error;
+    MatMaterial copy = lib.Records[4];
+    std::memcpy(copy.Name, lib.Records[0].Name, 16);
+    ExpectSame(copy, lib.Records[0], true);  // every field but the name
+
+    // Names unique without regard to letter case and padding, 1 to 15 printable characters.
+    const struct {
+        std::string Name;
+        const char* Reason;
+    } refused[] = {{"hull", "already holds a material named \"HULL\""},
+                   {"NEW   ", "already holds a material named \"New\""},
+                   {std::string("glass\0\0", 7), "already holds"},
+                   {"ABCDEFGHIJKLMNOP", "longer than 15 characters"},
+                   {"   ", "needs a name"},
+                   {"TAB\tNAME", "not printable"},
+                   {"\xC3\xA9T\xC3\xA9", "not printable"}};
+    for (const auto& r : refused) {
+        Diagnostics refusal;
+        EXPECT_EQ(lib.AddRecord(r.Name, fields, refusal), -1) << r.Name;
+        EXPECT_NE(refusal.Error.find(r.Reason), std::string::npos) << r.Name << ": " << refusal.Error;
+    }
+    Diagnostics none;
+    EXPECT_EQ(lib.DuplicateRecord(9, "OTHER", none), -1);
+    EXPECT_EQ(lib.RecordNameProblem("hull", 0), "");  // a record may keep its own name
+    EXPECT_EQ(lib.NumRecords, 5);
+
+    EXPECT_TRUE(lib.RemoveRecord(1));
+    EXPECT_FALSE(lib.RemoveRecord(4));
+    EXPECT_EQ(lib.NumRecords, 4);
+    EXPECT_EQ(lib.FindByName("GLASS"), -1);
+    EXPECT_EQ(lib.FindByName("hull-copy"), 3);
+    // The count written is the number of records written.
+    const Bytes bytes = lib.SaveToBytes();
+    EXPECT_EQ(bytes.size(), 4 + 4 * kMatCompactRecord);
+    MatLibrary back;
+    ASSERT_TRUE(back.Parse(bytes, test::Checked()));
+    ASSERT_EQ(back.NumRecords, 4);
+    for (size_t i = 0; i < 4; ++i) ExpectSame(back.Records[i], lib.Records[i], true);
+
+    // A library whose names are NUL-padded gets NUL-padded names.
+    MatLibrary nulled;
+    ASSERT_TRUE(nulled.Parse(BuildMatCompact({Full("HULL", 1, "")}), test::Checked()));
+    std::memset(nulled.Records[0].Name + 4, 0, 12);
+    EXPECT_EQ(nulled.AddRecord("GLASS", NewMatMaterial(5), diag), 1);
+    EXPECT_EQ(std::string(nulled.Records[1].Name, 16), std::string("GLASS\0\0\0\0\0\0\0\0\0\0\0", 16));
+
+    // 65535 records are as many as the count can say.
+    MatLibrary full;
+    full.Records.assign(65535, MakeMatMaterial("X", 0));
+    full.NumRecords = 65535;
+    Diagnostics refusal;
+    EXPECT_EQ(full.AddRecord("ONE-MORE", fields, refusal), -1);
+    EXPECT_NE(refusal.Error.find("65535"), std::string::npos) << refusal.Error;
+    EXPECT_EQ(full.NumRecords, 65535);
+}
+
 class MatLibrarySave : public InTempDir {};
 
 TEST_F(MatLibrarySave, SaveWritesCompactAndKeepsTheOldFileOnFailure) {
