@@ -283,7 +283,7 @@ std::string RefusalReason(const std::string& err, const ExternalFiles& files, co
     const std::string damaged = std::string(binary ? "it is a damaged binary glTF file: " : "it is a damaged glTF file: ");
     if (has("File size mismatch")) {
         return "its buffer file " + BaseName(After(err, "File size mismatch : ", ",\n")) + " holds " +
-               After(err, "but got ") + " bytes, not the " + After(err, "requestedBytes ", " \n") + " its buffer says";
+               After(err, "but got ") + " bytes, not the " + After(err, "requestedBytes ", ", \n") + " its buffer says";
     }
     if (has("File is empty")) return "its buffer file " + BaseName(After(err, "File is empty : ")) + " is empty";
     if (!files.Problem.empty() && (has("File ") || has("external"))) return files.Problem;

@@ -229,6 +229,19 @@ TEST_F(GltfTest, SeparateFilesSitBesideTheGltf) {
     EXPECT_EQ(g.buffers[0].uri, "ship.bin");
     EXPECT_EQ(g.images[0].uri, "STEEL.png");
 
+    // The buffer file beside it cut short, or gone: a sentence that names it.
+    Bytes bin;
+    ASSERT_TRUE(ReadWholeFile("out/ship.bin", bin));
+    WriteBytes("out/ship.bin", Bytes(bin.begin(), bin.begin() + 8));
+    ShpModel back;
+    Diagnostics cut, gone;
+    EXPECT_FALSE(LoadGltfFile("out/ship.gltf", {}, back, cut));
+    EXPECT_EQ(cut.Error, "its buffer file ship.bin holds 8 bytes, not the " + std::to_string(bin.size()) +
+                             " its buffer says.");
+    std::filesystem::remove("out/ship.bin");
+    EXPECT_FALSE(LoadGltfFile("out/ship.gltf", {}, back, gone));
+    EXPECT_EQ(gone.Error, "it needs the file ship.bin, which is not beside it.");
+
     // A save that cannot be written says so.
     Diagnostics missing;
     EXPECT_FALSE(SaveGltfFiles(SampleModel(), SampleResources(), {}, "missing/ship.glb", missing));
