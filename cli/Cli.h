@@ -42,7 +42,9 @@ std::vector<Command> ResourceCommands();
 std::vector<Command> ObjCommands();
 std::vector<Command> RenderCommands();
 std::vector<Command> GltfCommands();
+std::vector<Command> TextureCommands();
 std::vector<Command> WriteCommands();
+std::vector<Command> GalleryCommands();
 
 // The one place where what the library reports becomes text. The warnings go to standard error,
 // one line each ("moldrake-cli: FILE: warning: TEXT"); then a failure, "moldrake-cli: FILE: REASON"
@@ -59,6 +61,9 @@ int UsageError(const std::string& why, const std::string& synopsis);
 // the working directory when neither is given; then the libraries and the palette. Each archive
 // that was named and did not open is a warning in `archives`.
 void LoadGameResources(const Args& args, GameResources& res, Diagnostics& archives, bool loadLibraries = true);
+
+// Why a resource could not be found, with the archives that did not open.
+std::string NotFoundReason(const Diagnostics& archives);
 
 // The game palette: the file --palette names, else HARDWAR.PAL loaded as the window loads it
 // (--res/--up, or settings.txt). False with the file concerned and `diag` saying why.

@@ -20,12 +20,6 @@ std::string Fixed(const char* text, size_t width) { return std::string(text, str
 
 void Print(const Json& json) { PrintJsonValue(json); }
 
-// Why a resource could not be found, with the archives that did not open.
-std::string NotFoundReason(const Diagnostics& archives) {
-    std::string why = "It was not found in the working directory, HardWar.RES or HardUp.RES.";
-    for (const Warning& w : archives.List) why += " " + FormatWarning(w);
-    return why;
-}
 
 int ResList(const Args& args) {
     const std::string& path = args.Positional[0];
@@ -180,6 +174,12 @@ int Demo(const Args& args) {
 }
 
 }  // namespace
+
+std::string NotFoundReason(const Diagnostics& archives) {
+    std::string why = "It was not found in the working directory, HardWar.RES or HardUp.RES.";
+    for (const Warning& w : archives.List) why += " " + FormatWarning(w);
+    return why;
+}
 
 int UsageError(const std::string& why, const std::string& synopsis) {
     std::cerr << "moldrake-cli: " << why << "\nusage: moldrake-cli " << synopsis << "\n";

@@ -20,7 +20,8 @@ const char* kVersion = "moldrake-cli 0.04";
 
 std::vector<Command> AllCommands() {
     std::vector<Command> all;
-    for (auto* group : {&ShpCommands, &ResourceCommands, &WriteCommands, &ObjCommands, &GltfCommands, &RenderCommands}) {
+    for (auto* group : {&ShpCommands, &ResourceCommands, &WriteCommands, &ObjCommands, &GltfCommands,
+                        &TextureCommands, &RenderCommands, &GalleryCommands}) {
         auto part = (*group)();
         all.insert(all.end(), part.begin(), part.end());
     }
@@ -95,8 +96,8 @@ bool LoadGamePalette(const Args& args, Palette& palette, std::string& file, Diag
     LoadGameResources(args, res, archives, false);
     Bytes bytes;
     if (!res.LoadResource(file, bytes))
-        return diag.Fail("The game palette was found neither in the working directory nor in the archives (--res, --up, "
-                         "settings.txt); name one with --palette FILE.PAL.");
+        return diag.Fail("the game palette was found neither in the working directory nor in the archives (--res, --up, "
+                         "settings.txt); name one with --palette FILE.PAL");
     return palette.Parse(bytes, diag);
 }
 

@@ -80,6 +80,11 @@ bool WriteFileAtomic(const std::string& path, const std::string& text) {
     return WriteFileAtomic(path, text, unused);
 }
 
+bool WriteGeneratedFile(const std::string& path, const void* data, size_t size, Diagnostics& diag) {
+    FileBeside file(diag);
+    return file.Begin(path) && file.Write(data, size) && file.Finish(false) && file.Commit();
+}
+
 FileBeside::~FileBeside() {
     if (Fd >= 0) ::close(Fd);
     if (!Committed && !Temp.empty()) ::unlink(Temp.c_str());
@@ -167,9 +172,9 @@ bool FileBeside::CopyFrom(int fd, uint64_t offset, uint64_t length) {
     return true;
 }
 
-bool FileBeside::Finish() {
+bool FileBeside::Finish(bool toDisk) {
     if (Fd < 0 || Failed) return Fail("it is not open for writing");
-    if (::fsync(Fd) != 0 && errno != EINVAL) return Fail(std::strerror(errno));
+    if (toDisk && ::fsync(Fd) != 0 && errno != EINVAL) return Fail(std::strerror(errno));
     // Keep the permissions an existing target had; new files get the usual 0666 & ~umask.
     struct stat st {};
     if (::stat(Target.c_str(), &st) == 0) {

@@ -35,6 +35,16 @@ bool WriteFileAtomic(const std::string& path, const std::string& text);
 std::string CannotRead(const std::string& path, const std::string& why);
 std::string CannotWrite(const std::string& path, const std::string& why);
 
+// The same for files made in bulk that a rerun makes again (a gallery's pictures and models):
+// written beside the target and renamed into place, but not waited for until on the disk.
+bool WriteGeneratedFile(const std::string& path, const void* data, size_t size, Diagnostics& diag);
+inline bool WriteGeneratedFile(const std::string& path, const Bytes& data, Diagnostics& diag) {
+    return WriteGeneratedFile(path, data.data(), data.size(), diag);
+}
+inline bool WriteGeneratedFile(const std::string& path, const std::string& text, Diagnostics& diag) {
+    return WriteGeneratedFile(path, text.data(), text.size(), diag);
+}
+
 // Test hook: when set, the next atomic write fails after writing this many bytes (simulates a
 // writer stopped half way / a full disk). Reset to -1 after it has fired once.
 extern long long FailNextWriteAfterBytes;
@@ -56,9 +66,10 @@ public:
     bool Write(const void* data, size_t size);
     // Appends `length` bytes of the open file `fd` from `offset` on.
     bool CopyFrom(int fd, uint64_t offset, uint64_t length);
-    // Flushes the file to the disk and gives it the permissions of the target it replaces (new
-    // files: 0666 less the umask); it can be read back at TempPath() afterwards.
-    bool Finish();
+    // Flushes the file to the disk (unless `toDisk` is false: WriteGeneratedFile) and gives it the
+    // permissions of the target it replaces (new files: 0666 less the umask); it can be read back
+    // at TempPath() afterwards.
+    bool Finish(bool toDisk = true);
     // Renames the finished file over the target.
     bool Commit();
 

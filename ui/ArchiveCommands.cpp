@@ -3,7 +3,6 @@
 
 #include "resources/ArchivePaths.h"
 #include "ui/GLTestWindow.h"
-#include "ui/Seams.h"
 
 namespace moldrake {
 
@@ -14,40 +13,38 @@ bool IsDirectory(const std::string& path) {
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+ResArchive& ArchiveOf(GameResources& resources, int which) {
+    return which == 0 ? resources.HardWarRes : resources.HardUpRes;
+}
+
+FXSelector SetCommandOf(int which) { return which == 0 ? GLTestWindow::ID_SET_HARDWAR_RES : GLTestWindow::ID_SET_HARDUP_RES; }
+
 }  // namespace
 
-void GLTestWindow::ReadArchivePathsAtStart(int line) {
+void GLTestWindow::ReadArchivePathAtStart(int which) {
     // Both lines are read once, when the first button is made; each opens its archive after
     // its own button exists.
-    std::string* lines = SettingsLines;
-    if (line == 0) {
-        SettingsFileName = FindSettingsFile(".");
-        ReadArchivePaths(SettingsFileName, lines[0], lines[1]);
+    if (which == 0) {
+        settingsFile_ = FindSettingsFile(".");
+        ReadArchivePaths(settingsFile_, settingsLines_[0], settingsLines_[1]);
     }
-    ResArchive& archive = line == 0 ? Resources.HardWarRes : Resources.HardUpRes;
-    std::string& path = line == 0 ? HardWarResPath : HardUpResPath;
-    FXButton* button = line == 0 ? SetHardWarButton : SetHardUpButton;
     Diagnostics unused;  // the red button is all that is shown of a failure at start
-    if (archive.Open(lines[line], unused)) {
-        path = lines[line];
-    } else {
-        button->setTextColor(fxcolorfromname("red"));
-    }
+    if (ArchiveOf(doc_.Resources(), which).Open(settingsLines_[which], unused))
+        archivePaths_[which] = settingsLines_[which];
+    else
+        CommandButton(SetCommandOf(which))->setTextColor(fxcolorfromname("red"));
 }
 
 void GLTestWindow::WriteArchivePathsAtExit() {
     // A failure here has nobody left to tell: the window is going away.
     Diagnostics unused;
-    WriteArchivePaths(SettingsFileName, HardWarResPath, HardUpResPath, unused);
+    WriteArchivePaths(settingsFile_, archivePaths_[0], archivePaths_[1], unused);
 }
 
-void GLTestWindow::SetArchive(int which, FXButton* button) {
-    std::string& path = which == 0 ? HardWarResPath : HardUpResPath;
-    ResArchive& archive = which == 0 ? Resources.HardWarRes : Resources.HardUpRes;
-
+void GLTestWindow::SetArchive(int which) {
     std::string startFolder;
-    if (ResourceFolder.size() > 1) {
-        startFolder = ResourceFolder;
+    if (resourceFolder_.size() > 1) {
+        startFolder = resourceFolder_;
     } else {
         for (const std::string& folder : DefaultArchiveFolders()) {
             if (IsDirectory(folder)) {
@@ -58,40 +55,25 @@ void GLTestWindow::SetArchive(int which, FXButton* button) {
     }
     FileDialogRequest request(which == 0 ? "Select HardWar.RES File" : "Select HardUp.RES File",
                               "*.RES\nAll Files(*)", true, startFolder);
+    std::string& path = archivePaths_[which];
     if (path.size() > 1) request.Preselect = path;
 
     FileDialogResult chosen = Seams::FileDialog(this, request);
     if (!chosen.Accepted) return;
     // With both archives known the libraries are read again: edits not saved would be gone.
-    const bool reload = (which == 0 || HardWarResPath.size() > 1) && (which == 1 || HardUpResPath.size() > 1);
+    const bool reload = (which == 0 || archivePaths_[0].size() > 1) && (which == 1 || archivePaths_[1].size() > 1);
     if (reload && !ConfirmDiscard(false, true)) return;
     path = chosen.Path;
-    ResourceFolder = chosen.Folder;
+    resourceFolder_ = chosen.Folder;
     Diagnostics unused;  // the button's colour tells whether it opened
-    if (archive.Open(path, unused)) button->setTextColor(fxcolorfromname("black"));
-    if (HardWarResPath.size() > 1 && HardUpResPath.size() > 1) LoadLibraries();
+    if (ArchiveOf(doc_.Resources(), which).Open(path, unused))
+        CommandButton(SetCommandOf(which))->setTextColor(fxcolorfromname("black"));
+    if (archivePaths_[0].size() > 1 && archivePaths_[1].size() > 1) doc_.LoadLibraries();
 }
 
-long GLTestWindow::onCmdSetHardWarRes(FXObject* sender, FXSelector, void*) {
-    auto* button = dynamic_cast<FXButton*>(sender);
-    SetArchive(0, button ? button : SetHardWarButton);
+long GLTestWindow::onCmdSetArchive(FXObject*, FXSelector sel, void*) {
+    SetArchive(FXSELID(sel) == ID_SET_HARDWAR_RES ? 0 : 1);
     return 1;
-}
-
-long GLTestWindow::onCmdSetHardUpRes(FXObject* sender, FXSelector, void*) {
-    auto* button = dynamic_cast<FXButton*>(sender);
-    SetArchive(1, button ? button : SetHardUpButton);
-    return 1;
-}
-
-void GLTestWindow::LoadLibraries() {
-    Resources.LoadLibraries();
-    for (int i = 0; i < 3; ++i) LibraryModified[i] = false;
-    ClearEditHistory();
-    UpdateTitle();
-    if (MaterialsTab) MaterialsTab->enable();
-    FillLibraryLists();
-    if (LoadShpButton) LoadShpButton->enable();
 }
 
 }  // namespace moldrake

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "ui/GLTestWindow.h"
 
 namespace moldrake {
 
@@ -77,11 +76,11 @@ int ColourSelectorDialog::ColourAt(int x, int y, const Grid& grid, int numColour
     return int(n);
 }
 
-ColourSelectorDialog::ColourSelectorDialog(GLTestWindow* owner, int initialColour)
+ColourSelectorDialog::ColourSelectorDialog(FXWindow* owner, const Palette& palette, int initialColour)
     : FXDialogBox(owner, "Select Colour", DECOR_TITLE | DECOR_BORDER, 0, 0, 320, 353, 10, 10, 10, 10, 4, 4) {
     Selected = initialColour;
     Layout = Grid();
-    GamePalette = &owner->Resources.GamePalette;
+    GamePalette = &palette;
 
     auto* frame = new FXVerticalFrame(this, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
     // The image sits at the view's top-left corner, so the view's coordinates are the image's.

@@ -14,8 +14,6 @@
 
 namespace moldrake {
 
-class GLTestWindow;
-
 class ColourSelectorDialog : public FXDialogBox {
     FXDECLARE(ColourSelectorDialog)
 
@@ -40,14 +38,13 @@ public:
     static int ColourAt(int x, int y, const Grid& grid, int numColours);
 
     enum {
-        ID_UNUSED = FXDialogBox::ID_LAST,  // not used
-        ID_PALETTE,
+        ID_PALETTE = FXDialogBox::ID_LAST + 1,  // the place after the base's last stays free
         ID_OK,
         ID_LAST
     };
 
-    // The palette is the owner's GamePalette; `initialColour` is taken as it is (no range check).
-    ColourSelectorDialog(GLTestWindow* owner, int initialColour);
+    // `palette` is the game palette, not owned; `initialColour` is taken as it is (no range check).
+    ColourSelectorDialog(FXWindow* owner, const Palette& palette, int initialColour);
     ~ColourSelectorDialog() override;
 
     long onCmdOk(FXObject*, FXSelector, void*);
@@ -59,7 +56,7 @@ public:
     FXImage* Image = nullptr;  // owned
     FXImageView* ImageView = nullptr;
     Grid Layout;
-    const Palette* GamePalette = nullptr;  // the owner's, not owned
+    const Palette* GamePalette = nullptr;  // not owned
     int Selected = 0;                      // read by the caller after "OK"
 
 protected:

@@ -1,17 +1,149 @@
-// Pieces shared by the two files of the "&File Information" tab: panels/FileInfoTab.cpp (the page,
-// header, vertices, bounding box) and panels/SurfacePanel.cpp (material table and surfaces).
+// The "&File Information" page: the model's header, the vertex browser and the bounding-box editor
+// (FileInfoPanel.cpp), the material table with "ID: ", "Replace", "Add" and "Remove", and the
+// surface browser with its three point lists (FileInfoSurfaces.cpp). It is enabled once a model
+// exists and shows the document's model; its edits go through the document.
 #pragma once
 
 #include <fx.h>
 
 #include <string>
 
+#include "ui/Panel.h"
+
 namespace moldrake {
 
-class GLTestWindow;
+class FileInfoPanel : public FXHorizontalFrame, public DocumentListener {
+    FXDECLARE(FileInfoPanel)
 
-// printf-style text for a label or field.
-FXString FormatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
+public:
+    enum {
+        ID_INFO_LIST = kWindowIds + 12,  // the material list and the three surface lists
+        ID_VERTEX_NEXT = kWindowIds + 24,
+        ID_VERTEX_PREV,
+        ID_VERTEX_INDEX,
+        ID_SURFACE_NEXT,
+        ID_SURFACE_PREV,
+        ID_SURFACE_INDEX,
+        ID_SURFACE_MATERIAL,
+        ID_CALCULATE,
+        ID_MATERIAL_REPLACE,
+        ID_MATERIAL_ADD,
+        ID_MATERIAL_REMOVE,
+        ID_MATERIAL_ID,
+        ID_BOUNDS_FIELD = kWindowIdsEnd,  // the six box fields
+        ID_LAST
+    };
+
+    // Makes the tab item "&File Information" (disabled until a model exists) and the page.
+    static FileInfoPanel* Add(FXTabBook* book, Document& doc, PanelHost& host);
+    ~FileInfoPanel() override;
+
+    // Takes the box the six fields show into the model (an edit) when it differs: what a save
+    // writes is what the page shows.
+    void CommitBoundingBox();
+
+    FXTabItem* TabItem() const { return TabItemOf(this); }
+    // Header: 0 Version ... 9 Unknown5.
+    FXLabel* HeaderLabel(int i) const { return header_[i]; }
+    FXLabel* VertexCountLabel() const { return vertexCount_; }
+    FXTextField* VertexIndexField() const { return vertexIndex_; }
+    FXLabel* VertexCoordsLabel() const { return vertexCoords_; }
+    FXTextField* BoundsMinField(int axis) const { return boundsMin_[axis]; }
+    FXTextField* BoundsMaxField(int axis) const { return boundsMax_[axis]; }
+    FXList* MaterialList() const { return materialList_; }
+    FXTextField* MaterialIdField() const { return materialId_; }
+    FXLabel* MaterialUnknownLabel() const { return materialUnknown_; }
+    // Details of the current entry from the libraries: 0 SPRFile ... 8 Shinniness2.
+    FXLabel* MaterialDetailLabel(int i) const { return materialDetails_[i]; }
+    FXLabel* SurfaceCountLabel() const { return surfaceCount_; }
+    FXTextField* SurfaceIndexField() const { return surfaceIndex_; }
+    FXLabel* SurfaceUnknownLabel() const { return surfaceUnknown_; }
+    FXTextField* SurfaceMaterialField() const { return surfaceMaterial_; }
+    FXLabel* SurfaceMaterialUnknownLabel() const { return surfaceMaterialUnknown_; }
+    FXLabel* SurfaceNormalLabel() const { return surfaceNormal_; }
+    FXLabel* SurfaceNumPointsLabel() const { return surfaceNumPoints_; }
+    FXLabel* SurfaceFlagsLabel() const { return surfaceFlags_; }
+    FXList* SurfaceIndicesList() const { return surfaceIndices_; }
+    FXList* SurfaceTexCoordsList() const { return surfaceTexCoords_; }
+    FXList* SurfaceNormalsList() const { return surfaceNormals_; }
+    // The material selector's buffer: empty between two runs of the selector.
+    const std::string& SelectorResult() const { return selectorResult_; }
+
+    long onShowVertex(FXObject*, FXSelector, void*);
+    long onNextVertex(FXObject*, FXSelector, void*);
+    long onPreviousVertex(FXObject*, FXSelector, void*);
+    long onCalculate(FXObject*, FXSelector, void*);
+    long onBoundsField(FXObject*, FXSelector, void*);
+    long onShowCurrentMaterial(FXObject*, FXSelector, void*);
+    long onSetMaterialId(FXObject*, FXSelector, void*);
+    long onReplaceMaterial(FXObject*, FXSelector, void*);
+    long onAddMaterial(FXObject*, FXSelector, void*);
+    long onRemoveMaterial(FXObject*, FXSelector, void*);
+    long onShowSurface(FXObject*, FXSelector, void*);
+    long onNextSurface(FXObject*, FXSelector, void*);
+    long onPreviousSurface(FXObject*, FXSelector, void*);
+    long onSurfaceMaterial(FXObject*, FXSelector, void*);
+
+    void DocumentChanged(const DocumentChange& change) override;
+
+protected:
+    FileInfoPanel() {}
+
+private:
+    FileInfoPanel(FXComposite* book, Document& doc, PanelHost& host);
+    void BuildMaterialTableGroup(FXComposite* column);
+    void BuildSurfaceGroup(FXComposite* column);
+    // The whole page from the model, vertex 0 and surface 0 shown.
+    void ShowModel();
+    void ShowHeader();
+    void ShowVertex();
+    void StepVertex(int step);
+    // The box the six fields show; true when it is not the model's.
+    bool BoxInFields(int32_t boxMin[3], int32_t boxMax[3]) const;
+    void FillMaterialList();
+    // Makes `position` the material list's current and selected item and shows its entry.
+    void ShowCurrentMaterial(int position);
+    void ShowMaterialEntry(int position);
+    // The detail labels of an entry, from the libraries.
+    void ShowMaterialDetails(int position);
+    // The labels of an empty material table.
+    void ShowMaterialCreationTexts();
+    void ShowSurface();
+    void FillSurfaceLists(int surface);
+    void StepSurface(int step);
+    // Runs the material selector as its calling protocol says; true with a name in the buffer.
+    bool ChooseMaterial();
+    // An edit typed in a field of this page: the field keeps what was typed.
+    bool EditTyped(const Edit& edit, int field);
+
+    Document* doc_ = nullptr;
+    PanelHost* host_ = nullptr;
+    bool typing_ = false;  // an edit typed here is being applied
+    FXLabel* header_[10] = {};
+    FXLabel* vertexCount_ = nullptr;
+    FXTextField* vertexIndex_ = nullptr;
+    FXLabel* vertexCoords_ = nullptr;
+    FXTextField* boundsMin_[3] = {};
+    FXTextField* boundsMax_[3] = {};
+    FXList* materialList_ = nullptr;
+    FXTextField* materialId_ = nullptr;
+    FXLabel* materialUnknown_ = nullptr;
+    FXLabel* materialDetails_[9] = {};
+    FXLabel* surfaceCount_ = nullptr;
+    FXTextField* surfaceIndex_ = nullptr;
+    FXLabel* surfaceUnknown_ = nullptr;
+    FXTextField* surfaceMaterial_ = nullptr;
+    FXLabel* surfaceMaterialUnknown_ = nullptr;
+    FXLabel* surfaceNormal_ = nullptr;
+    FXLabel* surfaceNumPoints_ = nullptr;
+    FXLabel* surfaceFlags_ = nullptr;
+    FXList* surfaceIndices_ = nullptr;
+    FXList* surfaceTexCoords_ = nullptr;
+    FXList* surfaceNormals_ = nullptr;
+    std::string selectorResult_;
+};
+
+// Pieces shared by the two files of the page.
 
 // The number in a field, read the way every panel reads its fields (TextToInteger); not cut.
 long long FieldNumber(const FXTextField* field);
@@ -32,7 +164,7 @@ FXLabel* AddSpacerLabel(FXComposite* parent);
 long long CorrectBrowserIndex(FXTextField* field, long long count);
 
 // Widths of the number fields, in digits: every value the field can show fits.
-constexpr int kIndexFieldColumns = 5;    // vertex and surface indices: 0..65534
+constexpr int kIndexFieldColumns = 5;   // vertex and surface indices: 0..65534
 constexpr int kBoundsFieldColumns = 6;  // bounding box: any 16-bit coordinate, sign included
 
 // One press of an index browser's "Next" (step +1) or "Previous" (step -1): a missing or empty
@@ -40,12 +172,5 @@ constexpr int kBoundsFieldColumns = 6;  // bounding box: any 16-bit coordinate, 
 // `count`, or falls by one while it is above 0, and the result is true: the caller then shows
 // the item of the field.
 bool StepBrowserField(FXTextField* field, long long count, int step);
-
-// The material table group (in the materials column) and the surface group (in the surfaces
-// column), created by BuildFileInfoTab.
-void BuildMaterialTableGroup(GLTestWindow& window, FXComposite* column);
-// The detail labels of an empty material table.
-void ShowMaterialCreationTexts(GLTestWindow& window);
-void BuildSurfaceGroup(GLTestWindow& window, FXComposite* column);
 
 }  // namespace moldrake

@@ -6,7 +6,7 @@
 #include "gltf/Gltf.h"
 #include "shp/ShpBounds.h"
 #include "ui/GLTestWindow.h"
-#include "ui/Seams.h"
+#include "ui/SettingsPanel.h"
 
 namespace moldrake {
 
@@ -18,7 +18,7 @@ const char kGltfPatterns[] = "glTF (*.glb,*.gltf)\nAll Files(*)";
 
 long GLTestWindow::onCmdLoadGltf(FXObject*, FXSelector, void*) {
     FileDialogResult chosen =
-        Seams::FileDialog(this, FileDialogRequest("Select glTF", kGltfPatterns, true, ModelFolder));
+        Seams::FileDialog(this, FileDialogRequest("Select glTF", kGltfPatterns, true, modelFolder_));
     if (!chosen.Accepted || !ConfirmDiscard(true, false)) return 1;
     LoadGltfModelFile(chosen.Path);
     return 1;
@@ -26,29 +26,29 @@ long GLTestWindow::onCmdLoadGltf(FXObject*, FXSelector, void*) {
 
 bool GLTestWindow::LoadGltfModelFile(const std::string& path) {
     Diagnostics diag;
-    if (!LoadGltfFile(path, ReadImportExportSettings(), Model, diag, &Resources)) {
+    ShpModel model;
+    if (!LoadGltfFile(path, settings_->Read(), model, diag, &doc_.Resources())) {
         TellUser("Load glTF", diag, ConversionWords(path));
         ShowStatus("Could not convert " + BaseName(path));
         return false;
     }
     // The box a game file needs, as from-gltf makes it; the user may edit it.
-    moldrake::CalculateBoundingBox(Model);
-    ShowOpenedModel(path, "Converted ");
+    moldrake::CalculateBoundingBox(model);
+    ShowOpenedModel(std::move(model), path, "Converted ");
     TellUser("Load glTF", diag, ConversionWords(path));
     return true;
 }
 
 long GLTestWindow::onCmdSaveGltf(FXObject*, FXSelector, void*) {
     FileDialogResult chosen =
-        Seams::FileDialog(this, FileDialogRequest("Save glTF As...", kGltfPatterns, false, ModelFolder));
+        Seams::FileDialog(this, FileDialogRequest("Save glTF As...", kGltfPatterns, false, modelFolder_));
     if (!chosen.Accepted || !ConfirmOverwrite(chosen.Path)) return 1;
-    ModelFolder = chosen.Folder;
+    modelFolder_ = chosen.Folder;
 
     Diagnostics diag;
-    const bool saved = SaveGltfFiles(Model, Resources, ReadImportExportSettings(), chosen.Path, diag);
+    const bool saved = SaveGltfFiles(doc_.Model(), doc_.Resources(), settings_->Read(), chosen.Path, diag);
     ShowStatus((saved ? "Saved " : "Could not save ") + BaseName(chosen.Path));
-    TellUser("Save glTF", diag,
-             {"", "Any file that was there is unchanged.", "What the export changed or left out:"});
+    TellUser("Save glTF", diag, {"", "Any file that was there is unchanged.", "What the export changed or left out:"});
     return 1;
 }
 

@@ -1,6 +1,5 @@
 #include "ui/MaterialSelectorDialog.h"
 
-#include "ui/GLTestWindow.h"
 
 namespace moldrake {
 
@@ -30,7 +29,7 @@ bool IsHeader(const FXString& text) {
 
 }  // namespace
 
-MaterialSelectorDialog::MaterialSelectorDialog(GLTestWindow* owner, std::string* result)
+MaterialSelectorDialog::MaterialSelectorDialog(FXWindow* owner, const GameResources& resources, std::string* result)
     : FXDialogBox(owner, "Select Material", DECOR_TITLE | DECOR_BORDER, 0, 0, 0, 0, 10, 10, 10, 10, 4, 4),
       Result(result) {
     auto* frame = new FXVerticalFrame(this, LAYOUT_FILL_X, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
@@ -41,7 +40,6 @@ MaterialSelectorDialog::MaterialSelectorDialog(GLTestWindow* owner, std::string*
     new FXButton(buttons, "OK", nullptr, this, ID_OK, buttonOptions, 0, 0, 0, 0, 20, 20, 3, 3);
     new FXButton(buttons, "Cancel", nullptr, this, FXDialogBox::ID_CANCEL, buttonOptions, 0, 0, 0, 0, 20, 20, 3, 3);
 
-    const GameResources& resources = owner->Resources;
     AppendLibrary(MaterialList, kHeaderMoths, resources.MothsLibrary);
     AppendLibrary(MaterialList, kHeaderDowntown, resources.DowntownLibrary);
     AppendLibrary(MaterialList, kHeaderMoths2, resources.Moths2Library);

@@ -10,9 +10,9 @@
 
 #include <string>
 
-namespace moldrake {
+#include "resources/GameResources.h"
 
-class GLTestWindow;
+namespace moldrake {
 
 class MaterialSelectorDialog : public FXDialogBox {
     FXDECLARE(MaterialSelectorDialog)
@@ -31,7 +31,8 @@ public:
     static const char* const kHeaderDowntown;  // "---DOWNTOWN.MAT---"
     static const char* const kHeaderMoths2;    // "---MOTHS2.MAT---"
 
-    MaterialSelectorDialog(GLTestWindow* owner, std::string* result);
+    // Lists the names of the three libraries of `resources`.
+    MaterialSelectorDialog(FXWindow* owner, const GameResources& resources, std::string* result);
 
     // "OK": a name item becomes the result (a header item leaves it as it was); the dialog is
     // then closed as accepted.

@@ -1,18 +1,18 @@
 // "Load Obj" and "Save Obj": the window's two OBJ commands. The work itself is done by the
 // library (obj/ObjInterchange.h); these handlers ask for the file, read the options of the
 // "&Import/Export Settings" tab, and tell the user what went wrong.
-#include "ui/GLTestWindow.h"
-
 #include "common/FileUtil.h"
-#include "ui/Seams.h"
+#include "ui/FileInfoPanel.h"
+#include "ui/GLTestWindow.h"
+#include "ui/SettingsPanel.h"
 
 namespace moldrake {
 
 long GLTestWindow::onCmdLoadObj(FXObject*, FXSelector, void*) {
     FileDialogResult chosen =
-        Seams::FileDialog(this, FileDialogRequest("Select OBJ", "*.OBJ\nAll Files(*)", true, ModelFolder));
+        Seams::FileDialog(this, FileDialogRequest("Select OBJ", "*.OBJ\nAll Files(*)", true, modelFolder_));
     if (!chosen.Accepted) return 1;
-    // ModelFolder stays as it was; a refused file is reported and leaves the model as it was.
+    // modelFolder_ stays as it was; a refused file is reported and leaves the model as it was.
     if (!ConfirmDiscard(true, false)) return 1;
     LoadObjModelFile(chosen.Path);
     return 1;
@@ -20,11 +20,11 @@ long GLTestWindow::onCmdLoadObj(FXObject*, FXSelector, void*) {
 
 long GLTestWindow::onCmdSaveObj(FXObject*, FXSelector, void*) {
     FileDialogResult chosen =
-        Seams::FileDialog(this, FileDialogRequest("Save As...", "*.OBJ\nAll Files(*)", false, ModelFolder));
+        Seams::FileDialog(this, FileDialogRequest("Save As...", "*.OBJ\nAll Files(*)", false, modelFolder_));
     if (!chosen.Accepted || !ConfirmOverwrite(chosen.Path)) return 1;
-    ModelFolder = chosen.Folder;
+    modelFolder_ = chosen.Folder;
 
-    ImportExportSettings options = ReadImportExportSettings();
+    ImportExportSettings options = settings_->Read();
     Diagnostics diag;
     float scale = 0;
     if (!ReadObjScale(options.ScaleText, scale, diag)) {
@@ -32,9 +32,9 @@ long GLTestWindow::onCmdSaveObj(FXObject*, FXSelector, void*) {
         return 1;
     }
 
-    StoreBoundingBox();
+    fileInfo_->CommitBoundingBox();
     int textures = 0;
-    const bool saved = SaveObjFiles(Model, Resources, options, chosen.Path, diag, &textures);
+    const bool saved = SaveObjFiles(doc_.Model(), doc_.Resources(), options, chosen.Path, diag, &textures);
     if (saved) {
         const std::string name = BaseName(chosen.Path);
         ShowStatus("Saved " + name + ", " + name + ".mtl and " + std::to_string(textures) +
@@ -42,8 +42,10 @@ long GLTestWindow::onCmdSaveObj(FXObject*, FXSelector, void*) {
     } else {
         ShowStatus("Could not save " + BaseName(chosen.Path));
     }
+
     // Its only warnings are the textures that were not converted.
-    TellUser("Save Obj", diag, {"", "Any file that was there is unchanged.", "Some textures were not converted to BMP files:"});
+    TellUser("Save Obj", diag,
+             {"", "Any file that was there is unchanged.", "Some textures were not converted to BMP files:"});
     return 1;
 }
 

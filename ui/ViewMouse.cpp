@@ -1,8 +1,8 @@
 // The 3d view driven by the mouse and the sliders: a left drag turns the model (moving the pitch
 // and yaw sliders), the wheel moves the zoom slider, a double-click or Home frames the model.
 // Every change of a view slider, however it was made, redraws.
-#include "ui/GLTestWindow.h"
 #include "scene/Framing.h"
+#include "ui/ViewPanel.h"
 
 namespace moldrake {
 
@@ -21,75 +21,74 @@ FXint WrapTurn(FXint value) {
 
 }  // namespace
 
-void GLTestWindow::UpdateSliderTips() {
-    if (!ZoomSlider) return;
+void ViewPanel::UpdateSliderTips() {
     FXString tip;
     tip.format("Zoom: the camera is %.0f units from the model (mouse wheel; Home frames the model)",
                CurrentViewParams().CameraDistance());
-    ZoomSlider->setTipText(tip);
-    tip.format("Pitch: %.2f degrees about the horizontal axis (drag in the view)", PitchSlider->getValue() / 100.0);
-    PitchSlider->setTipText(tip);
-    tip.format("Yaw: %.2f degrees about the vertical axis (drag in the view)", YawSlider->getValue() / 100.0);
-    YawSlider->setTipText(tip);
+    zoom_->setTipText(tip);
+    tip.format("Pitch: %.2f degrees about the horizontal axis (drag in the view)", pitch_->getValue() / 100.0);
+    pitch_->setTipText(tip);
+    tip.format("Yaw: %.2f degrees about the vertical axis (drag in the view)", yaw_->getValue() / 100.0);
+    yaw_->setTipText(tip);
 }
 
-void GLTestWindow::FrameModel() {
-    ZoomSlider->setValue(FramingZoom(Model, CurrentViewParams()));
+void ViewPanel::FrameModel() {
+    zoom_->setValue(FramingZoom(doc_->Model(), CurrentViewParams()));
     UpdateSliderTips();
     DrawScene();
 }
 
-long GLTestWindow::onCmdFrame(FXObject*, FXSelector, void*) {
+long ViewPanel::onCmdFrame(FXObject*, FXSelector, void*) {
     FrameModel();
     return 1;
 }
 
-long GLTestWindow::onViewSlider(FXObject*, FXSelector, void*) {
+long ViewPanel::onViewSlider(FXObject*, FXSelector, void*) {
     UpdateSliderTips();
     DrawScene();
     return 1;
 }
 
-long GLTestWindow::onCanvasLeftPress(FXObject*, FXSelector, void* ptr) {
+long ViewPanel::onLeftPress(FXObject*, FXSelector, void* ptr) {
     const auto* event = static_cast<const FXEvent*>(ptr);
     if (!event) return 0;
-    Canvas->setFocus();
+    canvas_->setFocus();
     if (event->click_count >= 2) {
         FrameModel();
         return 1;
     }
-    Canvas->grab();
-    Dragging = true;
-    DragX = event->win_x;
-    DragY = event->win_y;
+    canvas_->grab();
+    dragging_ = true;
+    dragX_ = event->win_x;
+    dragY_ = event->win_y;
     return 1;
 }
 
-long GLTestWindow::onCanvasLeftRelease(FXObject*, FXSelector, void*) {
-    if (Canvas->grabbed()) Canvas->ungrab();
-    Dragging = false;
+long ViewPanel::onLeftRelease(FXObject*, FXSelector, void*) {
+    if (canvas_->grabbed()) canvas_->ungrab();
+    dragging_ = false;
     return 1;
 }
 
-long GLTestWindow::onCanvasMotion(FXObject*, FXSelector, void* ptr) {
+long ViewPanel::onMotion(FXObject*, FXSelector, void* ptr) {
     const auto* event = static_cast<const FXEvent*>(ptr);
-    if (!Dragging || !event) return 0;
-    const FXint dx = event->win_x - DragX, dy = event->win_y - DragY;
-    DragX = event->win_x;
-    DragY = event->win_y;
+    if (!dragging_ || !event) return 0;
+    const FXint dx = event->win_x - dragX_, dy = event->win_y - dragY_;
+    dragX_ = event->win_x;
+    dragY_ = event->win_y;
     if (dx == 0 && dy == 0) return 1;
-    YawSlider->setValue(WrapTurn(YawSlider->getValue() + dx * kSliderStepsPerPixel));
-    PitchSlider->setValue(WrapTurn(PitchSlider->getValue() + dy * kSliderStepsPerPixel));
+    yaw_->setValue(WrapTurn(yaw_->getValue() + dx * kSliderStepsPerPixel));
+    pitch_->setValue(WrapTurn(pitch_->getValue() + dy * kSliderStepsPerPixel));
     UpdateSliderTips();
     DrawScene();
     return 1;
 }
 
-long GLTestWindow::onCanvasWheel(FXObject*, FXSelector, void* ptr) {
+long ViewPanel::onWheel(FXObject*, FXSelector, void* ptr) {
     const auto* event = static_cast<const FXEvent*>(ptr);
     if (!event) return 0;
     // Wheel up (a positive code) brings the camera closer; the slider keeps to its range.
-    ZoomSlider->setValue(ZoomSlider->getValue() + event->code * kZoomStepsPerWheelNotch / kWheelNotch);
+    zoom_->setValue(zoom_->getValue() + event->code * kZoomStepsPerWheelNotch / kWheelNotch);
     UpdateSliderTips();
     DrawScene();
     return 1;

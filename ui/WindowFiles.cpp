@@ -9,6 +9,8 @@
 
 #include <fxkeys.h>
 
+#include "ui/SettingsPanel.h"
+
 #include "ui/Seams.h"
 #include "common/Allocator.h"
 #include "common/FileUtil.h"
@@ -20,7 +22,6 @@ namespace moldrake {
 namespace {
 
 const char* const kTitle = "Moldrake v0.04";
-const char* const kLibraryFiles[3] = {"DOWNTOWN.MAT", "MOTHS.MAT", "MOTHS2.MAT"};
 
 std::string LowerExtension(const std::string& path) {
     std::string ext = std::filesystem::path(path).extension().string();
@@ -67,59 +68,33 @@ std::string PathFromUri(const std::string& uri) {
 
 }  // namespace
 
-// ---- edits and saves ----
-
-void GLTestWindow::NoteEdit(Edited what, bool changesView) {
-    // Modified while the edits applied since the last save (undone ones taken off) are not none.
-    const bool modified = EditCount[int(what)] != SavedAtCount[int(what)];
-    if (what == Edited::Model)
-        ModelModified = modified;
-    else
-        LibraryModified[int(what) - 1] = modified;
-    UpdateTitle();
-    if (changesView) {
-        SceneValid = false;
-        DrawScene();  // rebuilds first; draws only while "&3d View" is in front
-        if (Canvas) Canvas->update();
-    }
-}
-
-void GLTestWindow::NoteSaved(Edited what) {
-    SavedAtCount[int(what)] = EditCount[int(what)];
-    EditsMayMerge = false;  // the saved state stays one undo step away
-    if (what == Edited::Model)
-        ModelModified = false;
-    else
-        LibraryModified[int(what) - 1] = false;
-    UpdateTitle();
-}
-
-bool GLTestWindow::IsModified(Edited what) const {
-    return what == Edited::Model ? ModelModified : LibraryModified[int(what) - 1];
-}
+// ---- title, status line, questions ----
 
 void GLTestWindow::UpdateTitle() {
+    // The model's file with " *" while it has unsaved edits, then each library with unsaved edits.
     std::string title = kTitle;
-    if (!ModelPath.empty()) title += " - " + BaseName(ModelPath);
-    if (ModelModified) title += " *";
+    if (!doc_.ModelPath().empty()) title += " - " + BaseName(doc_.ModelPath());
+    if (doc_.IsModified(DocumentFile::Model)) title += " *";
+    for (int library = 0; library < 3; ++library)
+        if (doc_.IsModified(library)) title += std::string(" - ") + LibraryFileName(library) + " *";
     setTitle(title.c_str());
 }
 
 void GLTestWindow::ShowStatus(const std::string& message) {
-    if (!StatusMessageLabel) return;
-    StatusMessageLabel->setText(message.c_str());
-    StatusPathLabel->setText(ModelPath.c_str());
+    statusMessage_->setText(message.c_str());
+    statusPath_->setText(doc_.ModelPath().c_str());
+    const ShpModel& model = doc_.Model();
     FXString counts;
-    counts.format("%d vertices, %d surfaces, %d materials", int(Model.NumVertices), int(Model.NumSurfaces),
-                  int(Model.NumMaterials));
-    StatusCountsLabel->setText(counts);
+    counts.format("%d vertices, %d surfaces, %d materials", int(model.NumVertices), int(model.NumSurfaces),
+                  int(model.NumMaterials));
+    statusCounts_->setText(counts);
 }
 
 bool GLTestWindow::ConfirmDiscard(bool model, bool libraries) {
     std::vector<std::string> what;
-    if (model && ModelModified) what.push_back("the model");
+    if (model && doc_.IsModified(DocumentFile::Model)) what.push_back("the model");
     for (int i = 0; i < 3; ++i)
-        if (libraries && LibraryModified[i]) what.push_back(kLibraryFiles[i]);
+        if (libraries && doc_.IsModified(i)) what.push_back(LibraryFileName(i));
     if (what.empty()) return true;
     std::string list;
     for (size_t i = 0; i < what.size(); ++i)
@@ -129,7 +104,7 @@ bool GLTestWindow::ConfirmDiscard(bool model, bool libraries) {
 
 bool GLTestWindow::ConfirmOverwrite(const std::string& path) {
     std::error_code ec;
-    if (!std::filesystem::exists(path, ec) || SameFile(path, ModelPath)) return true;
+    if (!std::filesystem::exists(path, ec) || SameFile(path, doc_.ModelPath())) return true;
     return Seams::Ask(this, "Replace File", path + " already exists.\nReplace it?");
 }
 
@@ -146,30 +121,25 @@ bool GLTestWindow::OpenModelFile(const std::string& given) {
     return LoadShpFile(path);
 }
 
-void GLTestWindow::ShowOpenedModel(const std::string& path, const std::string& verb) {
-    ModelPath = path;
-    ModelModified = false;
-    ClearEditHistory();
-    RefreshAfterModelChange();
-    if (RecentFiles) RecentFiles->appendFile(path.c_str());
-    UpdateTitle();
+void GLTestWindow::ShowOpenedModel(ShpModel model, const std::string& path, const std::string& verb) {
+    doc_.ReplaceModel(std::move(model), path);
+    recentFiles_->appendFile(path.c_str());
     ShowStatus(verb + BaseName(path));
-    // Drawn as soon as events are handled: a box that remarks on the load then shows over the model.
-    if (Canvas) Canvas->update();
     // What the heap grew by for this model serves the next one with huge pages too.
     MarkHeapForHugePages();
 }
 
 bool GLTestWindow::LoadShpFile(const std::string& path) {
     // A failed load leaves the model (and so the window) as it was.
+    ShpModel model;
     Diagnostics diag;
-    Model.Load(path, diag);
+    model.Load(path, diag);
     if (!TellUser("Load SHP", diag, {path + " could not be loaded:", "The model is unchanged.", ""})) {
         ShowStatus("Could not load " + BaseName(path));
         return false;
     }
-    ModelFolder = std::filesystem::path(path).parent_path().string();
-    ShowOpenedModel(path, "Loaded ");
+    modelFolder_ = std::filesystem::path(path).parent_path().string();
+    ShowOpenedModel(std::move(model), path, "Loaded ");
     return true;
 }
 
@@ -177,14 +147,15 @@ bool GLTestWindow::LoadObjModelFile(const std::string& path) {
     // The parsed file goes to temp.obj in the working directory; a refused file leaves the
     // model, the view and the panels as they were.
     Diagnostics diag;
-    if (!LoadObjFile(path, ReadImportExportSettings(), Model, "temp.obj", diag, &Resources)) {
+    ShpModel model;
+    if (!LoadObjFile(path, settings_->Read(), model, "temp.obj", diag, &doc_.Resources())) {
         TellUser("Load Obj", diag, ConversionWords(path));
         ShowStatus("Could not convert " + BaseName(path));
         return false;
     }
     // The box a game file needs, as the command line's from-obj makes it; the user may edit it.
-    moldrake::CalculateBoundingBox(Model);
-    ShowOpenedModel(path, "Converted ");
+    moldrake::CalculateBoundingBox(model);
+    ShowOpenedModel(std::move(model), path, "Converted ");
     // What the conversion changed or left out is told in one message once the new model shows.
     TellUser("Load Obj", diag, ConversionWords(path));
     return true;
@@ -238,87 +209,40 @@ long GLTestWindow::onCmdExit(FXObject*, FXSelector, void*) {
 // The toolkit asks the window's target before it closes the window: 1 keeps it open.
 long GLTestWindow::onClose(FXObject*, FXSelector, void*) { return ConfirmDiscard(true, true) ? 0 : 1; }
 
-// A box field's command (Enter, or the focus leaving after an edit): the six fields are the box.
-long GLTestWindow::onBoundsField(FXObject*, FXSelector, void*) {
-    if (!BoundsMinFields[0]) return 1;
-    int32_t boxMin[3], boxMax[3];
-    for (int axis = 0; axis < 3; ++axis) {
-        boxMin[axis] = int32_t(TextToInteger(BoundsMinFields[axis]->getText().text()));
-        boxMax[axis] = int32_t(TextToInteger(BoundsMaxFields[axis]->getText().text()));
-    }
-    if (std::equal(boxMin, boxMin + 3, Model.Header.BoundingBoxMin) &&
-        std::equal(boxMax, boxMax + 3, Model.Header.BoundingBoxMax))
-        return 1;
-    DoEdit(BoundingBoxEdit(boxMin, boxMax), false);
-    return 1;
-}
-
-long GLTestWindow::onCmdSaveCurrentLibrary(FXObject*, FXSelector, void*) {
-    const int library = LibraryTabBook ? LibraryTabBook->getCurrent() : -1;
-    if (TabBook->getCurrent() != 2 || library < 0 || library > 2 || !LibrarySaveButtons[library]->isEnabled())
-        return 1;
-    return handle(LibrarySaveButtons[library], FXSEL(SEL_COMMAND, ID_LIBRARY_SAVE_DOWNTOWN + library), nullptr);
-}
-
-// ---- status line, shortcuts, tooltips ----
+// ---- status line, shortcuts ----
 
 void GLTestWindow::BuildStatusLine() {
     auto* line = new FXHorizontalFrame(this, LAYOUT_SIDE_BOTTOM | LAYOUT_FILL_X | FRAME_SUNKEN, 0, 0, 0, 0, 4, 4, 0,
                                        0, 12, 0);
-    StatusMessageLabel = new FXLabel(line, "Ready", nullptr, LAYOUT_FILL_X | JUSTIFY_LEFT, 0, 0, 0, 0, 2, 2, 0, 0);
-    StatusCountsLabel = new FXLabel(line, "", nullptr, JUSTIFY_RIGHT, 0, 0, 0, 0, 2, 2, 0, 0);
-    StatusPathLabel = new FXLabel(line, "", nullptr, JUSTIFY_RIGHT, 0, 0, 0, 0, 2, 2, 0, 0);
+    statusMessage_ = new FXLabel(line, "Ready", nullptr, LAYOUT_FILL_X | JUSTIFY_LEFT, 0, 0, 0, 0, 2, 2, 0, 0);
+    statusCounts_ = new FXLabel(line, "", nullptr, JUSTIFY_RIGHT, 0, 0, 0, 0, 2, 2, 0, 0);
+    statusPath_ = new FXLabel(line, "", nullptr, JUSTIFY_RIGHT, 0, 0, 0, 0, 2, 2, 0, 0);
 }
 
-void GLTestWindow::AddShortcutsAndTips() {
+void GLTestWindow::AddShortcuts() {
     FXAccelTable* keys = getAccelTable();
     // The file commands press their buttons, so a disabled button ("&Load SHP" before the
     // libraries are loaded) ignores its key too.
-    const std::pair<FXHotKey, FXButton*> pressed[] = {{MKUINT(KEY_o, CONTROLMASK), LoadShpButton},
-                                                       {MKUINT(KEY_s, CONTROLMASK), SaveShpButton},
-                                                       {MKUINT(KEY_i, CONTROLMASK), LoadObjButton},
-                                                       {MKUINT(KEY_e, CONTROLMASK), SaveObjButton}};
-    for (const auto& [key, button] : pressed)
-        keys->addAccel(key, button, FXSEL(SEL_KEYPRESS, FXWindow::ID_HOTKEY), FXSEL(SEL_KEYRELEASE, FXWindow::ID_HOTKEY));
+    const std::pair<FXHotKey, FXSelector> pressed[] = {{MKUINT(KEY_o, CONTROLMASK), ID_LOAD_SHP},
+                                                        {MKUINT(KEY_s, CONTROLMASK), ID_SAVE_SHP},
+                                                        {MKUINT(KEY_i, CONTROLMASK), ID_LOAD_OBJ},
+                                                        {MKUINT(KEY_e, CONTROLMASK), ID_SAVE_OBJ}};
+    for (const auto& [key, id] : pressed)
+        keys->addAccel(key, CommandButton(id), FXSEL(SEL_KEYPRESS, FXWindow::ID_HOTKEY),
+                       FXSEL(SEL_KEYRELEASE, FXWindow::ID_HOTKEY));
     struct Shortcut {
         FXHotKey key;
+        FXObject* target;
         FXSelector id;
     } shortcuts[] = {
-        {MKUINT(KEY_q, CONTROLMASK), ID_EXIT}, {MKUINT(KEY_Home, 0), ID_FRAME}, {MKUINT(KEY_KP_Home, 0), ID_FRAME},
-        {MKUINT(KEY_z, CONTROLMASK), ID_UNDO}, {MKUINT(KEY_y, CONTROLMASK), ID_REDO},
-        {MKUINT(KEY_Z, CONTROLMASK | SHIFTMASK), ID_REDO}, {MKUINT(KEY_z, CONTROLMASK | SHIFTMASK), ID_REDO},
-        // The three library "Save" buttons share Alt+V: the one of the library in front.
-        {MKUINT(KEY_v, ALTMASK), ID_SAVE_CURRENT_LIBRARY}, {MKUINT(KEY_V, ALTMASK), ID_SAVE_CURRENT_LIBRARY},
+        {MKUINT(KEY_q, CONTROLMASK), this, ID_EXIT},
+        {MKUINT(KEY_z, CONTROLMASK), this, ID_UNDO},
+        {MKUINT(KEY_y, CONTROLMASK), this, ID_REDO},
+        {MKUINT(KEY_Z, CONTROLMASK | SHIFTMASK), this, ID_REDO},
+        {MKUINT(KEY_z, CONTROLMASK | SHIFTMASK), this, ID_REDO},
     };
-    for (const Shortcut& s : shortcuts) keys->addAccel(s.key, this, FXSEL(SEL_COMMAND, s.id));
-
-    LoadShpButton->setTipText("Open an SHP model (Ctrl+O)");
-    SaveShpButton->setTipText("Save the model as an SHP file (Ctrl+S)");
-    LoadObjButton->setTipText("Build a model from an OBJ file (Ctrl+I)");
-    SaveObjButton->setTipText("Export the model as OBJ and MTL files (Ctrl+E)");
-    UndoButton->setTipText("Undo the last edit of the model or a library (Ctrl+Z)");
-    RedoButton->setTipText("Redo the edit last undone (Ctrl+Y or Ctrl+Shift+Z)");
-    LoadGltfButton->setTipText("Build a model from a glTF file (.glb or .gltf)");
-    SaveGltfButton->setTipText("Export the model as glTF: .glb with its textures inside, or .gltf with files beside it");
-    ShowBoundsCheck->setTipText("Draw the model's bounding box in red");
-    WireFrameCheck->setTipText("Draw the surfaces' edges only");
-    TexturedCheck->setTipText("Draw the SPR textures of the materials");
-    BackFacesCheck->setTipText("Draw surfaces that face away from the camera too");
-    ZFightingCheck->setTipText("Draw the surfaces that overlap others in the same plane");
-    SpinButton->setTipText("Turn the model continuously, or stop it");
-    NarrowObjCheck->setTipText("Load Obj: read only the program's old OBJ dialect (faces told apart by their slashes)");
-    ColourTexturedCheck->setTipText("Save Obj: textured materials keep their palette colour in the MTL file");
-    ConvertSprsCheck->setTipText("Save Obj: write every SPR texture as a BMP file beside the MTL file");
-    static const char* const sliderTips[4] = {"AmbientLight: 0 to 64 (64 is full strength)",
-                                              "Transparency: 0 to 64 (64 is fully transparent)",
-                                              "AmbientColour: 0 to 64 (64 is full strength)",
-                                              "Shinniness: 0 to 64 (64 is the shiniest)"};
-    for (int i = 0; i < 4; ++i) MaterialSliders[i]->setTipText(sliderTips[i]);
-    static const char* const saveTips[3] = {"Write DOWNTOWN.MAT into the working folder (Alt+V)",
-                                            "Write MOTHS.MAT into the working folder (Alt+V)",
-                                            "Write MOTHS2.MAT into the working folder (Alt+V)"};
-    for (int i = 0; i < 3; ++i) LibrarySaveButtons[i]->setTipText(saveTips[i]);
-    UpdateSliderTips();
+    // The pages add their own keys (Home, Alt+V) to the same table.
+    for (const Shortcut& s : shortcuts) keys->addAccel(s.key, s.target, FXSEL(SEL_COMMAND, s.id));
 }
 
 }  // namespace moldrake

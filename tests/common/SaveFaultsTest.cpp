@@ -95,6 +95,10 @@ std::vector<SaveCase> Cases() {
          [](const std::string& path, Diagnostics& diag) {
              return SomeResources().ConvertSprToBmp("HULL.SPR", path, diag) == BmpConversion::Written;
          }},
+        {"generated file (a gallery's)", "0001.js",
+         [](const std::string& path, Diagnostics& diag) {
+             return WriteGeneratedFile(path, std::string(kLimit * 3, 'x'), diag);
+         }},
         {"RES archive written as a copy", "COPY.RES",
          [](const std::string& path, Diagnostics& diag) {
              ResArchive archive;

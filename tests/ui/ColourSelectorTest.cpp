@@ -162,8 +162,8 @@ TEST_F(ColourSelectorTest, IsBuiltAsTheSelectColourDialog) {
     EXPECT_EQ(ColourSelectorDialog::ID_PALETTE, FXDialogBox::ID_LAST + 1);
     EXPECT_EQ(ColourSelectorDialog::ID_OK, FXDialogBox::ID_LAST + 2);
     OpenWindow();
-    Window->Resources.GamePalette = MakePalette(256);
-    ColourSelectorDialog dialog(Window, 12);
+    Resources().GamePalette = MakePalette(256);
+    ColourSelectorDialog dialog(Window, Resources().GamePalette, 12);
     EXPECT_STREQ(dialog.getTitle().text(), "Select Colour");
     EXPECT_EQ(dialog.getWidth(), 320);
     EXPECT_EQ(dialog.getHeight(), 353);
@@ -172,7 +172,7 @@ TEST_F(ColourSelectorTest, IsBuiltAsTheSelectColourDialog) {
     EXPECT_EQ(dialog.Layout.Gap, 2);
     EXPECT_EQ(dialog.Layout.CellWidth, 16);
     EXPECT_EQ(dialog.Layout.CellHeight, 16);
-    ExpectImageShows(dialog, Window->Resources.GamePalette, 12);
+    ExpectImageShows(dialog, Resources().GamePalette, 12);
 
     // The buttons, in order, after the image view's row.
     FXWindow* buttonRow = dialog.ImageView->getNext();
@@ -202,14 +202,14 @@ TEST_F(ColourSelectorTest, IsBuiltAsTheSelectColourDialog) {
 
 TEST_F(ColourSelectorTest, ClicksChangeTheSelectionAndRedrawTheImage) {
     OpenWindow();
-    Window->Resources.GamePalette = MakePalette(256);
-    ColourSelectorDialog dialog(Window, 0);
+    Resources().GamePalette = MakePalette(256);
+    ColourSelectorDialog dialog(Window, Resources().GamePalette, 0);
     dialog.create();
     EXPECT_EQ(dialog.Image->id() != 0, true);
 
     Click(dialog, 20, 2);
     EXPECT_EQ(dialog.Selected, 1);
-    ExpectImageShows(dialog, Window->Resources.GamePalette, 1);
+    ExpectImageShows(dialog, Resources().GamePalette, 1);
     EXPECT_EQ(dialog.Image->getPixel(1, 1), FXRGB(0, 0, 0));
     EXPECT_EQ(dialog.Image->getPixel(19, 1), FXRGB(255, 255, 255));
 
@@ -219,16 +219,16 @@ TEST_F(ColourSelectorTest, ClicksChangeTheSelectionAndRedrawTheImage) {
     EXPECT_EQ(dialog.Selected, 14);
     Click(dialog, 289, 289);
     EXPECT_EQ(dialog.Selected, 255);
-    ExpectImageShows(dialog, Window->Resources.GamePalette, 255);
+    ExpectImageShows(dialog, Resources().GamePalette, 255);
 }
 
 TEST_F(ColourSelectorTest, ColourOutsideThePaletteIsKeptAndTenColoursStayInOneRow) {
     OpenWindow();
-    Window->Resources.GamePalette = MakePalette(10);
-    ColourSelectorDialog dialog(Window, 300);
+    Resources().GamePalette = MakePalette(10);
+    ColourSelectorDialog dialog(Window, Resources().GamePalette, 300);
     EXPECT_EQ(dialog.Selected, 300);
     EXPECT_EQ(dialog.Layout.Columns, 100);
-    ExpectImageShows(dialog, Window->Resources.GamePalette, 300);
+    ExpectImageShows(dialog, Resources().GamePalette, 300);
 
     Click(dialog, 250, 5);
     EXPECT_EQ(dialog.Selected, 300);
@@ -262,9 +262,9 @@ FXIMPLEMENT(ButtonPresser, FXObject, ButtonPresserMap, ARRAYNUMBER(ButtonPresser
 TEST_F(ColourSelectorTest, OkAndCancelEndTheToolkitsModalRun) {
     // The real modal loop, ended from the event loop as a person would end it.
     OpenWindow();
-    Window->Resources.GamePalette = MakePalette(256);
+    Resources().GamePalette = MakePalette(256);
     for (FXSelector button : {FXSelector(ColourSelectorDialog::ID_OK), FXSelector(FXDialogBox::ID_CANCEL)}) {
-        ColourSelectorDialog dialog(Window, 5);
+        ColourSelectorDialog dialog(Window, Resources().GamePalette, 5);
         dialog.create();
         ButtonPresser presser(&dialog, button);
         App()->addTimeout(&presser, ButtonPresser::ID_PRESS, 50);

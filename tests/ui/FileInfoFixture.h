@@ -96,23 +96,17 @@ protected:
         hull.Transparency = 4;
         hull.AmbientColour = 5;
         hull.Shinniness = 64;
-        Library(Window->Resources.MothsLibrary, {hull, MakeMatMaterial("SHARED", 1), MakeMatMaterial("glass", 2)});
-        Library(Window->Resources.DowntownLibrary, {MakeMatMaterial("SHARED", 2), MakeMatMaterial("road", 3)});
-        Library(Window->Resources.Moths2Library, {MakeMatMaterial("ENGINE", 200, "ENG.SPR")});
+        Library(Resources().MothsLibrary, {hull, MakeMatMaterial("SHARED", 1), MakeMatMaterial("glass", 2)});
+        Library(Resources().DowntownLibrary, {MakeMatMaterial("SHARED", 2), MakeMatMaterial("road", 3)});
+        Library(Resources().Moths2Library, {MakeMatMaterial("ENGINE", 200, "ENG.SPR")});
         std::vector<uint8_t> colours(8 * 3, 0);
         colours[5 * 3 + 0] = 63;  // colour 5: (63, 32, 0)
         colours[5 * 3 + 1] = 32;
-        ASSERT_TRUE(Window->Resources.GamePalette.Parse(BuildPalette(colours), test::Checked()));
+        ASSERT_TRUE(Resources().GamePalette.Parse(BuildPalette(colours), test::Checked()));
     }
 
     static void Library(MatLibrary& library, const std::vector<MatMaterial>& records) {
         ASSERT_TRUE(library.Parse(BuildMatCompact(records), test::Checked()));
-    }
-
-    // The model goes into the window as a load would put it there.
-    void Show(ShpModel model) {
-        Window->Model = std::move(model);
-        Window->RefreshAfterModelChange();
     }
 
     // Answers the next material selector: picks the item with this text (or, when absent, leaves
@@ -129,8 +123,8 @@ protected:
         });
     }
 
-    FXList* Materials() { return Window->MaterialList; }
-    std::string Detail(int i) { return Text(Window->MaterialDetailLabels[i]); }
+    FXList* Materials() { return Info()->MaterialList(); }
+    std::string Detail(int i) { return Text(Info()->MaterialDetailLabel(i)); }
 };
 
 }  // namespace moldrake::testing

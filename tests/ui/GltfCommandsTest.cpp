@@ -15,39 +15,39 @@ TEST_F(GltfCommandsTest, SaveThenLoadGivesTheModelBackAndRefreshesThePanels) {
     ASSERT_TRUE(WriteDemoData(Path("demo"), test::Checked()));
     ShpModel ship;
     ASSERT_TRUE(ship.Load(Path("demo/DEMOSHIP.SHP")));
-    Window->Model = ship;
-    const std::string folderBefore = Window->ModelFolder;
+    Show(ship);
+    const std::string folderBefore = Window->ModelFolder();
     std::filesystem::create_directory(Path("out"));
     ChooseFile(Path("out/ship.glb"));
-    EXPECT_EQ(Command(GLTestWindow::ID_SAVE_GLTF, Window->SaveGltfButton), 1);
+    EXPECT_EQ(Command(GLTestWindow::ID_SAVE_GLTF, Button(GLTestWindow::ID_SAVE_GLTF)), 1);
     ASSERT_EQ(FileDialogs.size(), 1u);
     EXPECT_EQ(FileDialogs[0].Title, "Save glTF As...");
     EXPECT_EQ(FileDialogs[0].Patterns, "glTF (*.glb,*.gltf)\nAll Files(*)");
     EXPECT_FALSE(FileDialogs[0].ExistingOnly);
     EXPECT_EQ(FileDialogs[0].StartFolder, folderBefore);
-    EXPECT_EQ(Window->ModelFolder, Path("out"));
+    EXPECT_EQ(Window->ModelFolder(), Path("out"));
     EXPECT_TRUE(std::filesystem::exists(Path("out/ship.glb")));
     EXPECT_TRUE(Messages.empty());
 
-    Window->Model = ShpModel();
-    Window->ScaleField->setText("100");
+    OpenWindow();  // a fresh window: no model, "File Information" disabled
+    ASSERT_FALSE(Info()->TabItem()->isEnabled());
+    Settings()->ScaleField()->setText("100");
     ChooseFile(Path("out/ship.glb"));
-    EXPECT_EQ(Command(GLTestWindow::ID_LOAD_GLTF, Window->LoadGltfButton), 1);
+    EXPECT_EQ(Command(GLTestWindow::ID_LOAD_GLTF, Button(GLTestWindow::ID_LOAD_GLTF)), 1);
     ASSERT_EQ(FileDialogs.size(), 2u);
     EXPECT_EQ(FileDialogs[1].Title, "Select glTF");
     EXPECT_TRUE(FileDialogs[1].ExistingOnly);
     EXPECT_TRUE(Messages.empty());
-    EXPECT_EQ(Window->Model.NumVertices, ship.NumVertices);
-    EXPECT_EQ(Window->Model.NumSurfaces, ship.NumSurfaces);
-    EXPECT_TRUE(Window->FileInfoTab->isEnabled());
-    EXPECT_EQ(Window->SurfaceCountLabel->getText().text(),
+    EXPECT_EQ(Model().NumVertices, ship.NumVertices);
+    EXPECT_EQ(Model().NumSurfaces, ship.NumSurfaces);
+    EXPECT_TRUE(Info()->TabItem()->isEnabled());
+    EXPECT_EQ(Info()->SurfaceCountLabel()->getText().text(),
               "Number of Surfaces: " + std::to_string(ship.NumSurfaces));
 }
 
 TEST_F(GltfCommandsTest, RefusedFileLeavesTheModelAndSaysWhy) {
     OpenWindow();
     WriteText("bad.glb", "glTF but not really");
-    Window->Model.NumVertices = 0;
     ChooseFile(Path("bad.glb"));
     Command(GLTestWindow::ID_LOAD_GLTF);
     ASSERT_EQ(Messages.size(), 1u);
@@ -76,7 +76,7 @@ TEST_F(GltfCommandsTest, ATextFileNamedGlbIsToldInASentenceAboutTheFile) {
     EXPECT_EQ(Messages[0], "Load glTF: " + Path("ship.glb") +
                                " was not converted.\nIt is not a glTF file: it is neither a binary glTF nor JSON "
                                "text.\nThe model is unchanged.");
-    EXPECT_EQ(Window->StatusMessageLabel->getText(), "Could not convert ship.glb");
+    EXPECT_EQ(Window->StatusMessageLabel()->getText(), "Could not convert ship.glb");
 }
 
 // As "Load Obj" does, "Load glTF" names the materials that no loaded library holds.
@@ -86,7 +86,7 @@ TEST_F(GltfCommandsTest, MaterialsThatNoLibraryHoldsAreNamed) {
     test::WriteTriangleGltf(WorkDir, "tri", "NO SUCH PAINT");
     ChooseFile(Path("tri.gltf"));
     Command(GLTestWindow::ID_LOAD_GLTF);
-    EXPECT_EQ(Window->Model.NumSurfaces, 1);
+    EXPECT_EQ(Model().NumSurfaces, 1);
     ASSERT_EQ(Messages.size(), 1u);
     EXPECT_EQ(MessageKinds[0], MessageKind::Remark);
     EXPECT_EQ(Messages[0], "Load glTF: " + Path("tri.gltf") +

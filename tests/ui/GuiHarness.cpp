@@ -108,6 +108,15 @@ long GuiTest::Send(FXObject* sender, FXSelector type, FXSelector id, void* data)
     return Window->handle(sender, FXSEL(type, id), data);
 }
 
+long GuiTest::SendTo(FXObject* target, FXObject* sender, FXSelector type, FXSelector id, void* data) {
+    return target->handle(sender, FXSEL(type, id), data);
+}
+
+long GuiTest::Press(FXWindow* widget) {
+    FXObject* target = widget->getTarget();
+    return target ? target->handle(widget, FXSEL(SEL_COMMAND, widget->getSelector()), nullptr) : 0;
+}
+
 void GuiTest::Type(FXTextField* field, const std::string& text, bool enter) {
     field->setText(text.c_str());
     FXObject* target = field->getTarget();

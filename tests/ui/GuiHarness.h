@@ -11,9 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "ui/FileInfoPanel.h"
 #include "common/Checked.h"
 #include "ui/GLTestWindow.h"
+#include "ui/MaterialsPanel.h"
 #include "ui/Seams.h"
+#include "ui/SettingsPanel.h"
+#include "ui/ViewPanel.h"
 
 namespace moldrake::testing {
 
@@ -32,6 +36,30 @@ protected:
     // Sends a message to the window as the widget `sender` would.
     long Send(FXObject* sender, FXSelector type, FXSelector id, void* data = nullptr);
     long Command(FXSelector id, FXObject* sender = nullptr) { return Send(sender, SEL_COMMAND, id); }
+    // The same to another target, a panel of the window.
+    long SendTo(FXObject* target, FXObject* sender, FXSelector type, FXSelector id, void* data = nullptr);
+    long CommandTo(FXObject* target, FXSelector id, FXObject* sender = nullptr) {
+        return SendTo(target, sender, SEL_COMMAND, id);
+    }
+    // A click on a button (or any widget that sends a command): its target gets its command.
+    long Press(FXWindow* widget);
+
+    // The window's parts.
+    Document& Doc() { return Window->Doc(); }
+    const ShpModel& Model() { return Window->Doc().Model(); }
+    // The bytes the model saves to (saved from a copy: a save sets the header's offsets).
+    Bytes ModelBytes() {
+        ShpModel copy = Model();
+        return copy.SaveToBytes();
+    }
+    GameResources& Resources() { return Window->Doc().Resources(); }
+    ViewPanel* View() { return Window->View(); }
+    FileInfoPanel* Info() { return Window->FileInfo(); }
+    MaterialsPanel* Mats() { return Window->Materials(); }
+    SettingsPanel* Settings() { return Window->Settings(); }
+    FXButton* Button(FXSelector id) { return Window->CommandButton(id); }
+    // A model put into the window as a load would put it there.
+    void Show(ShpModel model) { Window->Doc().ReplaceModel(std::move(model)); }
     // Types text into a field: sets it and sends the change (and, when `enter`, the command)
     // message the field itself would send to its target.
     void Type(FXTextField* field, const std::string& text, bool enter = false);

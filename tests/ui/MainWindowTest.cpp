@@ -9,38 +9,46 @@ TEST_F(MainWindowTest, OpensWithTitleSizeTabsAndCommandPanel) {
     EXPECT_STREQ(Window->getTitle().text(), "Moldrake v0.04");
     EXPECT_EQ(Window->getWidth(), 800);
     EXPECT_EQ(Window->getHeight(), 600);
-    EXPECT_EQ(Window->TabBook->getCurrent(), 0);
-    EXPECT_STREQ(Window->ViewTab->getText().text(), "3d View");
-    EXPECT_STREQ(Window->FileInfoTab->getText().text(), "File Information");
-    EXPECT_STREQ(Window->MaterialsTab->getText().text(), "Materials");
-    EXPECT_STREQ(Window->SettingsTab->getText().text(), "Import/Export Settings");
-    EXPECT_FALSE(Window->FileInfoTab->isEnabled());
-    EXPECT_FALSE(Window->MaterialsTab->isEnabled());
-    EXPECT_TRUE(Window->SettingsTab->isEnabled());
-    EXPECT_FALSE(Window->LoadShpButton->isEnabled());
-    EXPECT_TRUE(Window->SaveShpButton->isEnabled());
-    EXPECT_TRUE(Window->LoadObjButton->isEnabled());
-    EXPECT_TRUE(Window->SaveObjButton->isEnabled());
-    EXPECT_STREQ(Window->LoadShpButton->getText().text(), "Load SHP");  // "&" marks the accelerator
-    EXPECT_STREQ(Window->SetHardWarButton->getText().text(), "Set HardWar.Res");
-    EXPECT_STREQ(Window->SetHardWarButton->getTipText().text(), "Standard resource file for Hardwar");
+    EXPECT_EQ(Window->TabBook()->getCurrent(), 0);
+    // The four pages in the order of their tabs, each after its tab item and a class of its own.
+    const char* pages[4] = {"ViewPanel", "FileInfoPanel", "MaterialsPanel", "SettingsPanel"};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_STREQ(Window->TabBook()->childAtIndex(2 * i + 1)->getClassName(), pages[i]);
+    EXPECT_STREQ(View()->TabItem()->getText().text(), "3d View");
+    EXPECT_STREQ(Info()->TabItem()->getText().text(), "File Information");
+    EXPECT_STREQ(Mats()->TabItem()->getText().text(), "Materials");
+    EXPECT_STREQ(Settings()->TabItem()->getText().text(), "Import/Export Settings");
+    EXPECT_FALSE(Info()->TabItem()->isEnabled());
+    EXPECT_FALSE(Mats()->TabItem()->isEnabled());
+    EXPECT_TRUE(Settings()->TabItem()->isEnabled());
+    EXPECT_FALSE(Button(GLTestWindow::ID_LOAD_SHP)->isEnabled());
+    EXPECT_TRUE(Button(GLTestWindow::ID_SAVE_SHP)->isEnabled());
+    EXPECT_TRUE(Button(GLTestWindow::ID_LOAD_OBJ)->isEnabled());
+    EXPECT_TRUE(Button(GLTestWindow::ID_SAVE_OBJ)->isEnabled());
+    EXPECT_STREQ(Button(GLTestWindow::ID_LOAD_SHP)->getText().text(), "Load SHP");  // "&" marks the accelerator
+    EXPECT_STREQ(Button(GLTestWindow::ID_SET_HARDWAR_RES)->getText().text(), "Set HardWar.Res");
+    EXPECT_STREQ(Button(GLTestWindow::ID_SET_HARDWAR_RES)->getTipText().text(), "Standard resource file for Hardwar");
 }
 
+// The identifiers form one table counted from the toolkit's base, whichever panel handles them.
 TEST_F(MainWindowTest, IdentifiersCountFromTheToolkitBase) {
-    EXPECT_EQ(GLTestWindow::ID_CANVAS, FXMainWindow::ID_LAST);
-    EXPECT_EQ(GLTestWindow::ID_LOAD_SHP - GLTestWindow::ID_CANVAS, 62 - 55);
-    EXPECT_EQ(GLTestWindow::ID_ZOOM - GLTestWindow::ID_CANVAS, 76 - 55);
-    EXPECT_EQ(GLTestWindow::ID_MATERIAL_FIELD - GLTestWindow::ID_CANVAS, 99 - 55);
-    EXPECT_EQ(GLTestWindow::ID_MATERIAL_SLIDER - GLTestWindow::ID_CANVAS, 101 - 55);
+    EXPECT_EQ(ViewPanel::ID_CANVAS, FXMainWindow::ID_LAST);
+    EXPECT_EQ(GLTestWindow::ID_LOAD_SHP - ViewPanel::ID_CANVAS, 62 - 55);
+    EXPECT_EQ(ViewPanel::ID_ZOOM - ViewPanel::ID_CANVAS, 76 - 55);
+    EXPECT_EQ(FileInfoPanel::ID_INFO_LIST - ViewPanel::ID_CANVAS, 67 - 55);
+    EXPECT_EQ(FileInfoPanel::ID_MATERIAL_ID - ViewPanel::ID_CANVAS, 90 - 55);
+    EXPECT_EQ(MaterialsPanel::ID_LIBRARY_LIST_DOWNTOWN - ViewPanel::ID_CANVAS, 91 - 55);
+    EXPECT_EQ(MaterialsPanel::ID_MATERIAL_FIELD - ViewPanel::ID_CANVAS, 99 - 55);
+    EXPECT_EQ(MaterialsPanel::ID_MATERIAL_SLIDER - ViewPanel::ID_CANVAS, 101 - 55);
 }
 
 TEST_F(MainWindowTest, ImportExportTabStartsWithDefaults) {
     OpenWindow();
-    EXPECT_STREQ(Window->ScaleField->getText().text(), "100");
-    EXPECT_STREQ(Window->AmbientScaleField->getText().text(), "0.5");
-    EXPECT_FALSE(Window->ColourTexturedCheck->getCheck());
-    EXPECT_FALSE(Window->ConvertSprsCheck->getCheck());
-    EXPECT_STREQ(Window->ConvertSprsCheck->getText().text(), "Convert SPRs to BMPs automaticallyy");
+    EXPECT_STREQ(Settings()->ScaleField()->getText().text(), "100");
+    EXPECT_STREQ(Settings()->AmbientScaleField()->getText().text(), "0.5");
+    EXPECT_FALSE(Settings()->ColourTexturedCheck()->getCheck());
+    EXPECT_FALSE(Settings()->ConvertSprsCheck()->getCheck());
+    EXPECT_STREQ(Settings()->ConvertSprsCheck()->getText().text(), "Convert SPRs to BMPs automaticallyy");
 }
 
 }  // namespace moldrake::testing

@@ -15,7 +15,7 @@ TEST_F(MaterialSelectorTest, IdentifiersFollowTheDialogBase) {
 TEST_F(MaterialSelectorTest, ListsTheLibrariesUnderTheirHeadersInOrder) {
     OpenWithLibraries();
     std::string result;
-    MaterialSelectorDialog dialog(Window, &result);
+    MaterialSelectorDialog dialog(Window, Resources(), &result);
     EXPECT_STREQ(dialog.getTitle().text(), "Select Material");
     EXPECT_EQ(dialog.MaterialList->getNumVisible(), 15);
     EXPECT_EQ(Items(dialog.MaterialList),
@@ -28,7 +28,7 @@ TEST_F(MaterialSelectorTest, ListsTheLibrariesUnderTheirHeadersInOrder) {
 TEST_F(MaterialSelectorTest, OkStoresANameButNeverAHeader) {
     OpenWithLibraries();
     std::string result;
-    MaterialSelectorDialog dialog(Window, &result);
+    MaterialSelectorDialog dialog(Window, Resources(), &result);
     dialog.create();
     for (int header : {0, 4, 7}) {
         dialog.MaterialList->setCurrentItem(header);
@@ -47,7 +47,7 @@ TEST_F(MaterialSelectorTest, OkStoresANameButNeverAHeader) {
 TEST_F(MaterialSelectorTest, EmptyLibrariesGiveTheThreeHeadersOnly) {
     OpenWindow();
     std::string result;
-    MaterialSelectorDialog dialog(Window, &result);
+    MaterialSelectorDialog dialog(Window, Resources(), &result);
     EXPECT_EQ(Items(dialog.MaterialList),
               (std::vector<std::string>{"---MOTHS.MAT---", "---DOWNTOWN.MAT---", "---MOTHS2.MAT---"}));
     dialog.create();
@@ -84,7 +84,7 @@ TEST_F(MaterialSelectorTest, TheToolkitsModalRunReturnsNonzeroOnOkAndZeroOnCance
     std::string result;
     DialogPresser presser;
     {
-        MaterialSelectorDialog dialog(Window, &result);
+        MaterialSelectorDialog dialog(Window, Resources(), &result);
         presser.Dialog = &dialog;
         presser.Item = 2;
         App()->addTimeout(&presser, DialogPresser::ID_PRESS_OK, 50);
@@ -95,7 +95,7 @@ TEST_F(MaterialSelectorTest, TheToolkitsModalRunReturnsNonzeroOnOkAndZeroOnCance
     }
     EXPECT_EQ(result, PadMaterialName("SHARED"));
     {
-        MaterialSelectorDialog dialog(Window, &result);
+        MaterialSelectorDialog dialog(Window, Resources(), &result);
         presser.Dialog = &dialog;
         App()->addTimeout(&presser, DialogPresser::ID_GIVE_UP, 50);
         EXPECT_EQ(dialog.execute(PLACEMENT_OWNER), 0u);

@@ -2,6 +2,7 @@
 // are written into the test's working directory and named in settings.txt, so the window loads
 // them at start; then records are clicked, fields typed, sliders moved, tabs switched and the
 // save buttons pressed.
+#include <fxkeys.h>
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -19,13 +20,7 @@ namespace moldrake::testing {
 
 namespace {
 
-// Editor rows (positions in MaterialFields).
-enum Row {
-    kName = 0, kSpr, kColour, kUnknown, kUnknown1, kUnknown2, kPadding1, kAmbientLight, kPadding2,
-    kTransparency, kPadding3, kAmbientColour, kPadding4, kShinniness, kPadding5, kUnknown3, kPadding6,
-    kHasTransparency
-};
-enum Slider { kAmbientLightSlider = 0, kTransparencySlider, kAmbientColourSlider, kShinninessSlider };
+using Row = MaterialsPanel::Row;
 
 MatMaterial Material(const std::string& name, uint8_t colour, const std::string& spr = "") {
     return MakeMatMaterial(name, colour, spr);
@@ -85,46 +80,45 @@ protected:
         WriteFile("HardUp.RES", BuildResArchive({{"HULL.SPR", BuildSpr(2, 2, Bytes{1, 2, 3, 4})}}));
         WriteText("settings.txt", Path("HardWar.RES") + "\n" + Path("HardUp.RES") + "\n");
         OpenWindow();
-        ASSERT_TRUE(Window->MaterialsTab->isEnabled());
+        ASSERT_TRUE(Mats()->TabItem()->isEnabled());
     }
     void Start() { StartWith(DowntownRecords(), MothsRecords(), Moths2Records()); }
 
-    MatMaterial& Record(int library, int position) { return Window->LibraryAt(library).Records.at(position); }
+    const MatMaterial& Record(int library, int position) { return Doc().Library(library).Records.at(size_t(position)); }
 
     // A click on an item of a library list.
     void ClickRecord(int library, int position) {
-        FXList* list = Window->LibraryLists[library];
+        FXList* list = Mats()->LibraryList(library);
         list->setCurrentItem(position);
-        Send(list, SEL_COMMAND, GLTestWindow::ID_LIBRARY_LIST_DOWNTOWN + library, (void*)(FXival)position);
+        SendTo(Mats(), list, SEL_COMMAND, MaterialsPanel::ID_LIBRARY_LIST_DOWNTOWN + library, (void*)(FXival)position);
     }
     void SwitchTab(int library) {
-        Window->LibraryTabBook->setCurrent(library);
-        Send(Window->LibraryTabBook, SEL_COMMAND, GLTestWindow::ID_LIBRARY_TABBOOK, (void*)(FXival)library);
+        Mats()->LibraryTabBook()->setCurrent(library);
+        SendTo(Mats(), Mats()->LibraryTabBook(), SEL_COMMAND, MaterialsPanel::ID_LIBRARY_TABBOOK, (void*)(FXival)library);
     }
-    void MoveSlider(int slider, int value) {
-        FXSlider* s = Window->MaterialSliders[slider];
+    // A slider dragged: its field follows; the record is not stored until the release.
+    void MoveSlider(Row row, int value) {
+        FXSlider* s = Mats()->Slider(row);
         s->setValue(value);
-        Send(s, SEL_CHANGED, GLTestWindow::ID_MATERIAL_SLIDER, (void*)(FXival)s->getValue());
+        SendTo(Mats(), s, SEL_CHANGED, MaterialsPanel::ID_MATERIAL_SLIDER, (void*)(FXival)s->getValue());
     }
-    void Field(int row, const std::string& text, bool enter = false) { Type(Window->MaterialFields[row], text, enter); }
-    std::string Field(int row) { return FieldText(Window->MaterialFields[row]); }
-    void PressSave(int library) {
-        Command(GLTestWindow::ID_LIBRARY_SAVE_DOWNTOWN + library, Window->LibrarySaveButtons[library]);
-    }
+    void Field(Row row, const std::string& text, bool enter = false) { Type(Mats()->Field(row), text, enter); }
+    std::string Field(Row row) { return FieldText(Mats()->Field(row)); }
+    void PressSave(int library) { Press(Mats()->LibrarySaveButton(library)); }
 };
 
 TEST_F(MaterialsTabTest, TabIsBuiltDisabledWithEmptyListsUntilLibrariesLoad) {
     OpenWindow();  // no settings.txt: no archives, no libraries
-    EXPECT_FALSE(Window->MaterialsTab->isEnabled());
+    EXPECT_FALSE(Mats()->TabItem()->isEnabled());
     const char* tabs[3] = {"DOWNTOWN.MAT", "MOTHS.MAT", "MOTHS2.MAT"};
     const char* saves[3] = {"Save", "Save", "Save (may not work correctly)"};
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(Window->LibraryLists[i]->getNumItems(), 0);
-        EXPECT_EQ(Window->LibraryLists[i]->getSelector(), FXSelector(GLTestWindow::ID_LIBRARY_LIST_DOWNTOWN + i));
-        EXPECT_STREQ(Window->LibrarySaveButtons[i]->getText().text(), saves[i]);
-        EXPECT_EQ(Window->LibrarySaveButtons[i]->getSelector(),
-                  FXSelector(GLTestWindow::ID_LIBRARY_SAVE_DOWNTOWN + i));
-        auto* tab = dynamic_cast<FXTabItem*>(Window->LibraryTabBook->childAtIndex(i * 2));
+        EXPECT_EQ(Mats()->LibraryList(i)->getNumItems(), 0);
+        EXPECT_EQ(Mats()->LibraryList(i)->getSelector(), FXSelector(MaterialsPanel::ID_LIBRARY_LIST_DOWNTOWN + i));
+        EXPECT_STREQ(Mats()->LibrarySaveButton(i)->getText().text(), saves[i]);
+        EXPECT_EQ(Mats()->LibrarySaveButton(i)->getSelector(),
+                  FXSelector(MaterialsPanel::ID_LIBRARY_SAVE_DOWNTOWN + i));
+        auto* tab = dynamic_cast<FXTabItem*>(Mats()->LibraryTabBook()->childAtIndex(i * 2));
         ASSERT_NE(tab, nullptr);
         EXPECT_STREQ(tab->getText().text(), tabs[i]);
     }
@@ -132,37 +126,40 @@ TEST_F(MaterialsTabTest, TabIsBuiltDisabledWithEmptyListsUntilLibrariesLoad) {
                               "Unknown2: ",   "Padding?: ",     "AmbientLight: ", "Padding?: ",    "Transparency: ",
                               "Padding?: ",   "AmbientColour: ", "Padding?: ",    "Shinniness: ",  "Padding?: ",
                               "Unknown: ",    "Padding?: ",     "HasTransparency: "};
-    for (int row = 0; row < 18; ++row) {
-        FXTextField* field = Window->MaterialFields[row];
+    for (int row = 0; row < MaterialsPanel::kRows; ++row) {
+        FXTextField* field = Mats()->Field(Row(row));
         ASSERT_NE(field, nullptr) << row;
         auto* label = dynamic_cast<FXLabel*>(field->getParent()->getFirst());
         ASSERT_NE(label, nullptr) << row;
         EXPECT_STREQ(label->getText().text(), labels[row]);
-        EXPECT_EQ(field->getSelector(), FXSelector(GLTestWindow::ID_MATERIAL_FIELD));
-        EXPECT_EQ(field->getTarget(), Window);
+        EXPECT_EQ(field->getSelector(), FXSelector(MaterialsPanel::ID_MATERIAL_FIELD));
+        EXPECT_EQ(field->getTarget(), Mats());
     }
-    const int sliderRows[4] = {kAmbientLight, kTransparency, kAmbientColour, kShinniness};
-    for (int s = 0; s < 4; ++s) {
-        FXSlider* slider = Window->MaterialSliders[s];
+    for (Row row = Row::Name; int(row) < MaterialsPanel::kRows; row = Row(int(row) + 1)) {
+        const bool hasSlider =
+            row == Row::AmbientLight || row == Row::Transparency || row == Row::AmbientColour || row == Row::Shinniness;
+        FXSlider* slider = Mats()->Slider(row);
+        ASSERT_EQ(slider != nullptr, hasSlider) << int(row);
+        if (!slider) continue;
         int lo = -1, hi = -1;
         slider->getRange(lo, hi);
         EXPECT_EQ(lo, 0);
         EXPECT_EQ(hi, 64);
         EXPECT_EQ(slider->getWidth(), 100);
-        EXPECT_EQ(slider->getParent(), Window->MaterialFields[sliderRows[s]]->getParent());
+        EXPECT_EQ(slider->getParent(), Mats()->Field(row)->getParent());
     }
     // "..." follows the Colour field.
-    auto* pick = dynamic_cast<FXButton*>(Window->MaterialFields[kColour]->getNext());
+    auto* pick = dynamic_cast<FXButton*>(Mats()->Field(Row::Colour)->getNext());
     ASSERT_NE(pick, nullptr);
     EXPECT_STREQ(pick->getText().text(), "...");
-    EXPECT_EQ(pick->getSelector(), FXSelector(GLTestWindow::ID_PICK_COLOUR));
+    EXPECT_EQ(pick->getSelector(), FXSelector(MaterialsPanel::ID_PICK_COLOUR));
 }
 
 TEST_F(MaterialsTabTest, LoadingFillsTheListsAndShowsTheFirstDowntownRecord) {
     Start();
     const std::vector<std::vector<MatMaterial>> libraries = {DowntownRecords(), MothsRecords(), Moths2Records()};
     for (int i = 0; i < 3; ++i) {
-        FXList* list = Window->LibraryLists[i];
+        FXList* list = Mats()->LibraryList(i);
         ASSERT_EQ(list->getNumItems(), int(libraries[i].size()));
         for (int r = 0; r < list->getNumItems(); ++r) {
             EXPECT_EQ(std::string(list->getItemText(r).text()), libraries[i][r].NameText());
@@ -170,82 +167,82 @@ TEST_F(MaterialsTabTest, LoadingFillsTheListsAndShowsTheFirstDowntownRecord) {
         EXPECT_EQ(list->getCurrentItem(), 0);
         EXPECT_TRUE(list->isItemSelected(0));
     }
-    EXPECT_EQ(Field(kName), "BLACK          ");  // names are held padded to 15 characters
-    EXPECT_EQ(Field(kSpr), "");
-    EXPECT_EQ(Field(kColour), "0");
-    EXPECT_EQ(Field(kUnknown1), "1000");
-    EXPECT_EQ(Field(kAmbientLight), "30");
-    EXPECT_EQ(Window->MaterialSliders[kAmbientLightSlider]->getValue(), 30);
+    EXPECT_EQ(Field(Row::Name), "BLACK          ");  // names are held padded to 15 characters
+    EXPECT_EQ(Field(Row::SPRFile), "");
+    EXPECT_EQ(Field(Row::Colour), "0");
+    EXPECT_EQ(Field(Row::Unknown1), "1000");
+    EXPECT_EQ(Field(Row::AmbientLight), "30");
+    EXPECT_EQ(Mats()->Slider(Row::AmbientLight)->getValue(), 30);
 
     // On its page, all eighteen rows fit the 800 x 600 window, the first one too.
-    Window->TabBook->setCurrent(2, true);
+    Window->TabBook()->setCurrent(2, true);
     Refresh();
-    FXWindow* editor = Window->MaterialFields[kName]->getParent()->getParent();
-    for (int row = 0; row < 18; ++row) {
-        FXWindow* line = Window->MaterialFields[row]->getParent();
+    FXWindow* editor = Mats()->Field(Row::Name)->getParent()->getParent();
+    for (int row = 0; row < MaterialsPanel::kRows; ++row) {
+        FXWindow* line = Mats()->Field(Row(row))->getParent();
         EXPECT_GE(line->getY(), 0) << row;
         EXPECT_LE(line->getY() + line->getHeight(), editor->getHeight()) << row;
-        EXPECT_GE(line->getHeight(), Window->MaterialFields[row]->getDefaultHeight()) << row;
+        EXPECT_GE(line->getHeight(), Mats()->Field(Row(row))->getDefaultHeight()) << row;
     }
 }
 
 TEST_F(MaterialsTabTest, ClickingRecordsAndSwitchingTabsShowsTheCurrentRecord) {
     Start();
     ClickRecord(0, 2);
-    EXPECT_EQ(Field(kName), "GLASS          ");
-    EXPECT_EQ(Field(kSpr), "GLASS.SPR");
-    EXPECT_EQ(Field(kColour), "40");
-    EXPECT_EQ(Field(kHasTransparency), "1");
-    EXPECT_TRUE(Window->LibraryLists[0]->isItemSelected(2));
-    EXPECT_FALSE(Window->LibraryLists[0]->isItemSelected(0));
+    EXPECT_EQ(Field(Row::Name), "GLASS          ");
+    EXPECT_EQ(Field(Row::SPRFile), "GLASS.SPR");
+    EXPECT_EQ(Field(Row::Colour), "40");
+    EXPECT_EQ(Field(Row::HasTransparency), "1");
+    EXPECT_TRUE(Mats()->LibraryList(0)->isItemSelected(2));
+    EXPECT_FALSE(Mats()->LibraryList(0)->isItemSelected(0));
 
     SwitchTab(1);
-    EXPECT_EQ(Field(kName), "HULL           ");
-    EXPECT_EQ(Field(kSpr), "HULL.SPR");
+    EXPECT_EQ(Field(Row::Name), "HULL           ");
+    EXPECT_EQ(Field(Row::SPRFile), "HULL.SPR");
     ClickRecord(1, 1);
-    EXPECT_EQ(Field(kName), "WING           ");
+    EXPECT_EQ(Field(Row::Name), "WING           ");
     SwitchTab(2);
-    EXPECT_EQ(Field(kName), "ENGINE         ");
+    EXPECT_EQ(Field(Row::Name), "ENGINE         ");
     SwitchTab(0);
-    EXPECT_EQ(Field(kName), "GLASS          ");  // the tab's list kept its current item
+    EXPECT_EQ(Field(Row::Name), "GLASS          ");  // the tab's list kept its current item
 
     // A store now writes to the record shown.
-    Field(kUnknown2, "77", true);
+    Field(Row::Unknown2, "77", true);
     EXPECT_EQ(Record(0, 2).Unknown2, 77);
     EXPECT_EQ(Record(1, 1).Unknown2, 0);
 }
 
 TEST_F(MaterialsTabTest, SwitchingToAnEmptyLibraryLeavesTheEditorAsItWas) {
     StartWith(DowntownRecords(), MothsRecords(), {});
-    EXPECT_EQ(Window->LibraryLists[2]->getNumItems(), 0);
+    EXPECT_EQ(Mats()->LibraryList(2)->getNumItems(), 0);
     SwitchTab(2);
-    EXPECT_EQ(Field(kName), "BLACK          ");
-    Field(kColour, "5", true);  // no current record: nothing is stored anywhere
+    EXPECT_EQ(Field(Row::Name), "BLACK          ");
+    Field(Row::Colour, "5", true);  // no current record: nothing is stored anywhere
     EXPECT_EQ(Record(0, 0).Colour, 0);
 }
 
 TEST_F(MaterialsTabTest, NumbersAreReadAsTypedAndCutToTheFieldsWidth) {
     Start();
     struct Case {
-        int Row;
+        MaterialsPanel::Row Row;
         const char* Text;
         unsigned Stored;
     };
     const Case cases[] = {
-        {kColour, "300", 44},          {kUnknown1, "65537", 1},     {kUnknown2, " -1", 65535},
-        {kUnknown, "abc", 0},          {kHasTransparency, "7xyz", 7}, {kPadding1, "+258", 2},
-        {kShinniness, "64", 64},       {kUnknown3, "255", 255},
+        {Row::Colour, "300", 44},          {Row::Unknown1, "65537", 1},     {Row::Unknown2, " -1", 65535},
+        {Row::Unknown, "abc", 0},          {Row::HasTransparency, "7xyz", 7}, {Row::Padding1, "+258", 2},
+        {Row::Shinniness, "64", 64},       {Row::Unknown3, "255", 255},
     };
     for (const Case& c : cases) {
         Field(c.Row, c.Text, true);
-        MatMaterial& r = Record(0, 0);
-        unsigned stored = c.Row == kColour ? r.Colour : c.Row == kUnknown1 ? r.Unknown1 : c.Row == kUnknown2 ? r.Unknown2
-                        : c.Row == kUnknown ? r.Unknown : c.Row == kHasTransparency ? r.HasTransparency
-                        : c.Row == kPadding1 ? r.Padding1 : c.Row == kShinniness ? r.Shinniness : r.Unknown3;
+        const MatMaterial& r = Record(0, 0);
+        unsigned stored = c.Row == Row::Colour ? r.Colour : c.Row == Row::Unknown1 ? r.Unknown1 : c.Row == Row::Unknown2 ? r.Unknown2
+                        : c.Row == Row::Unknown ? r.Unknown : c.Row == Row::HasTransparency ? r.HasTransparency
+                        : c.Row == Row::Padding1 ? r.Padding1 : c.Row == Row::Shinniness ? r.Shinniness : r.Unknown3;
         EXPECT_EQ(stored, c.Stored) << "\"" << c.Text << "\"";
         EXPECT_EQ(Field(c.Row), c.Text);  // the field keeps what was typed
     }
-    Field(kSpr, "ROCKFACE12.SPRX", true);  // 12 characters at most
+    Field(Row::SPRFile, "ROCKFACE12.SPRX", true);  // 12 characters at most
     EXPECT_STREQ(Record(0, 0).SPRFile, "ROCKFACE12.S");
     EXPECT_EQ(Record(0, 0).SPRFile[12], '\0');
 }
@@ -253,16 +250,16 @@ TEST_F(MaterialsTabTest, NumbersAreReadAsTypedAndCutToTheFieldsWidth) {
 TEST_F(MaterialsTabTest, ShinninessAboveTheSliderRangeTurnsTo64OnceASliderMoves) {
     Start();
     ClickRecord(0, 2);
-    EXPECT_EQ(Field(kShinniness), "100");
-    EXPECT_EQ(Window->MaterialSliders[kShinninessSlider]->getValue(), 64);
+    EXPECT_EQ(Field(Row::Shinniness), "100");
+    EXPECT_EQ(Mats()->Slider(Row::Shinniness)->getValue(), 64);
 
-    MoveSlider(kAmbientLightSlider, 10);
-    EXPECT_EQ(Field(kAmbientLight), "10");
-    EXPECT_EQ(Field(kShinniness), "64");
+    MoveSlider(Row::AmbientLight, 10);
+    EXPECT_EQ(Field(Row::AmbientLight), "10");
+    EXPECT_EQ(Field(Row::Shinniness), "64");
     EXPECT_EQ(Record(0, 2).Shinniness, 100);  // the record changes only with the next store
     EXPECT_EQ(Record(0, 2).AmbientLight, 5);
 
-    Field(kName, FieldText(Window->MaterialFields[kName]), true);  // Enter in the unchanged name
+    Field(Row::Name, FieldText(Mats()->Field(Row::Name)), true);  // Enter in the unchanged name
     EXPECT_EQ(Record(0, 2).Shinniness, 64);
     EXPECT_EQ(Record(0, 2).AmbientLight, 10);
 }
@@ -270,38 +267,38 @@ TEST_F(MaterialsTabTest, ShinninessAboveTheSliderRangeTurnsTo64OnceASliderMoves)
 TEST_F(MaterialsTabTest, SliderChangesAreLostWhenAnotherRecordIsShown) {
     Start();
     ClickRecord(0, 1);
-    MoveSlider(kTransparencySlider, 50);
-    EXPECT_EQ(Field(kTransparency), "50");
+    MoveSlider(Row::Transparency, 50);
+    EXPECT_EQ(Field(Row::Transparency), "50");
     ClickRecord(0, 0);
     ClickRecord(0, 1);
-    EXPECT_EQ(Field(kTransparency), "20");
-    EXPECT_EQ(Window->MaterialSliders[kTransparencySlider]->getValue(), 20);
+    EXPECT_EQ(Field(Row::Transparency), "20");
+    EXPECT_EQ(Mats()->Slider(Row::Transparency)->getValue(), 20);
     EXPECT_EQ(Record(0, 1).Transparency, 20);
 }
 
 TEST_F(MaterialsTabTest, RenameStoresTheNameAndDiscardsTheOtherEdits) {
     Start();
     ClickRecord(0, 1);
-    MoveSlider(kTransparencySlider, 50);
-    Field(kUnknown, "9");  // typed, no Enter
-    Field(kName, "STEEL", true);
+    MoveSlider(Row::Transparency, 50);
+    Field(Row::Unknown, "9");  // typed, no Enter
+    Field(Row::Name, "STEEL", true);
 
     // Padded to 15 as the library's other names are (with spaces), so models naming it find it.
     EXPECT_EQ(std::string(Record(0, 1).Name, 16), std::string("STEEL          \0", 16));
-    EXPECT_STREQ(Window->LibraryLists[0]->getItemText(1).text(), "STEEL          ");
+    EXPECT_STREQ(Mats()->LibraryList(0)->getItemText(1).text(), "STEEL          ");
     // The renamed record is current and highlighted, the one the editor shows.
-    EXPECT_EQ(Window->LibraryLists[0]->getCurrentItem(), 1);
-    EXPECT_TRUE(Window->LibraryLists[0]->isItemSelected(1));
-    EXPECT_FALSE(Window->LibraryLists[0]->isItemSelected(0));
-    EXPECT_TRUE(Window->LibraryModified[0]);
-    EXPECT_EQ(Field(kName), "STEEL          ");
-    EXPECT_EQ(Field(kTransparency), "20");
-    EXPECT_EQ(Field(kUnknown), "3");
+    EXPECT_EQ(Mats()->LibraryList(0)->getCurrentItem(), 1);
+    EXPECT_TRUE(Mats()->LibraryList(0)->isItemSelected(1));
+    EXPECT_FALSE(Mats()->LibraryList(0)->isItemSelected(0));
+    EXPECT_TRUE(Doc().IsModified(0));
+    EXPECT_EQ(Field(Row::Name), "STEEL          ");
+    EXPECT_EQ(Field(Row::Transparency), "20");
+    EXPECT_EQ(Field(Row::Unknown), "3");
     EXPECT_EQ(Record(0, 1).Transparency, 20);
     EXPECT_EQ(Record(0, 1).Unknown, 3);
 
     // The next store writes to the renamed record, still the current one.
-    Field(kColour, "13", true);
+    Field(Row::Colour, "13", true);
     EXPECT_EQ(Record(0, 1).Colour, 13);
     EXPECT_EQ(Record(0, 0).Colour, 0);
 }
@@ -309,22 +306,22 @@ TEST_F(MaterialsTabTest, RenameStoresTheNameAndDiscardsTheOtherEdits) {
 TEST_F(MaterialsTabTest, LongNamesKeepFifteenCharactersAndCaseOnlyChangesStoreNoName) {
     Start();
     ClickRecord(0, 1);
-    Field(kName, "ABCDEFGHIJKLMNOP", true);
+    Field(Row::Name, "ABCDEFGHIJKLMNOP", true);
     EXPECT_EQ(std::string(Record(0, 1).Name, 16), std::string("ABCDEFGHIJKLMNO\0", 16));
-    EXPECT_STREQ(Window->LibraryLists[0]->getItemText(1).text(), "ABCDEFGHIJKLMNO");
+    EXPECT_STREQ(Mats()->LibraryList(0)->getItemText(1).text(), "ABCDEFGHIJKLMNO");
 
     ClickRecord(0, 0);
-    Field(kColour, "77");                          // typed, no Enter
-    Field(kName, "black          ", true);        // only the letter case differs
+    Field(Row::Colour, "77");                          // typed, no Enter
+    Field(Row::Name, "black          ", true);        // only the letter case differs
     EXPECT_STREQ(Record(0, 0).Name, "BLACK          ");
-    EXPECT_STREQ(Window->LibraryLists[0]->getItemText(0).text(), "BLACK          ");
+    EXPECT_STREQ(Mats()->LibraryList(0)->getItemText(0).text(), "BLACK          ");
     EXPECT_EQ(Record(0, 0).Colour, 77);  // the other fields were stored
 }
 
 TEST_F(MaterialsTabTest, PickColourStoresTheChosenColourWithTheWholeRecord) {
     Start();
     ClickRecord(0, 1);  // GREY, colour 12
-    Field(kUnknown, "6");  // typed, no Enter: stored together with the colour
+    Field(Row::Unknown, "6");  // typed, no Enter: stored together with the colour
     AnswerModal([](FXDialogBox& box) -> FXuint {
         auto* dialog = dynamic_cast<ColourSelectorDialog*>(&box);
         EXPECT_NE(dialog, nullptr);
@@ -343,9 +340,9 @@ TEST_F(MaterialsTabTest, PickColourStoresTheChosenColourWithTheWholeRecord) {
         dialog->handle(nullptr, FXSEL(SEL_COMMAND, ColourSelectorDialog::ID_OK), nullptr);
         return 1;
     });
-    Command(GLTestWindow::ID_PICK_COLOUR);
+    CommandTo(Mats(), MaterialsPanel::ID_PICK_COLOUR);
     EXPECT_EQ(ModalRuns, 1);
-    EXPECT_EQ(Field(kColour), "200");
+    EXPECT_EQ(Field(Row::Colour), "200");
     EXPECT_EQ(Record(0, 1).Colour, 200);
     EXPECT_EQ(Record(0, 1).Unknown, 6);
 }
@@ -363,34 +360,34 @@ TEST_F(MaterialsTabTest, CancelledColourSelectorChangesNothing) {
         dialog.handle(nullptr, FXSEL(SEL_COMMAND, FXDialogBox::ID_CANCEL), nullptr);
         return 0;
     });
-    Command(GLTestWindow::ID_PICK_COLOUR);
-    EXPECT_EQ(Field(kColour), "12");
+    CommandTo(Mats(), MaterialsPanel::ID_PICK_COLOUR);
+    EXPECT_EQ(Field(Row::Colour), "12");
     EXPECT_EQ(Record(0, 1).Colour, 12);
 }
 
 TEST_F(MaterialsTabTest, ColourOutsideThePaletteComesBackAsTypedAndIsStoredCut) {
     Start();
-    Field(kColour, "300");
+    Field(Row::Colour, "300");
     AnswerModal([](FXDialogBox& box) -> FXuint {
         auto& dialog = dynamic_cast<ColourSelectorDialog&>(box);
         EXPECT_EQ(dialog.Selected, 300);
         dialog.handle(nullptr, FXSEL(SEL_COMMAND, ColourSelectorDialog::ID_OK), nullptr);
         return 1;
     });
-    Command(GLTestWindow::ID_PICK_COLOUR);
-    EXPECT_EQ(Field(kColour), "300");
+    CommandTo(Mats(), MaterialsPanel::ID_PICK_COLOUR);
+    EXPECT_EQ(Field(Row::Colour), "300");
     EXPECT_EQ(Record(0, 0).Colour, 44);
 }
 
 TEST_F(MaterialsTabTest, SaveButtonsWriteTheirLibraryIntoTheWorkingDirectory) {
     Start();
     SwitchTab(2);
-    Field(kColour, "99", true);
+    Field(Row::Colour, "99", true);
     PressSave(2);  // "Save (may not work correctly)"
     EXPECT_TRUE(Messages.empty());
     Bytes bytes;
     ASSERT_TRUE(ReadWholeFile(Path("MOTHS2.MAT"), bytes));
-    EXPECT_EQ(bytes, Window->Resources.Moths2Library.SaveToBytes());
+    EXPECT_EQ(bytes, Resources().Moths2Library.SaveToBytes());
     MatLibrary saved;
     ASSERT_TRUE(saved.Parse(bytes, test::Checked()));
     ASSERT_EQ(saved.NumRecords, 1);
@@ -408,9 +405,24 @@ TEST_F(MaterialsTabTest, SaveButtonsWriteTheirLibraryIntoTheWorkingDirectory) {
     EXPECT_EQ(bytes, BuildMatCompact(MothsRecords()));
 }
 
+// Alt+V presses the "Save" of the library in front, while the page is in front.
+TEST_F(MaterialsTabTest, AltVSavesTheLibraryInFront) {
+    Start();
+    FXEvent key;
+    key.code = KEY_v;
+    key.state = ALTMASK;
+    SwitchTab(1);
+    Window->getAccelTable()->handle(Window, FXSEL(SEL_KEYPRESS, 0), &key);
+    EXPECT_FALSE(std::filesystem::exists(Path("MOTHS.MAT"))) << "the 3d view is in front";
+    Window->TabBook()->setCurrent(2);
+    Window->getAccelTable()->handle(Window, FXSEL(SEL_KEYPRESS, 0), &key);
+    EXPECT_TRUE(std::filesystem::exists(Path("MOTHS.MAT")));
+    EXPECT_FALSE(std::filesystem::exists(Path("DOWNTOWN.MAT")));
+}
+
 TEST_F(MaterialsTabTest, FailedSaveTellsTheUserAndLeavesEverythingIntact) {
     Start();
-    Field(kColour, "21", true);
+    Field(Row::Colour, "21", true);
     // A directory in the place of the file: the finished file cannot be renamed over it.
     ASSERT_TRUE(std::filesystem::create_directory(Path("DOWNTOWN.MAT")));
     WriteText("DOWNTOWN.MAT/keep.txt", "kept");
@@ -424,7 +436,7 @@ TEST_F(MaterialsTabTest, FailedSaveTellsTheUserAndLeavesEverythingIntact) {
     EXPECT_EQ(ReadText("DOWNTOWN.MAT/keep.txt"), "kept");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(WorkDir), {}), before);  // nothing left beside it
     EXPECT_EQ(Record(0, 0).Colour, 21);  // the edit is still there to save elsewhere or again
-    EXPECT_EQ(Field(kColour), "21");
+    EXPECT_EQ(Field(Row::Colour), "21");
 }
 
 TEST_F(MaterialsTabTest, ReloadingShowsTheCurrentRecordOfTheCurrentTab) {
@@ -434,15 +446,15 @@ TEST_F(MaterialsTabTest, ReloadingShowsTheCurrentRecordOfTheCurrentTab) {
     // A loose MOTHS.MAT in the working directory takes precedence over the archive at the reload.
     WriteFile("MOTHS.MAT", BuildMatCompact({Material("ROTOR", 50), Material("TAIL", 51)}));
     ChooseFile(Path("HardUp.RES"));
-    Command(GLTestWindow::ID_SET_HARDUP_RES, Window->SetHardUpButton);
+    Command(GLTestWindow::ID_SET_HARDUP_RES, Button(GLTestWindow::ID_SET_HARDUP_RES));
 
-    EXPECT_EQ(Window->LibraryTabBook->getCurrent(), 1);
-    EXPECT_STREQ(Window->LibraryLists[1]->getItemText(0).text(), "ROTOR          ");
-    EXPECT_EQ(Window->LibraryLists[1]->getCurrentItem(), 0);
-    EXPECT_EQ(Field(kName), "ROTOR          ");
-    EXPECT_EQ(Field(kColour), "50");
+    EXPECT_EQ(Mats()->LibraryTabBook()->getCurrent(), 1);
+    EXPECT_STREQ(Mats()->LibraryList(1)->getItemText(0).text(), "ROTOR          ");
+    EXPECT_EQ(Mats()->LibraryList(1)->getCurrentItem(), 0);
+    EXPECT_EQ(Field(Row::Name), "ROTOR          ");
+    EXPECT_EQ(Field(Row::Colour), "50");
 
-    Field(kUnknown3, "4", true);
+    Field(Row::Unknown3, "4", true);
     EXPECT_EQ(Record(1, 0).Unknown3, 4);
     EXPECT_EQ(Record(0, 0).Unknown3, 0);
 }
@@ -450,10 +462,10 @@ TEST_F(MaterialsTabTest, ReloadingShowsTheCurrentRecordOfTheCurrentTab) {
 TEST_F(MaterialsTabTest, SavedLibraryIsTheOneLoadedAtTheNextStart) {
     Start();
     ClickRecord(0, 1);
-    Field(kName, "IRON", true);
-    Field(kColour, "99");
-    MoveSlider(kTransparencySlider, 33);
-    Field(kPadding4, "8", true);
+    Field(Row::Name, "IRON", true);
+    Field(Row::Colour, "99");
+    MoveSlider(Row::Transparency, 33);
+    Field(Row::Padding4, "8", true);
     PressSave(0);
     ASSERT_TRUE(Messages.empty());
 
@@ -472,15 +484,15 @@ TEST_F(MaterialsTabTest, SavedLibraryIsTheOneLoadedAtTheNextStart) {
 
     CloseWindow();
     OpenWindow();
-    ASSERT_TRUE(Window->MaterialsTab->isEnabled());
-    EXPECT_STREQ(Window->LibraryLists[0]->getItemText(1).text(), "IRON           ");
-    MatMaterial& iron = Record(0, 1);
+    ASSERT_TRUE(Mats()->TabItem()->isEnabled());
+    EXPECT_STREQ(Mats()->LibraryList(0)->getItemText(1).text(), "IRON           ");
+    const MatMaterial& iron = Record(0, 1);
     EXPECT_STREQ(iron.Name, "IRON           ");
     EXPECT_EQ(iron.Colour, 99);
     EXPECT_EQ(iron.Transparency, 33);
     EXPECT_EQ(iron.Padding4, 8);
     EXPECT_EQ(iron.Unknown, 3);
-    EXPECT_EQ(Window->Resources.MothsLibrary.NumRecords, 2);  // the other libraries still from the archive
+    EXPECT_EQ(Resources().MothsLibrary.NumRecords, 2);  // the other libraries still from the archive
 }
 
 }  // namespace moldrake::testing

@@ -173,8 +173,12 @@ protected:
             if (w->isMemberOf(FXMETACLASS(T)) && Reachable(w)) found.push_back(static_cast<T*>(w));
         return found;
     }
-    // Widgets that talk to the window (or to nobody); "&Exit" talks to the application.
-    bool OursToPress(FXWindow* w) const { return w->getTarget() == nullptr || w->getTarget() == Window; }
+    // Widgets that talk to the window or one of its pages (or to nobody); the recent files' menu
+    // entries talk to the toolkit's list of recent files.
+    bool OursToPress(FXWindow* w) {
+        FXObject* target = w->getTarget();
+        return target == nullptr || target == Window || target == View() || target == Info() || target == Mats();
+    }
 
     long Notify(FXWindow* w, FXuint type, void* data) {
         if (!w->getTarget()) return 0;
@@ -251,11 +255,12 @@ protected:
         if (std::find(list.begin(), list.end(), path) == list.end()) list.push_back(path);
     }
 
-    // Queues a random answer for the modal dialog the command `id` runs; false for commands that run none.
-    bool AnswerModalDialog(FXSelector id) {
-        if (id != GLTestWindow::ID_MATERIAL_REPLACE && id != GLTestWindow::ID_MATERIAL_ADD &&
-            id != GLTestWindow::ID_PICK_COLOUR)
-            return false;
+    // Queues a random answer for the modal dialog the command `id` to `target` runs; false for
+    // commands that run none.
+    bool AnswerModalDialog(FXObject* target, FXSelector id) {
+        const bool selector = target == Info() && (id == FileInfoPanel::ID_MATERIAL_REPLACE || id == FileInfoPanel::ID_MATERIAL_ADD);
+        const bool colour = target == Mats() && id == MaterialsPanel::ID_PICK_COLOUR;
+        if (!selector && !colour) return false;
         ++Count.Modals;
         const uint64_t choice = Rng();
         AnswerModal([choice](FXDialogBox& box) -> FXuint {
@@ -292,24 +297,24 @@ protected:
     void PressButton(FXWindow* button) {
         if (!OursToPress(button)) return;
         const FXSelector id = button->getSelector();
-        if (button->getTarget() == Window) {
-            AnswerFileDialog(id);
-            AnswerModalDialog(id);
-            if (id >= GLTestWindow::ID_LIBRARY_SAVE_DOWNTOWN && id <= GLTestWindow::ID_LIBRARY_SAVE_MOTHS2) ++Count.LibrarySaves;
-        }
+        FXObject* target = button->getTarget();
+        if (target == Window) AnswerFileDialog(id);
+        AnswerModalDialog(target, id);
+        if (target == Mats() && id >= MaterialsPanel::ID_LIBRARY_SAVE_DOWNTOWN && id <= MaterialsPanel::ID_LIBRARY_SAVE_MOTHS2)
+            ++Count.LibrarySaves;
         ++Count.Buttons;
         Trace("press", button);
         Notify(button, SEL_COMMAND, (void*)(FXuval)1);
         // A spin runs on the clock; to keep a run replayable from its seed the monkey gives it a
         // number of ticks itself and stops it again within the same action.
-        if (button->getTarget() == Window && (id == GLTestWindow::ID_SPIN || id == GLTestWindow::ID_SPIN_IDLE) &&
-            Window->Spinning) {
+        if (target == View() && (id == ViewPanel::ID_SPIN || id == ViewPanel::ID_SPIN_IDLE) &&
+            View()->Spinning()) {
             for (size_t tick = Pick(30); tick > 0; --tick) {
-                if (id == GLTestWindow::ID_SPIN) Send(nullptr, SEL_TIMEOUT, GLTestWindow::ID_SPIN_TIMER);
-                else Send(nullptr, SEL_CHORE, GLTestWindow::ID_SPIN_CHORE);
+                if (id == ViewPanel::ID_SPIN) SendTo(View(), nullptr, SEL_TIMEOUT, ViewPanel::ID_SPIN_TIMER);
+                else SendTo(View(), nullptr, SEL_CHORE, ViewPanel::ID_SPIN_CHORE);
             }
             ++Count.Spins;
-            Command(GLTestWindow::ID_STOP);
+            CommandTo(View(), ViewPanel::ID_STOP);
         }
     }
 
@@ -325,7 +330,7 @@ protected:
         case 5: case 6: {  // the commands that take files, which matter most
             const FXSelector ids[] = {GLTestWindow::ID_LOAD_SHP, GLTestWindow::ID_LOAD_OBJ, GLTestWindow::ID_SAVE_SHP,
                                       GLTestWindow::ID_SAVE_OBJ};
-            FXButton* buttons[] = {Window->LoadShpButton, Window->LoadObjButton, Window->SaveShpButton, Window->SaveObjButton};
+            FXButton* buttons[] = {Button(GLTestWindow::ID_LOAD_SHP), Button(GLTestWindow::ID_LOAD_OBJ), Button(GLTestWindow::ID_SAVE_SHP), Button(GLTestWindow::ID_SAVE_OBJ)};
             const size_t k = Chance(60) ? Pick(2) : Pick(4);
             if (Reachable(buttons[k]) && buttons[k]->getSelector() == ids[k]) PressButton(buttons[k]);
             break;
@@ -413,7 +418,7 @@ TEST_F(MonkeyTest, ThousandsOfRandomActionsLeaveAWindowWhoseModelStillSavesAndLo
     if (HasFatalFailure()) return;
     OpenWindow();
     CollectWidgets(Window);
-    ASSERT_TRUE(Window->LoadShpButton->isEnabled());  // the demo archives opened at start
+    ASSERT_TRUE(Button(GLTestWindow::ID_LOAD_SHP)->isEnabled());  // the demo archives opened at start
 
     const auto start = std::chrono::steady_clock::now();
     for (uint64_t i = 0; i < actions && !HasFailure(); ++i) Step();
@@ -421,24 +426,24 @@ TEST_F(MonkeyTest, ThousandsOfRandomActionsLeaveAWindowWhoseModelStillSavesAndLo
     Count.Messages = int(Messages.size());
 
     // No spin is left running (the monkey stops each one); the model must save and load back.
-    EXPECT_FALSE(Window->Spinning);
+    EXPECT_FALSE(View()->Spinning());
     const size_t messagesBefore = Messages.size();
     ChooseFile(Path("final.shp"));
-    Command(GLTestWindow::ID_SAVE_SHP, Window->SaveShpButton);
+    Command(GLTestWindow::ID_SAVE_SHP, Button(GLTestWindow::ID_SAVE_SHP));
     EXPECT_EQ(Messages.size(), messagesBefore) << Messages.back();
     ShpModel saved;
     ASSERT_TRUE(saved.Load(Path("final.shp"))) << saved.ShpLoadError;
-    EXPECT_EQ(saved.NumSurfaces, Window->Model.NumSurfaces);
-    EXPECT_EQ(saved.NumVertices, Window->Model.NumVertices);
-    EXPECT_EQ(saved.NumMaterials, Window->Model.NumMaterials);
+    EXPECT_EQ(saved.NumSurfaces, Model().NumSurfaces);
+    EXPECT_EQ(saved.NumVertices, Model().NumVertices);
+    EXPECT_EQ(saved.NumMaterials, Model().NumMaterials);
     // And the window loads it again (the button is enabled: the libraries were loaded at start).
-    const uint16_t surfaces = Window->Model.NumSurfaces;
+    const uint16_t surfaces = Model().NumSurfaces;
     ChooseFile(Path("final.shp"));
-    Command(GLTestWindow::ID_LOAD_SHP, Window->LoadShpButton);
-    EXPECT_EQ(Window->Model.NumSurfaces, surfaces);
+    Command(GLTestWindow::ID_LOAD_SHP, Button(GLTestWindow::ID_LOAD_SHP));
+    EXPECT_EQ(Model().NumSurfaces, surfaces);
     Bytes again;
     ASSERT_TRUE(ReadWholeFile(Path("final.shp"), again));
-    Bytes resaved = Window->Model.SaveToBytes();
+    Bytes resaved = ModelBytes();
     // Bytes 56 to 59 hold the load marker: 0 in a model built by "Load Obj", -1 once it has been
     // loaded from a file. Everything else must come back byte for byte.
     ASSERT_EQ(resaved.size(), again.size());

@@ -17,15 +17,15 @@ std::vector<std::string> ListItems(const FXList* list) {
 }
 
 // What the "&File Information" tab shows, for before/after comparisons.
-std::vector<std::string> PanelTexts(GLTestWindow* w) {
+std::vector<std::string> PanelTexts(const FileInfoPanel* info) {
     std::vector<std::string> texts;
-    for (FXLabel* label : w->HeaderLabels) texts.push_back(Label(label));
-    texts.push_back(Label(w->VertexCountLabel));
-    texts.push_back(Label(w->VertexCoordsLabel));
-    texts.push_back(Label(w->SurfaceCountLabel));
-    texts.push_back(w->SurfaceIndexField->getText().text());
-    for (const std::string& item : ListItems(w->MaterialList)) texts.push_back(item);
-    for (const std::string& item : ListItems(w->SurfaceIndicesList)) texts.push_back(item);
+    for (int i = 0; i < 10; ++i) texts.push_back(Label(info->HeaderLabel(i)));
+    texts.push_back(Label(info->VertexCountLabel()));
+    texts.push_back(Label(info->VertexCoordsLabel()));
+    texts.push_back(Label(info->SurfaceCountLabel()));
+    texts.push_back(info->SurfaceIndexField()->getText().text());
+    for (const std::string& item : ListItems(info->MaterialList())) texts.push_back(item);
+    for (const std::string& item : ListItems(info->SurfaceIndicesList())) texts.push_back(item);
     return texts;
 }
 
@@ -38,8 +38,8 @@ class ObjCommandsTest : public GuiTest {};
 TEST_F(ObjCommandsTest, LoadObjConvertsWithTheScaleAndRefreshesThePanels) {
     OpenWindow();
     WriteText("ship.obj", kGoodObj);
-    const std::string folder = Window->ModelFolder;
-    Window->ScaleField->setText("50");
+    const std::string folder = Window->ModelFolder();
+    Settings()->ScaleField()->setText("50");
     ChooseFile(Path("ship.obj"));
     EXPECT_EQ(Command(GLTestWindow::ID_LOAD_OBJ), 1);
 
@@ -48,10 +48,10 @@ TEST_F(ObjCommandsTest, LoadObjConvertsWithTheScaleAndRefreshesThePanels) {
     EXPECT_EQ(FileDialogs[0].Patterns, "*.OBJ\nAll Files(*)");
     EXPECT_TRUE(FileDialogs[0].ExistingOnly);
     EXPECT_EQ(FileDialogs[0].StartFolder, folder);
-    EXPECT_EQ(Window->ModelFolder, folder);
+    EXPECT_EQ(Window->ModelFolder(), folder);
     EXPECT_TRUE(Messages.empty());
 
-    const ShpModel& m = Window->Model;
+    const ShpModel& m = Model();
     EXPECT_EQ(m.Header.Version, 16);
     ASSERT_EQ(m.NumVertices, 3);
     EXPECT_EQ(m.Vertex(0)[0], 50);
@@ -62,9 +62,9 @@ TEST_F(ObjCommandsTest, LoadObjConvertsWithTheScaleAndRefreshesThePanels) {
     ASSERT_EQ(m.NumMaterials, 1);
     EXPECT_EQ(m.Materials[0].NameText(), "DARK STEEL     ");
 
-    EXPECT_TRUE(Window->FileInfoTab->isEnabled());
-    EXPECT_EQ(Label(Window->HeaderLabels[0]), "Version: 16");
-    EXPECT_EQ(ListItems(Window->MaterialList).size(), 1u);
+    EXPECT_TRUE(Info()->TabItem()->isEnabled());
+    EXPECT_EQ(Label(Info()->HeaderLabel(0)), "Version: 16");
+    EXPECT_EQ(ListItems(Info()->MaterialList()).size(), 1u);
     EXPECT_EQ(ReadText("temp.obj"),
               "mtllib \no \nv 1 2 3\nv 0 0 0\nv 2 0 0\n\nvt 0.5 0.25\n\nvn 0 1 0\n\n"
               "g Hull\nusemtl DARK-STEEL\nf 1/1/1 2/1/1 3/1/1 \n");
@@ -75,9 +75,9 @@ TEST_F(ObjCommandsTest, RefusedFileLeavesModelAndPanelsAndSaysWhy) {
     WriteText("ship.obj", kGoodObj);
     ChooseFile(Path("ship.obj"));
     Command(GLTestWindow::ID_LOAD_OBJ);
-    ASSERT_EQ(Window->Model.NumVertices, 3);
-    const std::vector<std::string> panelsBefore = PanelTexts(Window);
-    const std::vector<int16_t> verticesBefore = Window->Model.Vertices;
+    ASSERT_EQ(Model().NumVertices, 3);
+    const std::vector<std::string> panelsBefore = PanelTexts(Info());
+    const std::vector<int16_t> verticesBefore = Model().Vertices;
 
     WriteText("broken.obj", "v 0 0 0\nv 1 0 0\n# two positions only\nf 1 2 3\n");
     ChooseFile(Path("broken.obj"));
@@ -89,19 +89,19 @@ TEST_F(ObjCommandsTest, RefusedFileLeavesModelAndPanelsAndSaysWhy) {
     EXPECT_NE(Messages[0].find("line 4, corner 3: position index 3 names no position; the file has 2"),
               std::string::npos)
         << Messages[0];
-    EXPECT_EQ(Window->Model.Vertices, verticesBefore);
-    EXPECT_EQ(Window->Model.NumSurfaces, 1);
-    EXPECT_EQ(PanelTexts(Window), panelsBefore);
+    EXPECT_EQ(Model().Vertices, verticesBefore);
+    EXPECT_EQ(Model().NumSurfaces, 1);
+    EXPECT_EQ(PanelTexts(Info()), panelsBefore);
     // temp.obj holds what was read, refused or not.
     EXPECT_NE(ReadText("temp.obj").find("f 1 2 3 \n"), std::string::npos);
 
     // A bad "Scale: " is refused the same way.
-    Window->ScaleField->setText("none");
+    Settings()->ScaleField()->setText("none");
     ChooseFile(Path("ship.obj"));
     Command(GLTestWindow::ID_LOAD_OBJ);
     ASSERT_EQ(Messages.size(), 2u);
     EXPECT_NE(Messages[1].find("\"Scale: \" value \"none\" is not a number"), std::string::npos) << Messages[1];
-    EXPECT_EQ(Window->Model.Vertices, verticesBefore);
+    EXPECT_EQ(Model().Vertices, verticesBefore);
 }
 
 // Blender's default export of a cube whose faces use two materials, one with a long name, and
@@ -117,14 +117,14 @@ const char kBlenderObj[] =
 
 TEST_F(ObjCommandsTest, LoadObjReadsWhatBlenderWritesAndSaysWhatItChanged) {
     OpenWindow();
-    EXPECT_EQ(std::string(Window->NarrowObjCheck->getText().text()), "Read OBJ as the narrow dialect");
-    EXPECT_FALSE(Window->NarrowObjCheck->getCheck());
-    EXPECT_EQ(Window->NarrowObjCheck->getParent()->getParent()->getParent(), Window->SettingsTab->getNext());
+    EXPECT_EQ(std::string(Settings()->NarrowObjCheck()->getText().text()), "Read OBJ as the narrow dialect");
+    EXPECT_FALSE(Settings()->NarrowObjCheck()->getCheck());
+    EXPECT_EQ(Settings()->NarrowObjCheck()->getParent()->getParent()->getParent(), Settings()->TabItem()->getNext());
     WriteText("cube.obj", kBlenderObj);
     ChooseFile(Path("cube.obj"));
     Command(GLTestWindow::ID_LOAD_OBJ);
 
-    const ShpModel& m = Window->Model;
+    const ShpModel& m = Model();
     ASSERT_EQ(m.NumMaterials, 2);
     EXPECT_EQ(m.Materials[1].NameText(), "Spaceship_Hull_");
     ASSERT_EQ(m.NumSurfaces, 4);
@@ -137,17 +137,17 @@ TEST_F(ObjCommandsTest, LoadObjReadsWhatBlenderWritesAndSaysWhatItChanged) {
                                "- 1 face with more than 8 corners was split into 2 surfaces (line 28).\n"
                                "- 1 material name longer than 15 characters was cut: Spaceship_Hull_Light -> "
                                "Spaceship_Hull_.");
-    EXPECT_EQ(ListItems(Window->MaterialList).size(), 2u);
+    EXPECT_EQ(ListItems(Info()->MaterialList()).size(), 2u);
 
     // The narrow dialect tells the faces apart by their slashes: these are refused, as they
     // always were, and the model stays.
-    Window->NarrowObjCheck->setCheck(TRUE);
+    Settings()->NarrowObjCheck()->setCheck(TRUE);
     ChooseFile(Path("cube.obj"));
     Command(GLTestWindow::ID_LOAD_OBJ);
     ASSERT_EQ(Messages.size(), 2u);
     EXPECT_NE(Messages[1].find("was not converted"), std::string::npos) << Messages[1];
     EXPECT_EQ(MessageKinds, (std::vector<MessageKind>{MessageKind::Remark, MessageKind::Failure}));
-    EXPECT_EQ(Window->Model.NumSurfaces, 4);
+    EXPECT_EQ(Model().NumSurfaces, 4);
 }
 
 TEST_F(ObjCommandsTest, CancelChangesNothingAndAnUnreadableFileGivesAnEmptyModel) {
@@ -155,14 +155,14 @@ TEST_F(ObjCommandsTest, CancelChangesNothingAndAnUnreadableFileGivesAnEmptyModel
     CancelFileDialog();
     Command(GLTestWindow::ID_LOAD_OBJ);
     EXPECT_FALSE(std::filesystem::exists(Path("temp.obj")));
-    EXPECT_FALSE(Window->FileInfoTab->isEnabled());
+    EXPECT_FALSE(Info()->TabItem()->isEnabled());
 
     ChooseFile(Path("does-not-exist.obj"));
     Command(GLTestWindow::ID_LOAD_OBJ);
     EXPECT_TRUE(Messages.empty());
-    EXPECT_EQ(Window->Model.Header.Version, 16);
-    EXPECT_EQ(Window->Model.NumVertices, 0);
-    EXPECT_TRUE(Window->FileInfoTab->isEnabled());
+    EXPECT_EQ(Model().Header.Version, 16);
+    EXPECT_EQ(Model().NumVertices, 0);
+    EXPECT_TRUE(Info()->TabItem()->isEnabled());
     EXPECT_EQ(ReadText("temp.obj"), "mtllib \no \n\n\n\n");
 }
 
@@ -192,13 +192,13 @@ ShpModel SmallModel() {
 
 TEST_F(ObjCommandsTest, SaveObjWritesTheFilesAndTakesTheBoundingBoxFromThePanel) {
     OpenWindow();
-    Window->Model = SmallModel();
-    Window->Resources.MothsLibrary.Records = {MakeMatMaterial("HULL", 0, "HULL.SPR")};
-    Window->Resources.MothsLibrary.NumRecords = 1;
+    Show(SmallModel());
+    Resources().MothsLibrary.Records = {MakeMatMaterial("HULL", 0, "HULL.SPR")};
+    Resources().MothsLibrary.NumRecords = 1;
     std::filesystem::create_directory(Path("out"));
-    Window->BoundsMinFields[0]->setText("-7");
-    Window->ConvertSprsCheck->setCheck(TRUE);  // HULL.SPR exists nowhere: reported
-    const std::string folderBefore = Window->ModelFolder;
+    Info()->BoundsMinField(0)->setText("-7");
+    Settings()->ConvertSprsCheck()->setCheck(TRUE);  // HULL.SPR exists nowhere: reported
+    const std::string folderBefore = Window->ModelFolder();
     ChooseFile(Path("out/ship.obj"));
     EXPECT_EQ(Command(GLTestWindow::ID_SAVE_OBJ), 1);
 
@@ -207,8 +207,8 @@ TEST_F(ObjCommandsTest, SaveObjWritesTheFilesAndTakesTheBoundingBoxFromThePanel)
     EXPECT_EQ(FileDialogs[0].Patterns, "*.OBJ\nAll Files(*)");
     EXPECT_FALSE(FileDialogs[0].ExistingOnly);
     EXPECT_EQ(FileDialogs[0].StartFolder, folderBefore);
-    EXPECT_EQ(Window->ModelFolder, Path("out"));
-    EXPECT_EQ(Window->Model.Header.BoundingBoxMin[0], -7);
+    EXPECT_EQ(Window->ModelFolder(), Path("out"));
+    EXPECT_EQ(Model().Header.BoundingBoxMin[0], -7);
 
     const std::string obj = ReadText("out/ship.obj");
     std::istringstream lines(obj);
@@ -228,8 +228,8 @@ TEST_F(ObjCommandsTest, SaveObjWritesTheFilesAndTakesTheBoundingBoxFromThePanel)
 
 TEST_F(ObjCommandsTest, SaveObjReportsABadScaleAndAFileThatCannotBeWritten) {
     OpenWindow();
-    Window->Model = SmallModel();
-    Window->ScaleField->setText("0");
+    Show(SmallModel());
+    Settings()->ScaleField()->setText("0");
     ChooseFile(Path("a.obj"));
     Command(GLTestWindow::ID_SAVE_OBJ);
     ASSERT_EQ(Messages.size(), 1u);
@@ -237,7 +237,7 @@ TEST_F(ObjCommandsTest, SaveObjReportsABadScaleAndAFileThatCannotBeWritten) {
     EXPECT_FALSE(std::filesystem::exists(Path("a.obj")));
     EXPECT_FALSE(std::filesystem::exists(Path("a.obj.mtl")));
 
-    Window->ScaleField->setText("100");
+    Settings()->ScaleField()->setText("100");
     ChooseFile(Path("missing/b.obj"));
     Command(GLTestWindow::ID_SAVE_OBJ);
     ASSERT_EQ(Messages.size(), 2u);

@@ -24,17 +24,17 @@ TEST_F(RenderMatchTest, OffscreenFrameEqualsTheWindowsFrameForEveryDemoModel) {
         SCOPED_TRACE(name);
         ChooseFile(Path(name));
         Command(GLTestWindow::ID_LOAD_SHP);
-        ASSERT_EQ(Window->Model.FileName.find(name) != std::string::npos, true) << Window->Model.FileName;
+        ASSERT_EQ(Model().FileName.find(name) != std::string::npos, true) << Model().FileName;
         // A view other than the start: turned, nearer, with the box.
-        Window->PitchSlider->setValue(2500);
-        Window->YawSlider->setValue(-4000);
-        Window->ZoomSlider->setValue(1200);
-        Window->ShowBoundsCheck->setCheck(true);
+        View()->PitchSlider()->setValue(2500);
+        View()->YawSlider()->setValue(-4000);
+        View()->ZoomSlider()->setValue(1200);
+        View()->ShowBoundsCheck()->setCheck(true);
         CanvasImage shown = Draw(true);
 
         std::vector<uint8_t> offscreen;
         std::string error;
-        ASSERT_TRUE(RenderModelImage(Window->Model, Window->Resources, Window->CurrentViewParams(), offscreen, &error))
+        ASSERT_TRUE(RenderModelImage(Model(), Resources(), View()->CurrentViewParams(), offscreen, &error))
             << error;
         ASSERT_EQ(offscreen.size(), shown.Pixels.size());
         size_t differing = 0, drawn = 0;

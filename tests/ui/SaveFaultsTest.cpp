@@ -33,25 +33,25 @@ protected:
 
     void SaveShp(const std::string& name) {
         ChooseFile(Path(name));
-        Command(GLTestWindow::ID_SAVE_SHP, Window->SaveShpButton);
+        Command(GLTestWindow::ID_SAVE_SHP, Button(GLTestWindow::ID_SAVE_SHP));
     }
     void SaveObj(const std::string& name) {
         ChooseFile(Path(name));
-        Command(GLTestWindow::ID_SAVE_OBJ, Window->SaveObjButton);
+        Command(GLTestWindow::ID_SAVE_OBJ, Button(GLTestWindow::ID_SAVE_OBJ));
     }
     void SaveDowntown() {
-        Command(GLTestWindow::ID_LIBRARY_SAVE_DOWNTOWN, Window->LibrarySaveButtons[0]);
+        CommandTo(Mats(), MaterialsPanel::ID_LIBRARY_SAVE_DOWNTOWN, Mats()->LibrarySaveButton(0));
     }
 };
 
 TEST_F(SaveFaultsTest, EverySaveOnAFullDiskKeepsTheOldFilesAndTellsTheUser) {
     ASSERT_TRUE(WriteDemoData(WorkDir, test::Checked()));
     OpenWindow();
-    ASSERT_TRUE(Window->LoadShpButton->isEnabled());
+    ASSERT_TRUE(Button(GLTestWindow::ID_LOAD_SHP)->isEnabled());
     ChooseFile(Path("DEMOSHIP.SHP"));
-    Command(GLTestWindow::ID_LOAD_SHP, Window->LoadShpButton);
-    ASSERT_GT(Window->Model.NumSurfaces, 0);
-    Window->ConvertSprsCheck->setCheck(TRUE);
+    Command(GLTestWindow::ID_LOAD_SHP, Button(GLTestWindow::ID_LOAD_SHP));
+    ASSERT_GT(Model().NumSurfaces, 0);
+    Settings()->ConvertSprsCheck()->setCheck(TRUE);
 
     // An earlier export, save and library: their files are what must survive.
     std::filesystem::create_directory(Path("out"));
@@ -96,8 +96,8 @@ TEST_F(SaveFaultsTest, EverySaveOnAFullDiskKeepsTheOldFilesAndTellsTheUser) {
     for (const std::string& name : written) EXPECT_NE(after.at(name), before.at(name)) << name;
     ShpModel saved;
     ASSERT_TRUE(saved.Load(Path("out/ship.shp")));
-    EXPECT_EQ(saved.NumSurfaces, Window->Model.NumSurfaces);
-    EXPECT_EQ(saved.NumVertices, Window->Model.NumVertices);
+    EXPECT_EQ(saved.NumSurfaces, Model().NumSurfaces);
+    EXPECT_EQ(saved.NumVertices, Model().NumVertices);
 }
 
 TEST_F(SaveFaultsTest, TheArchivePathFileAtExitFailsSilentlyAndKeepsItsOldContent) {
@@ -107,8 +107,8 @@ TEST_F(SaveFaultsTest, TheArchivePathFileAtExitFailsSilentlyAndKeepsItsOldConten
     ASSERT_GT(old.size(), kLimit);
     OpenWindow();
     ChooseFile(Path("HardUp2.RES"));
-    Command(GLTestWindow::ID_SET_HARDUP_RES, Window->SetHardUpButton);
-    ASSERT_EQ(Window->HardUpResPath, Path("HardUp2.RES"));
+    Command(GLTestWindow::ID_SET_HARDUP_RES, Button(GLTestWindow::ID_SET_HARDUP_RES));
+    ASSERT_EQ(Window->HardUpResPath(), Path("HardUp2.RES"));
     {
         test::FileSizeLimit full(kLimit);
         ASSERT_TRUE(full.Active);

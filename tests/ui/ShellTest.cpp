@@ -54,11 +54,11 @@ using ShellTest = GuiTest;
 
 TEST_F(ShellTest, WithoutSettingsBothArchiveButtonsAreRedAndLoadingIsDisabled) {
     OpenWindow();
-    EXPECT_TRUE(IsRed(Window->SetHardWarButton));
-    EXPECT_TRUE(IsRed(Window->SetHardUpButton));
-    EXPECT_FALSE(Window->LoadShpButton->isEnabled());
-    EXPECT_FALSE(Window->MaterialsTab->isEnabled());
-    EXPECT_TRUE(Window->LoadObjButton->isEnabled());
+    EXPECT_TRUE(IsRed(Button(GLTestWindow::ID_SET_HARDWAR_RES)));
+    EXPECT_TRUE(IsRed(Button(GLTestWindow::ID_SET_HARDUP_RES)));
+    EXPECT_FALSE(Button(GLTestWindow::ID_LOAD_SHP)->isEnabled());
+    EXPECT_FALSE(Mats()->TabItem()->isEnabled());
+    EXPECT_TRUE(Button(GLTestWindow::ID_LOAD_OBJ)->isEnabled());
     CloseWindow();
     // Both (empty) lines are written back at exit.
     EXPECT_EQ(ReadText("settings.txt"), "\n\n");
@@ -68,39 +68,39 @@ TEST_F(ShellTest, WithValidArchivesTheLibrariesLoadAtStart) {
     WriteArchives(*this);
     WriteText("settings.txt", Path("HardWar.RES") + "\n" + Path("HardUp.RES") + "\n");
     OpenWindow();
-    EXPECT_FALSE(IsRed(Window->SetHardWarButton));
-    EXPECT_FALSE(IsRed(Window->SetHardUpButton));
-    EXPECT_TRUE(Window->LoadShpButton->isEnabled());
-    EXPECT_TRUE(Window->MaterialsTab->isEnabled());
-    EXPECT_FALSE(Window->FileInfoTab->isEnabled());
-    EXPECT_EQ(Window->Resources.MothsLibrary.NumRecords, 1);
-    EXPECT_EQ(Window->Resources.DowntownLibrary.NumRecords, 2);
-    EXPECT_EQ(Window->Resources.GamePalette.NumColours, 256);
+    EXPECT_FALSE(IsRed(Button(GLTestWindow::ID_SET_HARDWAR_RES)));
+    EXPECT_FALSE(IsRed(Button(GLTestWindow::ID_SET_HARDUP_RES)));
+    EXPECT_TRUE(Button(GLTestWindow::ID_LOAD_SHP)->isEnabled());
+    EXPECT_TRUE(Mats()->TabItem()->isEnabled());
+    EXPECT_FALSE(Info()->TabItem()->isEnabled());
+    EXPECT_EQ(Resources().MothsLibrary.NumRecords, 1);
+    EXPECT_EQ(Resources().DowntownLibrary.NumRecords, 2);
+    EXPECT_EQ(Resources().GamePalette.NumColours, 256);
 }
 
 TEST_F(ShellTest, TheSetCommandsChooseArchivesAndTheFileIsRewrittenAtExit) {
     WriteArchives(*this);
     OpenWindow();
     ChooseFile(Path("HardWar.RES"));
-    Command(GLTestWindow::ID_SET_HARDWAR_RES, Window->SetHardWarButton);
+    Command(GLTestWindow::ID_SET_HARDWAR_RES, Button(GLTestWindow::ID_SET_HARDWAR_RES));
     ASSERT_EQ(FileDialogs.size(), 1u);
     EXPECT_EQ(FileDialogs[0].Title, "Select HardWar.RES File");
     EXPECT_EQ(FileDialogs[0].Patterns, "*.RES\nAll Files(*)");
-    EXPECT_TRUE(IsBlack(Window->SetHardWarButton));
-    EXPECT_FALSE(Window->LoadShpButton->isEnabled());  // the second archive is still missing
+    EXPECT_TRUE(IsBlack(Button(GLTestWindow::ID_SET_HARDWAR_RES)));
+    EXPECT_FALSE(Button(GLTestWindow::ID_LOAD_SHP)->isEnabled());  // the second archive is still missing
 
     ChooseFile(Path("HardUp.RES"));
-    Command(GLTestWindow::ID_SET_HARDUP_RES, Window->SetHardUpButton);
+    Command(GLTestWindow::ID_SET_HARDUP_RES, Button(GLTestWindow::ID_SET_HARDUP_RES));
     EXPECT_EQ(FileDialogs[1].Title, "Select HardUp.RES File");
     EXPECT_EQ(FileDialogs[1].StartFolder, WorkDir);  // the folder of the archive chosen last
-    EXPECT_TRUE(IsBlack(Window->SetHardUpButton));
-    EXPECT_TRUE(Window->LoadShpButton->isEnabled());
-    EXPECT_TRUE(Window->MaterialsTab->isEnabled());
-    EXPECT_EQ(Window->Resources.MothsLibrary.NumRecords, 1);
+    EXPECT_TRUE(IsBlack(Button(GLTestWindow::ID_SET_HARDUP_RES)));
+    EXPECT_TRUE(Button(GLTestWindow::ID_LOAD_SHP)->isEnabled());
+    EXPECT_TRUE(Mats()->TabItem()->isEnabled());
+    EXPECT_EQ(Resources().MothsLibrary.NumRecords, 1);
 
     // A third choice preselects the path chosen before.
     CancelFileDialog();
-    Command(GLTestWindow::ID_SET_HARDWAR_RES, Window->SetHardWarButton);
+    Command(GLTestWindow::ID_SET_HARDWAR_RES, Button(GLTestWindow::ID_SET_HARDWAR_RES));
     EXPECT_EQ(FileDialogs[2].Preselect, Path("HardWar.RES"));
 
     CloseWindow();
@@ -111,9 +111,9 @@ TEST_F(ShellTest, ASetCommandOnAFileThatIsNoArchiveKeepsTheColourButThePath) {
     WriteText("not-an-archive.RES", "hello");
     OpenWindow();
     ChooseFile(Path("not-an-archive.RES"));
-    Command(GLTestWindow::ID_SET_HARDWAR_RES, Window->SetHardWarButton);
-    EXPECT_TRUE(IsRed(Window->SetHardWarButton));
-    EXPECT_EQ(Window->HardWarResPath, Path("not-an-archive.RES"));
+    Command(GLTestWindow::ID_SET_HARDWAR_RES, Button(GLTestWindow::ID_SET_HARDWAR_RES));
+    EXPECT_TRUE(IsRed(Button(GLTestWindow::ID_SET_HARDWAR_RES)));
+    EXPECT_EQ(Window->HardWarResPath(), Path("not-an-archive.RES"));
     CloseWindow();
     EXPECT_EQ(ReadText("settings.txt"), Path("not-an-archive.RES") + "\n\n");
 }
@@ -123,9 +123,9 @@ TEST_F(ShellTest, ASettingsFileOfOneLineOpensOnlyTheFirstArchive) {
     // The file exists under another letter case: it is read, and written back under that name.
     WriteText("Settings.txt", Path("HardWar.RES") + "\n");
     OpenWindow();
-    EXPECT_FALSE(IsRed(Window->SetHardWarButton));
-    EXPECT_TRUE(IsRed(Window->SetHardUpButton));
-    EXPECT_FALSE(Window->LoadShpButton->isEnabled());
+    EXPECT_FALSE(IsRed(Button(GLTestWindow::ID_SET_HARDWAR_RES)));
+    EXPECT_TRUE(IsRed(Button(GLTestWindow::ID_SET_HARDUP_RES)));
+    EXPECT_FALSE(Button(GLTestWindow::ID_LOAD_SHP)->isEnabled());
     CloseWindow();
     EXPECT_EQ(ReadText("Settings.txt"), Path("HardWar.RES") + "\n\n");
     EXPECT_FALSE(std::filesystem::exists(Path("settings.txt")) &&
@@ -140,36 +140,37 @@ TEST_F(ShellTest, LoadShpLoadsTheChosenFileAndABadFileChangesNothing) {
     OpenWindow();
 
     ChooseFile(Path("first.shp"));
-    Command(GLTestWindow::ID_LOAD_SHP, Window->LoadShpButton);
+    Command(GLTestWindow::ID_LOAD_SHP, Button(GLTestWindow::ID_LOAD_SHP));
     ASSERT_EQ(FileDialogs.size(), 1u);
     EXPECT_EQ(FileDialogs[0].Title, "Select SHP");
     EXPECT_EQ(FileDialogs[0].Patterns, "SHPFiles(*.SHP,*.WHP)\nAll Files(*)");
-    EXPECT_EQ(Window->Model.NumSurfaces, 1);
-    EXPECT_EQ(Window->Model.NumVertices, 3);
-    EXPECT_EQ(Window->Model.Header.Version, 16);
-    EXPECT_EQ(Window->ModelFolder, WorkDir);
-    EXPECT_TRUE(Window->FileInfoTab->isEnabled());
+    EXPECT_EQ(Model().NumSurfaces, 1);
+    EXPECT_EQ(Model().NumVertices, 3);
+    EXPECT_EQ(Model().Header.Version, 16);
+    EXPECT_EQ(Window->ModelFolder(), WorkDir);
+    EXPECT_TRUE(Info()->TabItem()->isEnabled());
 
     ChooseFile(Path("other/broken.shp"));
-    Command(GLTestWindow::ID_LOAD_SHP, Window->LoadShpButton);
-    EXPECT_EQ(Window->Model.NumSurfaces, 1);
-    EXPECT_EQ(Window->Model.NumVertices, 3);
-    EXPECT_EQ(Window->Model.Materials[0].NameText(), "HULL           ");
-    EXPECT_EQ(Window->ModelFolder, WorkDir);
+    Command(GLTestWindow::ID_LOAD_SHP, Button(GLTestWindow::ID_LOAD_SHP));
+    EXPECT_EQ(Model().NumSurfaces, 1);
+    EXPECT_EQ(Model().NumVertices, 3);
+    EXPECT_EQ(Model().Materials[0].NameText(), "HULL           ");
+    EXPECT_EQ(Window->ModelFolder(), WorkDir);
     // The user is told which file and why, as the command line's info says it.
     ASSERT_EQ(Messages.size(), 1u);
     EXPECT_EQ(Messages[0].rfind("Load SHP: " + Path("other/broken.shp") + " could not be loaded: ", 0), 0u)
         << Messages[0];
 
     CancelFileDialog();
-    Command(GLTestWindow::ID_LOAD_SHP, Window->LoadShpButton);
-    EXPECT_EQ(Window->Model.NumSurfaces, 1);
+    Command(GLTestWindow::ID_LOAD_SHP, Button(GLTestWindow::ID_LOAD_SHP));
+    EXPECT_EQ(Model().NumSurfaces, 1);
 }
 
 TEST_F(ShellTest, AFailedSaveKeepsTheOldFileAndTellsTheUser) {
     OpenWindow();
-    Window->Model = SmallModel(14);
-    ASSERT_TRUE(Window->Model.Save(Path("kept.shp"), test::Checked()));
+    ShpModel small = SmallModel(14);
+    ASSERT_TRUE(small.Save(Path("kept.shp"), test::Checked()));
+    Show(small);
     Bytes before;
     ASSERT_TRUE(ReadWholeFile(Path("kept.shp"), before));
 
@@ -177,7 +178,7 @@ TEST_F(ShellTest, AFailedSaveKeepsTheOldFileAndTellsTheUser) {
     FailNextWriteAfterBytes = 20;
     ChooseFile(Path("kept.shp"));
     Answer(true);  // replace it
-    Command(GLTestWindow::ID_SAVE_SHP, Window->SaveShpButton);
+    Command(GLTestWindow::ID_SAVE_SHP, Button(GLTestWindow::ID_SAVE_SHP));
     ASSERT_EQ(Questions.size(), 1u);
     ASSERT_EQ(Messages.size(), 1u);
     EXPECT_NE(Messages[0].find("could not be written"), std::string::npos);
@@ -187,7 +188,7 @@ TEST_F(ShellTest, AFailedSaveKeepsTheOldFileAndTellsTheUser) {
 
     // A folder that does not exist.
     ChooseFile(Path("missing/new.shp"));
-    Command(GLTestWindow::ID_SAVE_SHP, Window->SaveShpButton);
+    Command(GLTestWindow::ID_SAVE_SHP, Button(GLTestWindow::ID_SAVE_SHP));
     EXPECT_EQ(Messages.size(), 2u);
 
     // Nothing is left beside the target.
@@ -198,7 +199,7 @@ TEST_F(ShellTest, AFailedSaveKeepsTheOldFileAndTellsTheUser) {
 TEST_F(ShellTest, SaveShpWithNothingLoadedWritesTheEmptyModel) {
     OpenWindow();
     ChooseFile(Path("empty.shp"));
-    Command(GLTestWindow::ID_SAVE_SHP, Window->SaveShpButton);
+    Command(GLTestWindow::ID_SAVE_SHP, Button(GLTestWindow::ID_SAVE_SHP));
     EXPECT_TRUE(Messages.empty());
     ShpModel loaded;
     ASSERT_TRUE(loaded.Load(Path("empty.shp")));

@@ -6,14 +6,14 @@
 
 #include "common/FileUtil.h"
 #include "resources/DemoData.h"
+#include "ui/ColourSelectorDialog.h"
 #include "ui/FileInfoFixture.h"
 #include "ui/ViewTestFixture.h"
 
 namespace moldrake::testing {
 namespace {
 
-const int kNameRow = 0;
-const int kColourRow = 2;
+using Row = MaterialsPanel::Row;
 
 class UndoTest : public ViewTest {
 protected:
@@ -24,13 +24,13 @@ protected:
         ASSERT_TRUE(WriteDemoData(WorkDir, test::Checked()));
         OpenWindow();
         ChooseFile(Path("DEMOSHIP.SHP"));
-        Command(GLTestWindow::ID_LOAD_SHP, Window->LoadShpButton);
-        ASSERT_EQ(Window->ModelPath, Path("DEMOSHIP.SHP"));
-        Loaded = Window->Model.SaveToBytes();
+        Command(GLTestWindow::ID_LOAD_SHP, Button(GLTestWindow::ID_LOAD_SHP));
+        ASSERT_EQ(Doc().ModelPath(), Path("DEMOSHIP.SHP"));
+        Loaded = ModelBytes();
     }
 
-    void Undo() { Command(GLTestWindow::ID_UNDO, Window->UndoButton); }
-    void Redo() { Command(GLTestWindow::ID_REDO, Window->RedoButton); }
+    void Undo() { Command(GLTestWindow::ID_UNDO, Button(GLTestWindow::ID_UNDO)); }
+    void Redo() { Command(GLTestWindow::ID_REDO, Button(GLTestWindow::ID_REDO)); }
     std::string Title() const { return Window->getTitle().text(); }
     bool Starred() const { return Title().size() > 2 && Title().compare(Title().size() - 2, 2, " *") == 0; }
     // Chooses the material selector's entry `position` (a library record, not a header) with "OK".
@@ -43,8 +43,20 @@ protected:
         });
     }
     void SelectMaterialEntry(int position) {
-        Window->MaterialList->setCurrentItem(position);
-        Command(GLTestWindow::ID_INFO_LIST, Window->MaterialList);
+        Info()->MaterialList()->setCurrentItem(position);
+        CommandTo(Info(), FileInfoPanel::ID_INFO_LIST, Info()->MaterialList());
+    }
+
+    // Undoes every step; how many there were.
+    int UndoSteps() {
+        int steps = 0;
+        for (; Doc().CanUndo(); ++steps) Undo();
+        return steps;
+    }
+    std::vector<std::string> LibraryTabs() {
+        std::vector<std::string> texts;
+        for (int library = 0; library < 3; ++library) texts.push_back(Mats()->LibraryTab(library)->getText().text());
+        return texts;
     }
 
     Bytes Loaded;  // what the model saved as soon as it was loaded
@@ -58,135 +70,210 @@ TEST_F(UndoTest, EveryKindOfModelEditGoesBackAndForth) {
         std::function<void()> edit;
         std::function<void()> setup = [] {};
     } cases[] = {
-        {"ID", [&] { SelectMaterialEntry(1); Type(Window->MaterialIdField, "77", true); }},
-        {"Replace", [&] { SelectMaterialEntry(0); ChooseInSelector(2); Command(GLTestWindow::ID_MATERIAL_REPLACE); }},
-        {"Add", [&] { ChooseInSelector(1); Command(GLTestWindow::ID_MATERIAL_ADD); }},
-        {"Remove", [&] { SelectMaterialEntry(2); Command(GLTestWindow::ID_MATERIAL_REMOVE); }},
-        {"surface material", [&] { Type(Window->SurfaceIndexField, "3"); Type(Window->SurfaceMaterialField, "200"); }},
-        {"box field", [&] { Type(Window->BoundsMaxFields[1], "4321", true); }},
-        {"Calculate", [&] { Command(GLTestWindow::ID_CALCULATE); },
-         [&] { Window->Model.Header.BoundingBoxMin[0] = 5; }},  // a box the vertices do not give
+        {"ID", [&] { SelectMaterialEntry(1); Type(Info()->MaterialIdField(), "77", true); }},
+        {"Replace", [&] { SelectMaterialEntry(0); ChooseInSelector(2); CommandTo(Info(), FileInfoPanel::ID_MATERIAL_REPLACE); }},
+        {"Add", [&] { ChooseInSelector(1); CommandTo(Info(), FileInfoPanel::ID_MATERIAL_ADD); }},
+        {"Remove", [&] { SelectMaterialEntry(2); CommandTo(Info(), FileInfoPanel::ID_MATERIAL_REMOVE); }},
+        {"surface material", [&] { Type(Info()->SurfaceIndexField(), "3"); Type(Info()->SurfaceMaterialField(), "200"); }},
+        {"box field", [&] { Type(Info()->BoundsMaxField(1), "4321", true); }},
+        {"Calculate", [&] { CommandTo(Info(), FileInfoPanel::ID_CALCULATE); },
+         [&] {  // a box the vertices do not give
+             ShpModel boxed = Model();
+             boxed.Header.BoundingBoxMin[0] = 5;
+             Doc().ReplaceModel(boxed, Doc().ModelPath());
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_FALSE(Window->UndoList.canUndo());
+        ASSERT_FALSE(Doc().CanUndo());
         c.setup();
-        const Bytes before = Window->Model.SaveToBytes();
+        const Bytes before = ModelBytes();
         c.edit();
-        ASSERT_TRUE(Window->UndoList.canUndo());
-        const Bytes edited = Window->Model.SaveToBytes();
+        ASSERT_TRUE(Doc().CanUndo());
+        const Bytes edited = ModelBytes();
         EXPECT_NE(edited, before);
         EXPECT_TRUE(Starred()) << Title();
         Undo();
-        EXPECT_EQ(Window->Model.SaveToBytes(), before);
+        EXPECT_EQ(ModelBytes(), before);
         Redo();
-        EXPECT_EQ(Window->Model.SaveToBytes(), edited);
+        EXPECT_EQ(ModelBytes(), edited);
         Undo();
-        EXPECT_FALSE(Window->UndoList.canUndo());
+        EXPECT_FALSE(Doc().CanUndo());
         ChooseFile(Path("DEMOSHIP.SHP"));
-        Command(GLTestWindow::ID_LOAD_SHP, Window->LoadShpButton);  // a fresh model, no history
+        Command(GLTestWindow::ID_LOAD_SHP, Button(GLTestWindow::ID_LOAD_SHP));  // a fresh model, no history
     }
 }
 
 TEST_F(UndoTest, PanelsShowWhatUndoBroughtBack) {
     SelectMaterialEntry(2);
-    const std::string removed = Window->Model.Materials[2].NameText();
-    Command(GLTestWindow::ID_MATERIAL_REMOVE);
-    EXPECT_EQ(Items(Window->MaterialList).size(), size_t(Window->Model.NumMaterials));
+    const std::string removed = Model().Materials[2].NameText();
+    CommandTo(Info(), FileInfoPanel::ID_MATERIAL_REMOVE);
+    EXPECT_EQ(Items(Info()->MaterialList()).size(), size_t(Model().NumMaterials));
     Undo();
-    ASSERT_EQ(Items(Window->MaterialList).size(), size_t(Window->Model.NumMaterials));
-    EXPECT_EQ(Window->MaterialList->getItemText(2).text(), removed);
-    EXPECT_EQ(Window->MaterialList->getCurrentItem(), 2) << "the entry brought back is the one shown";
+    ASSERT_EQ(Items(Info()->MaterialList()).size(), size_t(Model().NumMaterials));
+    EXPECT_EQ(Info()->MaterialList()->getItemText(2).text(), removed);
+    EXPECT_EQ(Info()->MaterialList()->getCurrentItem(), 2) << "the entry brought back is the one shown";
 
-    Type(Window->BoundsMaxFields[0], "999", true);
+    Type(Info()->BoundsMaxField(0), "999", true);
     Undo();
-    EXPECT_EQ(Text(Window->BoundsMaxFields[0]), std::to_string(Window->Model.Header.BoundingBoxMax[0]));
+    EXPECT_EQ(Text(Info()->BoundsMaxField(0)), std::to_string(Model().Header.BoundingBoxMax[0]));
 }
 
 TEST_F(UndoTest, OneHistoryAcrossTabsAndLibraries) {
-    const Bytes library = Window->Resources.MothsLibrary.SaveToBytes();
+    const Bytes library = Resources().MothsLibrary.SaveToBytes();
     // A model edit on "File Information", then a library edit and a rename on "Materials".
-    Window->TabBook->setCurrent(1);
-    Type(Window->SurfaceIndexField, "0");
-    Type(Window->SurfaceMaterialField, "9");
-    Window->TabBook->setCurrent(2);
-    Window->LibraryTabBook->setCurrent(1);  // MOTHS.MAT
-    Window->LibraryLists[1]->setCurrentItem(0);
-    Command(GLTestWindow::ID_LIBRARY_LIST_MOTHS, Window->LibraryLists[1]);
-    Type(Window->MaterialFields[kColourRow], "250", true);
-    Type(Window->MaterialFields[kNameRow], "RENAMED", true);
-    EXPECT_EQ(Window->Resources.MothsLibrary.Records[0].NameText().substr(0, 7), "RENAMED");
-    EXPECT_TRUE(Window->LibraryModified[1]);
+    Window->TabBook()->setCurrent(1);
+    Type(Info()->SurfaceIndexField(), "0");
+    Type(Info()->SurfaceMaterialField(), "9");
+    Window->TabBook()->setCurrent(2);
+    Mats()->LibraryTabBook()->setCurrent(1);  // MOTHS.MAT
+    Mats()->LibraryList(1)->setCurrentItem(0);
+    CommandTo(Mats(), MaterialsPanel::ID_LIBRARY_LIST_MOTHS, Mats()->LibraryList(1));
+    Type(Mats()->Field(Row::Colour), "250", true);
+    Type(Mats()->Field(Row::Name), "RENAMED", true);
+    EXPECT_EQ(Resources().MothsLibrary.Records[0].NameText().substr(0, 7), "RENAMED");
+    EXPECT_TRUE(Doc().IsModified(1));
 
     // Undone from the 3d view, newest first.
-    Window->TabBook->setCurrent(0);
+    Window->TabBook()->setCurrent(0);
     Undo();
-    EXPECT_NE(Window->Resources.MothsLibrary.Records[0].NameText().substr(0, 7), "RENAMED");
-    EXPECT_EQ(Window->Resources.MothsLibrary.Records[0].Colour, 250);
+    EXPECT_NE(Resources().MothsLibrary.Records[0].NameText().substr(0, 7), "RENAMED");
+    EXPECT_EQ(Resources().MothsLibrary.Records[0].Colour, 250);
     Undo();
-    EXPECT_EQ(Window->Resources.MothsLibrary.SaveToBytes(), library);
-    EXPECT_FALSE(Window->LibraryModified[1]) << "back at the loaded library";
-    EXPECT_TRUE(Window->ModelModified);
+    EXPECT_EQ(Resources().MothsLibrary.SaveToBytes(), library);
+    EXPECT_FALSE(Doc().IsModified(1)) << "back at the loaded library";
+    EXPECT_TRUE(Doc().IsModified(DocumentFile::Model));
     Undo();
-    EXPECT_FALSE(Window->ModelModified);
-    EXPECT_EQ(Window->Model.SaveToBytes(), Loaded);
-    EXPECT_FALSE(Window->UndoList.canUndo());
+    EXPECT_FALSE(Doc().IsModified(DocumentFile::Model));
+    EXPECT_EQ(ModelBytes(), Loaded);
+    EXPECT_FALSE(Doc().CanUndo());
 }
 
 TEST_F(UndoTest, KeysAndButtonsFollowTheHistory) {
     Refresh();
-    EXPECT_FALSE(Window->UndoButton->isEnabled());
-    EXPECT_FALSE(Window->RedoButton->isEnabled());
-    Type(Window->BoundsMaxFields[2], "1234", true);
+    EXPECT_FALSE(Button(GLTestWindow::ID_UNDO)->isEnabled());
+    EXPECT_FALSE(Button(GLTestWindow::ID_REDO)->isEnabled());
+    Type(Info()->BoundsMaxField(2), "1234", true);
     Refresh();
-    EXPECT_TRUE(Window->UndoButton->isEnabled());
+    EXPECT_TRUE(Button(GLTestWindow::ID_UNDO)->isEnabled());
 
     FXEvent key;
     key.code = KEY_z;
     key.state = CONTROLMASK;
     Window->getAccelTable()->handle(Window, FXSEL(SEL_KEYPRESS, 0), &key);
-    EXPECT_EQ(Window->Model.SaveToBytes(), Loaded) << "Ctrl+Z undid the edit";
+    EXPECT_EQ(ModelBytes(), Loaded) << "Ctrl+Z undid the edit";
     Refresh();
-    EXPECT_TRUE(Window->RedoButton->isEnabled());
+    EXPECT_TRUE(Button(GLTestWindow::ID_REDO)->isEnabled());
     key.code = KEY_y;
     Window->getAccelTable()->handle(Window, FXSEL(SEL_KEYPRESS, 0), &key);
-    EXPECT_EQ(Window->Model.Header.BoundingBoxMax[2], 1234) << "Ctrl+Y redid it";
+    EXPECT_EQ(Model().Header.BoundingBoxMax[2], 1234) << "Ctrl+Y redid it";
 }
 
 TEST_F(UndoTest, EditsUndoneSaveTheLoadedFileAndTheStarFollowsTheSavePoint) {
     SelectMaterialEntry(0);
-    Type(Window->MaterialIdField, "99", true);
+    Type(Info()->MaterialIdField(), "99", true);
     ChooseInSelector(3);
-    Command(GLTestWindow::ID_MATERIAL_ADD);
-    Type(Window->SurfaceIndexField, "5");
-    Type(Window->SurfaceMaterialField, "1");
-    Command(GLTestWindow::ID_CALCULATE);
-    Type(Window->BoundsMinFields[1], "-30000", true);
+    CommandTo(Info(), FileInfoPanel::ID_MATERIAL_ADD);
+    Type(Info()->SurfaceIndexField(), "5");
+    Type(Info()->SurfaceMaterialField(), "1");
+    CommandTo(Info(), FileInfoPanel::ID_CALCULATE);
+    Type(Info()->BoundsMinField(1), "-30000", true);
     SelectMaterialEntry(1);
-    Command(GLTestWindow::ID_MATERIAL_REMOVE);
+    CommandTo(Info(), FileInfoPanel::ID_MATERIAL_REMOVE);
     EXPECT_TRUE(Starred());
 
     // Saved in the middle of the history: the star goes, and comes back on either side.
     ChooseFile(Path("DEMOSHIP.SHP"));  // the model's own file: no question asked
-    Command(GLTestWindow::ID_SAVE_SHP, Window->SaveShpButton);
+    Command(GLTestWindow::ID_SAVE_SHP, Button(GLTestWindow::ID_SAVE_SHP));
     EXPECT_FALSE(Starred()) << Title();
     Undo();
     EXPECT_TRUE(Starred());
     Redo();
     EXPECT_FALSE(Starred());
 
-    while (Window->UndoList.canUndo()) Undo();
+    while (Doc().CanUndo()) Undo();
     EXPECT_TRUE(Starred()) << "the saved file holds the edits";
     ChooseFile(Path("again.SHP"));
-    Command(GLTestWindow::ID_SAVE_SHP, Window->SaveShpButton);
+    Command(GLTestWindow::ID_SAVE_SHP, Button(GLTestWindow::ID_SAVE_SHP));
     Bytes saved;
     ASSERT_TRUE(ReadWholeFile(Path("again.SHP"), saved));
     EXPECT_EQ(saved, Loaded) << "every edit undone: the bytes the loaded model saved";
 
     // A new edit after undoing past the save point: that saved state cannot come back.
-    Type(Window->BoundsMaxFields[0], "1", true);
-    while (Window->UndoList.canRedo()) Redo();
+    Type(Info()->BoundsMaxField(0), "1", true);
+    while (Doc().CanRedo()) Redo();
     EXPECT_TRUE(Starred());
+}
+
+// One committed value is one step: a slider drag from press to release, a value entered in a
+// field, a colour pick; two fields are never one step, nor two runs of typing in one field.
+TEST_F(UndoTest, EachCommittedValueIsOneStep) {
+    Window->TabBook()->setCurrent(2);
+    auto drag = [&](Row row, int value) {
+        FXSlider* slider = Mats()->Slider(row);
+        slider->setValue(value);
+        SendTo(Mats(), slider, SEL_CHANGED, MaterialsPanel::ID_MATERIAL_SLIDER, (void*)(FXival)value);
+        SendTo(Mats(), slider, SEL_COMMAND, MaterialsPanel::ID_MATERIAL_SLIDER, (void*)(FXival)value);  // released
+    };
+    const MatMaterial record = Doc().Library(0).Records[0];
+    const Bytes downtown = Doc().Library(0).SaveToBytes();
+    drag(Row::AmbientLight, 10);
+    drag(Row::Transparency, 20);
+    Type(Mats()->Field(Row::Unknown), "9", true);
+    AnswerModal([](FXDialogBox& box) -> FXuint {
+        auto& dialog = dynamic_cast<ColourSelectorDialog&>(box);
+        dialog.Selected = 7;
+        dialog.handle(nullptr, FXSEL(SEL_COMMAND, ColourSelectorDialog::ID_OK), nullptr);
+        return 1;
+    });
+    CommandTo(Mats(), MaterialsPanel::ID_PICK_COLOUR);
+    const MatMaterial& edited = Doc().Library(0).Records[0];
+    EXPECT_EQ(edited.AmbientLight, 10);
+    EXPECT_EQ(edited.Transparency, 20);
+    EXPECT_EQ(edited.Unknown, 9);
+    EXPECT_EQ(edited.Colour, 7);
+    Undo();
+    EXPECT_EQ(Doc().Library(0).Records[0].Colour, record.Colour) << "the colour pick alone";
+    EXPECT_EQ(Doc().Library(0).Records[0].Unknown, 9);
+    EXPECT_EQ(Text(Mats()->Field(Row::Colour)), std::to_string(record.Colour)) << "the editor shows what came back";
+    EXPECT_EQ(UndoSteps(), 3) << "the value entered and the two drags";
+    EXPECT_EQ(Doc().Library(0).SaveToBytes(), downtown);
+    EXPECT_FALSE(Doc().IsModified(0));
+
+    Window->TabBook()->setCurrent(1);
+    Type(Info()->BoundsMinField(0), "-5");
+    Type(Info()->BoundsMinField(0), "-50");  // one run of typing in Min X
+    Type(Info()->BoundsMinField(1), "6");
+    EXPECT_EQ(UndoSteps(), 2) << "Min X, Min Y";
+
+    Type(Info()->SurfaceIndexField(), "3");
+    Type(Info()->SurfaceMaterialField(), "2");
+    SendTo(Info(), Info()->SurfaceMaterialField(), SEL_COMMAND, FileInfoPanel::ID_SURFACE_MATERIAL);  // focus away
+    Type(Info()->SurfaceMaterialField(), "4");
+    EXPECT_EQ(UndoSteps(), 2) << "1 -> 2, focus away, -> 4";
+    EXPECT_EQ(ModelBytes(), Loaded);
+}
+
+// A library with unsaved edits is marked on its tab and in the title, as the model is.
+TEST_F(UndoTest, UnsavedLibrariesAreMarkedOnTheirTabAndInTheTitle) {
+    Window->TabBook()->setCurrent(2);
+    Mats()->LibraryTabBook()->setCurrent(1);  // MOTHS.MAT
+    CommandTo(Mats(), MaterialsPanel::ID_LIBRARY_TABBOOK, Mats()->LibraryTabBook());
+    Type(Mats()->Field(Row::Colour), "77", true);
+    EXPECT_EQ(LibraryTabs(), (std::vector<std::string>{"DOWNTOWN.MAT", "MOTHS.MAT *", "MOTHS2.MAT"}));
+    EXPECT_EQ(Title(), "Moldrake v0.04 - DEMOSHIP.SHP - MOTHS.MAT *");
+    Type(Info()->BoundsMaxField(0), "1", true);
+    EXPECT_EQ(Title(), "Moldrake v0.04 - DEMOSHIP.SHP * - MOTHS.MAT *");
+
+    Undo();
+    Undo();
+    EXPECT_EQ(LibraryTabs(), (std::vector<std::string>{"DOWNTOWN.MAT", "MOTHS.MAT", "MOTHS2.MAT"}));
+    EXPECT_EQ(Title(), "Moldrake v0.04 - DEMOSHIP.SHP");
+    Redo();
+    EXPECT_EQ(LibraryTabs()[1], "MOTHS.MAT *");
+    Press(Mats()->LibrarySaveButton(1));
+    EXPECT_EQ(LibraryTabs()[1], "MOTHS.MAT");
+    EXPECT_EQ(Title(), "Moldrake v0.04 - DEMOSHIP.SHP");
 }
 
 }  // namespace moldrake::testing

@@ -19,7 +19,7 @@ MatMaterial Translucent(const std::string& name, uint8_t colour, uint8_t transpa
 
 TEST_F(ViewTest, DrawsTheModelInItsLibraryColourOnWhite) {
     SetGamePalette(kColours);
-    SetLibrary(Window->Resources.DowntownLibrary, {MakeMatMaterial("HULL", 1)});
+    SetLibrary(Resources().DowntownLibrary, {MakeMatMaterial("HULL", 1)});
     ModelBuilder b;
     b.Material("hull", 5);     // names match without regard to case
     b.Material("NOWHERE", 6);  // in no library
@@ -29,7 +29,7 @@ TEST_F(ViewTest, DrawsTheModelInItsLibraryColourOnWhite) {
     UseModel(b);
 
     CanvasImage shown = Draw();
-    EXPECT_TRUE(Window->SceneValid);
+    EXPECT_TRUE(View()->SceneValid());
     EXPECT_TRUE(shown.AtModel(0, 0).Red()) << shown.AtModel(0, 0);
     // Without a library material the surface keeps the current material: first the blue base,
     // later whatever the surface before it applied.
@@ -40,7 +40,7 @@ TEST_F(ViewTest, DrawsTheModelInItsLibraryColourOnWhite) {
 
 TEST_F(ViewTest, DummyAndAirlockDoorSurfacesAreNeverDrawn) {
     SetGamePalette(kColours);
-    SetLibrary(Window->Resources.MothsLibrary,
+    SetLibrary(Resources().MothsLibrary,
                {MakeMatMaterial("HULL", 1), MakeMatMaterial("DUMMY", 1), MakeMatMaterial("AIRLOCKDOOR", 1)});
     ModelBuilder b;
     b.Material("dummy", 1);
@@ -54,8 +54,8 @@ TEST_F(ViewTest, DummyAndAirlockDoorSurfacesAreNeverDrawn) {
     for (bool wire : {false, true}) {
         for (bool textured : {true, false}) {
             SCOPED_TRACE(std::string(wire ? "wireframe" : "filled") + (textured ? ", textured" : ", plain"));
-            Window->WireFrameCheck->setCheck(wire);
-            Window->TexturedCheck->setCheck(textured);
+            View()->WireFrameCheck()->setCheck(wire);
+            View()->TexturedCheck()->setCheck(textured);
             CanvasImage shown = Draw();
             EXPECT_EQ(shown.CountIn(-2000, -2000, 2000, 2000, NotWhite), 0);
             EXPECT_EQ(shown.CountIn(-9000, -2000, -5000, 2000, NotWhite), 0);
@@ -66,33 +66,33 @@ TEST_F(ViewTest, DummyAndAirlockDoorSurfacesAreNeverDrawn) {
 
 TEST_F(ViewTest, ZFightingSurfacesFollowTheirCheckButton) {
     SetGamePalette(kColours);
-    SetLibrary(Window->Resources.DowntownLibrary, {MakeMatMaterial("HULL", 1)});
+    SetLibrary(Resources().DowntownLibrary, {MakeMatMaterial("HULL", 1)});
     ModelBuilder b;
     b.Material("HULL", 1);
     b.Quad(-9000, -2000, -5000, 2000, 0, 1, 0x4004);
     b.Quad(5000, -2000, 9000, 2000, 0, 1, 0x4001);
     UseModel(b);
 
-    ASSERT_TRUE(Window->ZFightingCheck->getCheck());
+    ASSERT_TRUE(View()->ZFightingCheck()->getCheck());
     CanvasImage shown = Draw();
     EXPECT_TRUE(shown.AtModel(-7000, 0).Red());
     EXPECT_TRUE(shown.AtModel(7000, 0).Red());
 
-    Window->ZFightingCheck->setCheck(false);
-    Command(GLTestWindow::ID_ZFIGHTING, Window->ZFightingCheck);  // rebuilds and draws at once
+    View()->ZFightingCheck()->setCheck(false);
+    CommandTo(View(), ViewPanel::ID_ZFIGHTING, View()->ZFightingCheck());  // rebuilds and draws at once
     shown = ReadCanvas();
     EXPECT_TRUE(shown.AtModel(-7000, 0).White()) << shown.AtModel(-7000, 0);
     EXPECT_TRUE(shown.AtModel(7000, 0).Red());
 
-    Window->ZFightingCheck->setCheck(true);
-    Command(GLTestWindow::ID_ZFIGHTING, Window->ZFightingCheck);
+    View()->ZFightingCheck()->setCheck(true);
+    CommandTo(View(), ViewPanel::ID_ZFIGHTING, View()->ZFightingCheck());
     shown = ReadCanvas();
     EXPECT_TRUE(shown.AtModel(-7000, 0).Red());
 }
 
 TEST_F(ViewTest, TranslucentMaterialsAreBlendedOverWhatLiesBehind) {
     SetGamePalette(kColours);
-    SetLibrary(Window->Resources.DowntownLibrary,
+    SetLibrary(Resources().DowntownLibrary,
                {Translucent("GLASS", 1, 32), Translucent("BACK", 3, 0), Translucent("GHOST", 2, 64)});
     ModelBuilder b;
     b.Material("GLASS", 1);
@@ -119,7 +119,7 @@ TEST_F(ViewTest, TranslucentMaterialsAreBlendedOverWhatLiesBehind) {
 
 TEST_F(ViewTest, WireFrameShowsLinesOnlyAndDisablesTextured) {
     SetGamePalette(kColours);
-    SetLibrary(Window->Resources.DowntownLibrary, {MakeMatMaterial("HULL", 1)});
+    SetLibrary(Resources().DowntownLibrary, {MakeMatMaterial("HULL", 1)});
     ModelBuilder b;
     b.Material("HULL", 1);
     b.Quad(-4000, -4000, 4000, 4000, 0, 1);
@@ -127,18 +127,18 @@ TEST_F(ViewTest, WireFrameShowsLinesOnlyAndDisablesTextured) {
     const auto red = [](const Rgb& c) { return c.Red(); };
     const int filled = Draw().Count(red);
 
-    Window->WireFrameCheck->setCheck(true);
-    Command(GLTestWindow::ID_WIREFRAME, Window->WireFrameCheck);
-    EXPECT_FALSE(Window->TexturedCheck->isEnabled());
-    EXPECT_TRUE(Window->TexturedCheck->getCheck());  // its state stays
+    View()->WireFrameCheck()->setCheck(true);
+    CommandTo(View(), ViewPanel::ID_WIREFRAME, View()->WireFrameCheck());
+    EXPECT_FALSE(View()->TexturedCheck()->isEnabled());
+    EXPECT_TRUE(View()->TexturedCheck()->getCheck());  // its state stays
     CanvasImage lines = ReadCanvas();
     EXPECT_TRUE(lines.AtModel(2000, -2000).White()) << "inside the quad, off its edges and diagonal";
     EXPECT_GT(lines.Count(red), 100);
     EXPECT_LT(lines.Count(red), filled / 4);
 
-    Window->WireFrameCheck->setCheck(false);
-    Command(GLTestWindow::ID_WIREFRAME, Window->WireFrameCheck);
-    EXPECT_TRUE(Window->TexturedCheck->isEnabled());
+    View()->WireFrameCheck()->setCheck(false);
+    CommandTo(View(), ViewPanel::ID_WIREFRAME, View()->WireFrameCheck());
+    EXPECT_TRUE(View()->TexturedCheck()->isEnabled());
     EXPECT_TRUE(ReadCanvas().AtModel(2000, -2000).Red());
 }
 
@@ -146,7 +146,7 @@ TEST_F(ViewTest, TexturedMaterialsShowTheirSprTexelsOnlyInTheTexturedList) {
     SetGamePalette(kColours);
     // Pixel value 3 is green in the image's own palette (blue in the game's).
     WriteFile("GRASS.SPR", BuildSpr(4, 4, Bytes(16, 3), std::vector<uint8_t>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 63, 0}));
-    SetLibrary(Window->Resources.MothsLibrary, {MakeMatMaterial("TURF", 1, "GRASS.SPR"),
+    SetLibrary(Resources().MothsLibrary, {MakeMatMaterial("TURF", 1, "GRASS.SPR"),
                                                 MakeMatMaterial("MOSS", 4, "grass.spr"),
                                                 MakeMatMaterial("SHORT", 1, "G")});
     ModelBuilder b;
@@ -162,12 +162,12 @@ TEST_F(ViewTest, TexturedMaterialsShowTheirSprTexelsOnlyInTheTexturedList) {
     EXPECT_TRUE(shown.AtModel(0, 0).Green()) << shown.AtModel(0, 0);
     EXPECT_TRUE(shown.AtModel(-7000, 0).Green()) << "names differing in case share the texture";
     EXPECT_TRUE(shown.AtModel(7000, 0).Red()) << "a one-letter SPR name is never loaded";
-    EXPECT_EQ(Window->SceneRenderer.Textures.FindOrAddTexture("GRASS.SPR"),
-              Window->SceneRenderer.Textures.FindOrAddTexture("grass.spr"));
-    EXPECT_NE(Window->SceneRenderer.Textures.FindOrAddTexture("Grass.Spr")->texture, 0u);
+    EXPECT_EQ(View()->SceneRenderer().Textures.FindOrAddTexture("GRASS.SPR"),
+              View()->SceneRenderer().Textures.FindOrAddTexture("grass.spr"));
+    EXPECT_NE(View()->SceneRenderer().Textures.FindOrAddTexture("Grass.Spr")->texture, 0u);
 
-    Window->TexturedCheck->setCheck(false);
-    Command(GLTestWindow::ID_TEXTURED, Window->TexturedCheck);
+    View()->TexturedCheck()->setCheck(false);
+    CommandTo(View(), ViewPanel::ID_TEXTURED, View()->TexturedCheck());
     shown = ReadCanvas();
     EXPECT_TRUE(shown.AtModel(0, 0).Red()) << shown.AtModel(0, 0);
     Rgb moss = shown.AtModel(-7000, 0);
@@ -176,7 +176,7 @@ TEST_F(ViewTest, TexturedMaterialsShowTheirSprTexelsOnlyInTheTexturedList) {
 
 TEST_F(ViewTest, ForgedIndicesAreLeftOutOfTheirSurface) {
     SetGamePalette(kColours);
-    SetLibrary(Window->Resources.DowntownLibrary, {MakeMatMaterial("HULL", 1)});
+    SetLibrary(Resources().DowntownLibrary, {MakeMatMaterial("HULL", 1)});
     ModelBuilder b;
     b.Material("HULL", 1);
     ShpSurface& quad = b.Quad(-4000, -4000, 4000, 4000, 0, 1);
@@ -195,7 +195,7 @@ TEST_F(ViewTest, BoundingBoxIsDrawnInRed) {
     // A textured quad inside a larger box: the texture the list bound last does not tint the box.
     SetGamePalette(kColours);
     WriteFile("GRASS.SPR", BuildSpr(2, 2, Bytes(4, 2)));
-    SetLibrary(Window->Resources.DowntownLibrary, {MakeMatMaterial("TURF", 1, "GRASS.SPR")});
+    SetLibrary(Resources().DowntownLibrary, {MakeMatMaterial("TURF", 1, "GRASS.SPR")});
     ModelBuilder b;
     b.Material("TURF", 1);
     b.Quad(-1000, -1000, 1000, 1000, 0, 1, 0x4001, true);
@@ -211,8 +211,8 @@ TEST_F(ViewTest, BoundingBoxIsDrawnInRed) {
     ASSERT_TRUE(shown.AtModel(0, 0).Green()) << shown.AtModel(0, 0);
     EXPECT_EQ(outsideTheQuad(shown, NotWhite), 0);
 
-    Window->ShowBoundsCheck->setCheck(true);
-    Command(GLTestWindow::ID_SHOW_BOUNDS, Window->ShowBoundsCheck);
+    View()->ShowBoundsCheck()->setCheck(true);
+    CommandTo(View(), ViewPanel::ID_SHOW_BOUNDS, View()->ShowBoundsCheck());
     shown = ReadCanvas();
     EXPECT_GT(outsideTheQuad(shown, [](const Rgb& c) { return c.Red(); }), 400);  // edges and diagonals
     // The faces seen edge-on are lit less: every line is a shade of red.
@@ -221,19 +221,20 @@ TEST_F(ViewTest, BoundingBoxIsDrawnInRed) {
 }
 
 TEST_F(ViewTest, NothingIsDrawnWhileAnotherTabIsInFront) {
-    Window->TabBook->setCurrent(1);
-    Window->SceneValid = false;
-    Window->SpinAngle = 4.0;
-    Window->DrawScene();
-    EXPECT_FALSE(Window->SceneValid) << "no rebuild";
-    EXPECT_EQ(Window->YawSlider->getValue(), 0) << "no spin applied";
-    EXPECT_EQ(Window->SpinAngle, 4.0);
+    Window->TabBook()->setCurrent(1);
+    View()->InvalidateScene();
+    for (int tick = 0; tick < 2; ++tick) SendTo(View(), nullptr, SEL_TIMEOUT, ViewPanel::ID_SPIN_TIMER);  // 4 degrees
+    CommandTo(View(), ViewPanel::ID_STOP);
+    View()->DrawScene();
+    EXPECT_FALSE(View()->SceneValid()) << "no rebuild";
+    EXPECT_EQ(View()->YawSlider()->getValue(), 0) << "no spin applied";
+    EXPECT_EQ(View()->SpinAngle(), 4.0);
 
-    Window->TabBook->setCurrent(0);
-    Window->DrawScene();
-    EXPECT_TRUE(Window->SceneValid);
-    EXPECT_EQ(Window->YawSlider->getValue(), 400);
-    EXPECT_EQ(Window->SpinAngle, 0.0);
+    Window->TabBook()->setCurrent(0);
+    View()->DrawScene();
+    EXPECT_TRUE(View()->SceneValid());
+    EXPECT_EQ(View()->YawSlider()->getValue(), 400);
+    EXPECT_EQ(View()->SpinAngle(), 0.0);
 }
 
 }  // namespace moldrake::testing

@@ -9,13 +9,13 @@ using ViewTabTest = GuiTest;
 
 TEST_F(ViewTabTest, StartsWithItsControlsInTheirFirstState) {
     OpenWindow();
-    GLTestWindow& w = *Window;
-    EXPECT_STREQ(w.ViewTab->getText().text(), "3d View");
-    ASSERT_NE(w.Canvas, nullptr);
-    EXPECT_EQ(w.Canvas->getTarget(), &w);
-    EXPECT_EQ(w.Canvas->getSelector(), FXSelector(GLTestWindow::ID_CANVAS));
-    EXPECT_EQ(w.GlVisual->getFlags() & (VISUAL_DOUBLEBUFFER | VISUAL_STEREO), FXuint(VISUAL_DOUBLEBUFFER | VISUAL_STEREO));
-    EXPECT_TRUE(w.GlVisual->isDoubleBuffer());  // Xvfb has no stereo visual; double buffering remains
+    ViewPanel* view = View();
+    EXPECT_STREQ(View()->TabItem()->getText().text(), "3d View");
+    ASSERT_NE(View()->Canvas(), nullptr);
+    EXPECT_EQ(View()->Canvas()->getTarget(), view);
+    EXPECT_EQ(View()->Canvas()->getSelector(), FXSelector(ViewPanel::ID_CANVAS));
+    EXPECT_EQ(View()->GlVisual()->getFlags() & (VISUAL_DOUBLEBUFFER | VISUAL_STEREO), FXuint(VISUAL_DOUBLEBUFFER | VISUAL_STEREO));
+    EXPECT_TRUE(View()->GlVisual()->isDoubleBuffer());  // Xvfb has no stereo visual; double buffering remains
 
     struct Check {
         FXCheckButton* button;
@@ -24,16 +24,16 @@ TEST_F(ViewTabTest, StartsWithItsControlsInTheirFirstState) {
         bool checked;
     };
     const Check checks[] = {
-        {w.ShowBoundsCheck, "Show Bounding Box", GLTestWindow::ID_SHOW_BOUNDS, false},
-        {w.WireFrameCheck, "WireFrame", GLTestWindow::ID_WIREFRAME, false},
-        {w.TexturedCheck, "Textured", GLTestWindow::ID_TEXTURED, true},
-        {w.BackFacesCheck, "View BackFaces", GLTestWindow::ID_BACKFACES, false},
-        {w.ZFightingCheck, "View ZFighting Polys", GLTestWindow::ID_ZFIGHTING, true},
+        {View()->ShowBoundsCheck(), "Show Bounding Box", ViewPanel::ID_SHOW_BOUNDS, false},
+        {View()->WireFrameCheck(), "WireFrame", ViewPanel::ID_WIREFRAME, false},
+        {View()->TexturedCheck(), "Textured", ViewPanel::ID_TEXTURED, true},
+        {View()->BackFacesCheck(), "View BackFaces", ViewPanel::ID_BACKFACES, false},
+        {View()->ZFightingCheck(), "View ZFighting Polys", ViewPanel::ID_ZFIGHTING, true},
     };
     for (const Check& c : checks) {
         EXPECT_STREQ(c.button->getText().text(), c.text);
         EXPECT_EQ(c.button->getSelector(), c.id) << c.text;
-        EXPECT_EQ(c.button->getTarget(), &w) << c.text;
+        EXPECT_EQ(c.button->getTarget(), view) << c.text;
         EXPECT_EQ(c.button->getCheck() != FALSE, c.checked) << c.text;
         EXPECT_TRUE(c.button->isEnabled()) << c.text;
     }
@@ -45,9 +45,9 @@ TEST_F(ViewTabTest, StartsWithItsControlsInTheirFirstState) {
         bool vertical;
     };
     const Slider sliders[] = {
-        {w.ZoomSlider, GLTestWindow::ID_ZOOM, 0, 2000, 300, true},
-        {w.PitchSlider, GLTestWindow::ID_PITCH, -18000, 18000, 1000, true},
-        {w.YawSlider, GLTestWindow::ID_YAW, -18000, 18000, 1000, false},
+        {View()->ZoomSlider(), ViewPanel::ID_ZOOM, 0, 2000, 300, true},
+        {View()->PitchSlider(), ViewPanel::ID_PITCH, -18000, 18000, 1000, true},
+        {View()->YawSlider(), ViewPanel::ID_YAW, -18000, 18000, 1000, false},
     };
     for (const Slider& s : sliders) {
         int low = 0, high = 0;
@@ -59,88 +59,88 @@ TEST_F(ViewTabTest, StartsWithItsControlsInTheirFirstState) {
         EXPECT_EQ((s.slider->getSliderStyle() & SLIDER_VERTICAL) != 0, s.vertical);
     }
 
-    EXPECT_STREQ(w.SpinButton->getText().text(), "Spin");
-    EXPECT_EQ(w.SpinButton->getSelector(), FXSelector(GLTestWindow::ID_SPIN));
-    EXPECT_EQ(w.Spinning, 0);
-    EXPECT_FALSE(App()->hasTimeout(&w, GLTestWindow::ID_SPIN_TIMER));
+    EXPECT_STREQ(View()->SpinButton()->getText().text(), "Spin");
+    EXPECT_EQ(View()->SpinButton()->getSelector(), FXSelector(ViewPanel::ID_SPIN));
+    EXPECT_FALSE(View()->Spinning());
+    EXPECT_FALSE(App()->hasTimeout(view, ViewPanel::ID_SPIN_TIMER));
 }
 
 TEST_F(ViewTabTest, SpinButtonStartsTheTimerAndTurnsIntoStop) {
     OpenWindow();
-    Command(GLTestWindow::ID_SPIN, Window->SpinButton);
-    EXPECT_EQ(Window->Spinning, 1);
-    EXPECT_TRUE(Window->SpinTimer);
-    EXPECT_TRUE(App()->hasTimeout(Window, GLTestWindow::ID_SPIN_TIMER));
+    CommandTo(View(), ViewPanel::ID_SPIN, View()->SpinButton());
+    EXPECT_TRUE(View()->Spinning());
+    EXPECT_TRUE(View()->SpinTimerPending());
+    EXPECT_TRUE(App()->hasTimeout(View(), ViewPanel::ID_SPIN_TIMER));
     Refresh();
-    EXPECT_STREQ(Window->SpinButton->getText().text(), "Stop");
-    EXPECT_EQ(Window->SpinButton->getSelector(), FXSelector(GLTestWindow::ID_STOP));
+    EXPECT_STREQ(View()->SpinButton()->getText().text(), "Stop");
+    EXPECT_EQ(View()->SpinButton()->getSelector(), FXSelector(ViewPanel::ID_STOP));
 
-    Command(GLTestWindow::ID_STOP, Window->SpinButton);
-    EXPECT_EQ(Window->Spinning, 0);
-    EXPECT_FALSE(Window->SpinTimer);
-    EXPECT_FALSE(App()->hasTimeout(Window, GLTestWindow::ID_SPIN_TIMER));
-    const int yaw = Window->YawSlider->getValue();
+    CommandTo(View(), ViewPanel::ID_STOP, View()->SpinButton());
+    EXPECT_FALSE(View()->Spinning());
+    EXPECT_FALSE(View()->SpinTimerPending());
+    EXPECT_FALSE(App()->hasTimeout(View(), ViewPanel::ID_SPIN_TIMER));
+    const int yaw = View()->YawSlider()->getValue();
     Refresh();
-    EXPECT_STREQ(Window->SpinButton->getText().text(), "Spin");
-    EXPECT_EQ(Window->SpinButton->getSelector(), FXSelector(GLTestWindow::ID_SPIN));
-    EXPECT_EQ(Window->YawSlider->getValue(), yaw) << "the slider stays where the spin left it";
+    EXPECT_STREQ(View()->SpinButton()->getText().text(), "Spin");
+    EXPECT_EQ(View()->SpinButton()->getSelector(), FXSelector(ViewPanel::ID_SPIN));
+    EXPECT_EQ(View()->YawSlider()->getValue(), yaw) << "the slider stays where the spin left it";
 }
 
 TEST_F(ViewTabTest, TimerTicksTurnTheYawSliderAndWrapAround) {
     OpenWindow();
-    Command(GLTestWindow::ID_SPIN, Window->SpinButton);
-    ASSERT_EQ(Window->YawSlider->getValue(), 1000);
-    Send(nullptr, SEL_TIMEOUT, GLTestWindow::ID_SPIN_TIMER);
-    EXPECT_EQ(Window->YawSlider->getValue(), 1200);
-    EXPECT_EQ(Window->SpinAngle, 0.0);
-    EXPECT_TRUE(App()->hasTimeout(Window, GLTestWindow::ID_SPIN_TIMER)) << "re-armed";
+    CommandTo(View(), ViewPanel::ID_SPIN, View()->SpinButton());
+    ASSERT_EQ(View()->YawSlider()->getValue(), 1000);
+    SendTo(View(), nullptr, SEL_TIMEOUT, ViewPanel::ID_SPIN_TIMER);
+    EXPECT_EQ(View()->YawSlider()->getValue(), 1200);
+    EXPECT_EQ(View()->SpinAngle(), 0.0);
+    EXPECT_TRUE(App()->hasTimeout(View(), ViewPanel::ID_SPIN_TIMER)) << "re-armed";
 
-    Window->YawSlider->setValue(17900);
-    Send(nullptr, SEL_TIMEOUT, GLTestWindow::ID_SPIN_TIMER);
-    EXPECT_EQ(Window->YawSlider->getValue(), -17900);
+    View()->YawSlider()->setValue(17900);
+    SendTo(View(), nullptr, SEL_TIMEOUT, ViewPanel::ID_SPIN_TIMER);
+    EXPECT_EQ(View()->YawSlider()->getValue(), -17900);
 
-    Window->YawSlider->setValue(-500);  // moved by hand: the spin continues from there
-    Send(nullptr, SEL_TIMEOUT, GLTestWindow::ID_SPIN_TIMER);
-    EXPECT_EQ(Window->YawSlider->getValue(), -300);
-    Command(GLTestWindow::ID_STOP, Window->SpinButton);
-    EXPECT_FALSE(App()->hasTimeout(Window, GLTestWindow::ID_SPIN_TIMER));
+    View()->YawSlider()->setValue(-500);  // moved by hand: the spin continues from there
+    SendTo(View(), nullptr, SEL_TIMEOUT, ViewPanel::ID_SPIN_TIMER);
+    EXPECT_EQ(View()->YawSlider()->getValue(), -300);
+    CommandTo(View(), ViewPanel::ID_STOP, View()->SpinButton());
+    EXPECT_FALSE(App()->hasTimeout(View(), ViewPanel::ID_SPIN_TIMER));
 }
 
 TEST_F(ViewTabTest, SpinWhileAnotherTabIsInFrontIsAppliedAtTheNextDraw) {
     OpenWindow();
-    Window->TabBook->setCurrent(1);
-    for (int tick = 0; tick < 3; ++tick) Send(nullptr, SEL_TIMEOUT, GLTestWindow::ID_SPIN_TIMER);
-    EXPECT_EQ(Window->YawSlider->getValue(), 1000);
-    EXPECT_EQ(Window->SpinAngle, 6.0);
-    for (int tick = 0; tick < 178; ++tick) Send(nullptr, SEL_TIMEOUT, GLTestWindow::ID_SPIN_TIMER);
-    EXPECT_EQ(Window->SpinAngle, 2.0) << "kept at most 360 degrees";
+    Window->TabBook()->setCurrent(1);
+    for (int tick = 0; tick < 3; ++tick) SendTo(View(), nullptr, SEL_TIMEOUT, ViewPanel::ID_SPIN_TIMER);
+    EXPECT_EQ(View()->YawSlider()->getValue(), 1000);
+    EXPECT_EQ(View()->SpinAngle(), 6.0);
+    for (int tick = 0; tick < 178; ++tick) SendTo(View(), nullptr, SEL_TIMEOUT, ViewPanel::ID_SPIN_TIMER);
+    EXPECT_EQ(View()->SpinAngle(), 2.0) << "kept at most 360 degrees";
 
-    Window->TabBook->setCurrent(0);
-    Window->DrawScene();
-    EXPECT_EQ(Window->YawSlider->getValue(), 1200);
-    EXPECT_EQ(Window->SpinAngle, 0.0);
-    Command(GLTestWindow::ID_STOP, Window->SpinButton);
+    Window->TabBook()->setCurrent(0);
+    View()->DrawScene();
+    EXPECT_EQ(View()->YawSlider()->getValue(), 1200);
+    EXPECT_EQ(View()->SpinAngle(), 0.0);
+    CommandTo(View(), ViewPanel::ID_STOP, View()->SpinButton());
 }
 
 TEST_F(ViewTabTest, IdleSpinRunsOnAChoreAndDisablesItsSender) {
     OpenWindow();
-    auto* starter = new FXButton(Window, "Idle spin", nullptr, Window, GLTestWindow::ID_SPIN_IDLE);
-    Send(starter, SEL_UPDATE, GLTestWindow::ID_SPIN_IDLE);
+    auto* starter = new FXButton(Window, "Idle spin", nullptr, View(), ViewPanel::ID_SPIN_IDLE);
+    SendTo(View(), starter, SEL_UPDATE, ViewPanel::ID_SPIN_IDLE);
     EXPECT_TRUE(starter->isEnabled());
 
-    Command(GLTestWindow::ID_SPIN_IDLE, starter);
-    EXPECT_EQ(Window->Spinning, 1);
-    EXPECT_TRUE(App()->hasChore(Window, GLTestWindow::ID_SPIN_CHORE));
-    Send(starter, SEL_UPDATE, GLTestWindow::ID_SPIN_IDLE);
+    CommandTo(View(), ViewPanel::ID_SPIN_IDLE, starter);
+    EXPECT_TRUE(View()->Spinning());
+    EXPECT_TRUE(App()->hasChore(View(), ViewPanel::ID_SPIN_CHORE));
+    SendTo(View(), starter, SEL_UPDATE, ViewPanel::ID_SPIN_IDLE);
     EXPECT_FALSE(starter->isEnabled());
 
-    Send(nullptr, SEL_CHORE, GLTestWindow::ID_SPIN_CHORE);
-    EXPECT_EQ(Window->YawSlider->getValue(), 1200);
-    EXPECT_TRUE(App()->hasChore(Window, GLTestWindow::ID_SPIN_CHORE)) << "re-armed";
+    SendTo(View(), nullptr, SEL_CHORE, ViewPanel::ID_SPIN_CHORE);
+    EXPECT_EQ(View()->YawSlider()->getValue(), 1200);
+    EXPECT_TRUE(App()->hasChore(View(), ViewPanel::ID_SPIN_CHORE)) << "re-armed";
 
-    Command(GLTestWindow::ID_STOP, Window->SpinButton);
-    EXPECT_FALSE(App()->hasChore(Window, GLTestWindow::ID_SPIN_CHORE));
-    Send(starter, SEL_UPDATE, GLTestWindow::ID_SPIN_IDLE);
+    CommandTo(View(), ViewPanel::ID_STOP, View()->SpinButton());
+    EXPECT_FALSE(App()->hasChore(View(), ViewPanel::ID_SPIN_CHORE));
+    SendTo(View(), starter, SEL_UPDATE, ViewPanel::ID_SPIN_IDLE);
     EXPECT_TRUE(starter->isEnabled());
 }
 
@@ -148,18 +148,18 @@ TEST_F(ViewTabTest, ConfigureSetsTheViewportToTheCanvasSize) {
     OpenWindow();
     Window->resize(900, 650);
     Refresh();
-    ASSERT_TRUE(Window->Canvas->makeCurrent());
+    ASSERT_TRUE(View()->Canvas()->makeCurrent());
     glViewport(0, 0, 1, 1);
-    Window->Canvas->makeNonCurrent();
+    View()->Canvas()->makeNonCurrent();
 
-    Send(Window->Canvas, SEL_CONFIGURE, GLTestWindow::ID_CANVAS);
-    ASSERT_TRUE(Window->Canvas->makeCurrent());
+    SendTo(View(), View()->Canvas(), SEL_CONFIGURE, ViewPanel::ID_CANVAS);
+    ASSERT_TRUE(View()->Canvas()->makeCurrent());
     GLint viewport[4] = {};
     glGetIntegerv(GL_VIEWPORT, viewport);
-    Window->Canvas->makeNonCurrent();
-    EXPECT_GT(Window->Canvas->getWidth(), 562);
-    EXPECT_EQ(viewport[2], Window->Canvas->getWidth());
-    EXPECT_EQ(viewport[3], Window->Canvas->getHeight());
+    View()->Canvas()->makeNonCurrent();
+    EXPECT_GT(View()->Canvas()->getWidth(), 562);
+    EXPECT_EQ(viewport[2], View()->Canvas()->getWidth());
+    EXPECT_EQ(viewport[3], View()->Canvas()->getHeight());
 }
 
 }  // namespace moldrake::testing

@@ -21,21 +21,21 @@ protected:
         if (IsSkipped() || HasFatalFailure()) return;
         OpenWindow();
         // Looking straight down the z axis: the model's x to the right, y up.
-        Window->PitchSlider->setValue(0);
-        Window->YawSlider->setValue(0);
+        View()->PitchSlider()->setValue(0);
+        View()->YawSlider()->setValue(0);
     }
 
     // Draws (rebuilding the lists when `rebuild`) and reads back what the canvas shows.
     CanvasImage Draw(bool rebuild = false) {
-        if (rebuild) Window->SceneValid = false;
-        Window->DrawScene();
+        if (rebuild) View()->InvalidateScene();
+        View()->DrawScene();
         return ReadCanvas();
     }
 
     // What the canvas window shows on the screen: its area copied into an image and read back.
     CanvasImage ReadCanvas() {
         CanvasImage image;
-        FXGLCanvas* canvas = Window->Canvas;
+        FXGLCanvas* canvas = View()->Canvas();
         image.Width = canvas->getWidth();
         image.Height = canvas->getHeight();
         FXImage shot(App(), nullptr, IMAGE_KEEP, image.Width, image.Height);
@@ -57,7 +57,7 @@ protected:
 
     // A palette of the game with the colours given (6-bit triples), set into the window.
     void SetGamePalette(const std::vector<uint8_t>& colours) {
-        ASSERT_TRUE(Window->Resources.GamePalette.Parse(BuildPalette(colours), test::Checked()));
+        ASSERT_TRUE(Resources().GamePalette.Parse(BuildPalette(colours), test::Checked()));
     }
     static void SetLibrary(MatLibrary& library, const std::vector<MatMaterial>& records) {
         library.Records = records;
@@ -65,10 +65,7 @@ protected:
         library.FormatVersion = 2;
     }
 
-    void UseModel(const ModelBuilder& builder) {
-        Window->Model = builder.Model;
-        Window->SceneValid = false;
-    }
+    void UseModel(const ModelBuilder& builder) { Show(builder.Model); }
 };
 
 }  // namespace moldrake::testing

@@ -25,11 +25,11 @@ protected:
         CloseWindow();  // it writes the archive-path file as it goes
         ASSERT_TRUE(WriteDemoData(WorkDir, test::Checked()));
         OpenWindow();
-        Window->RecentFiles->clear();
-        ASSERT_TRUE(Window->LoadShpButton->isEnabled());
+        Window->RecentFiles()->clear();
+        ASSERT_TRUE(Button(GLTestWindow::ID_LOAD_SHP)->isEnabled());
         ChooseFile(Path("DEMOSHIP.SHP"));
-        Command(GLTestWindow::ID_LOAD_SHP, Window->LoadShpButton);
-        ASSERT_EQ(Window->ModelPath, Path("DEMOSHIP.SHP"));
+        Command(GLTestWindow::ID_LOAD_SHP, Button(GLTestWindow::ID_LOAD_SHP));
+        ASSERT_EQ(Doc().ModelPath(), Path("DEMOSHIP.SHP"));
         Refresh();
     }
     FXEvent Event(FXint x, FXint y, FXint clicks = 1) {
@@ -38,7 +38,7 @@ protected:
         return e;
     }
     // Sends a mouse event to the canvas as the toolkit does; the canvas passes it to its target.
-    void Mouse(FXSelector type, FXEvent event) { Window->Canvas->handle(Window->Canvas, FXSEL(type, 0), &event); }
+    void Mouse(FXSelector type, FXEvent event) { View()->Canvas()->handle(View()->Canvas(), FXSEL(type, 0), &event); }
     int Differing(const CanvasImage& a, const CanvasImage& b) {
         int n = 0;
         for (size_t i = 0; i < a.Pixels.size() && i < b.Pixels.size(); ++i) n += a.Pixels[i] != b.Pixels[i];
@@ -59,9 +59,9 @@ protected:
 TEST_F(WindowExpectationsTest, ALibraryMaterialRenamedAndBackStillServesTheModel) {
     OpenDemoShip();
     auto renameInMoths = [&](const std::string& from, const std::string& to) {
-        Window->TabBook->setCurrent(2);
-        Window->LibraryTabBook->setCurrent(1);  // MOTHS.MAT
-        FXList* list = Window->LibraryLists[1];
+        Window->TabBook()->setCurrent(2);
+        Mats()->LibraryTabBook()->setCurrent(1);  // MOTHS.MAT
+        FXList* list = Mats()->LibraryList(1);
         int position = -1;
         for (int i = 0; i < list->getNumItems(); ++i) {
             std::string name = list->getItemText(i).text();
@@ -70,10 +70,10 @@ TEST_F(WindowExpectationsTest, ALibraryMaterialRenamedAndBackStillServesTheModel
         }
         ASSERT_GE(position, 0) << from;
         list->setCurrentItem(position);
-        Command(GLTestWindow::ID_LIBRARY_LIST_MOTHS, list);
-        Type(Window->MaterialFields[0], to, true);
-        Command(GLTestWindow::ID_LIBRARY_SAVE_MOTHS, Window->LibrarySaveButtons[1]);
-        ASSERT_FALSE(Window->LibraryModified[1]) << "saved";
+        CommandTo(Mats(), MaterialsPanel::ID_LIBRARY_LIST_MOTHS, list);
+        Type(Mats()->Field(MaterialsPanel::Row::Name), to, true);
+        CommandTo(Mats(), MaterialsPanel::ID_LIBRARY_SAVE_MOTHS, Mats()->LibrarySaveButton(1));
+        ASSERT_FALSE(Doc().IsModified(1)) << "saved";
         CloseWindow();  // a restart: MOTHS.MAT is read from the working folder
         OpenWindow();
     };
@@ -81,25 +81,25 @@ TEST_F(WindowExpectationsTest, ALibraryMaterialRenamedAndBackStillServesTheModel
     renameInMoths("GLASS", "CANOPY");
 
     ChooseFile(Path("DEMOSHIP.SHP"));
-    Command(GLTestWindow::ID_LOAD_SHP, Window->LoadShpButton);
-    ASSERT_NE(Window->Resources.FindMaterial("CANOPY"), nullptr);
+    Command(GLTestWindow::ID_LOAD_SHP, Button(GLTestWindow::ID_LOAD_SHP));
+    ASSERT_NE(Resources().FindMaterial("CANOPY"), nullptr);
     int canopy = -1;
-    for (int i = 0; i < Window->Model.NumMaterials; ++i)
-        if (Window->Model.Materials[size_t(i)].NameText().compare(0, 6, "CANOPY") == 0) canopy = i;
+    for (int i = 0; i < Model().NumMaterials; ++i)
+        if (Model().Materials[size_t(i)].NameText().compare(0, 6, "CANOPY") == 0) canopy = i;
     ASSERT_GE(canopy, 0);
-    Window->MaterialList->setCurrentItem(canopy);
-    Command(GLTestWindow::ID_INFO_LIST, Window->MaterialList);
-    const std::string spr = Window->MaterialDetailLabels[0]->getText().text();
+    Info()->MaterialList()->setCurrentItem(canopy);
+    CommandTo(Info(), FileInfoPanel::ID_INFO_LIST, Info()->MaterialList());
+    const std::string spr = Info()->MaterialDetailLabel(0)->getText().text();
     EXPECT_EQ(spr.find("not in any library"), std::string::npos) << spr;
 }
 
 TEST_F(WindowExpectationsTest, EveryChangeOfAViewSliderRedraws) {
     OpenDemoShip();
-    for (FXSlider* slider : {Window->ZoomSlider, Window->PitchSlider, Window->YawSlider}) {
+    for (FXSlider* slider : {View()->ZoomSlider(), View()->PitchSlider(), View()->YawSlider()}) {
         const CanvasImage before = Draw();
         const FXint value = slider->getValue();
         FXEvent key = Event(0, 0);
-        key.code = slider == Window->YawSlider ? KEY_Right : KEY_Up;
+        key.code = slider == View()->YawSlider() ? KEY_Right : KEY_Up;
         for (int i = 0; i < 40; ++i) slider->handle(slider, FXSEL(SEL_KEYPRESS, 0), &key);
         ASSERT_NE(slider->getValue(), value);
         EXPECT_GT(Differing(before, ReadCanvas()), 100) << "the picture did not follow the slider";
@@ -124,10 +124,12 @@ TEST_F(WindowExpectationsTest, EverythingFitsAtTheStartingSize) {
     OpenDemoShip();
     ASSERT_EQ(Window->getWidth(), 800);
     ASSERT_EQ(Window->getHeight(), 600);
-    Window->FileInfoTab->enable();
-    Window->MaterialsTab->enable();
+    Info()->TabItem()->enable();
+    Mats()->TabItem()->enable();
+    for (int library = 0; library < 3; ++library)  // unsaved: their tabs are marked, and wider
+        ASSERT_TRUE(Doc().Apply(LibraryRecordEdit(library, 0, Doc().Library(library).Records[0], "Material values")));
     for (int page = 0; page < 4; ++page) {
-        Window->TabBook->setCurrent(page);
+        Window->TabBook()->setCurrent(page);
         Refresh();
         // Lay out what the texts set since the last pass need, top down.
         Window->layout();
@@ -161,8 +163,8 @@ TEST_F(WindowExpectationsTest, EverythingFitsAtTheStartingSize) {
         EXPECT_GE(box.getWidth(), box.getApp()->getNormalFont()->getTextWidth(box.getTitle()) + 80) << "the title is cut";
         return 0;
     });
-    Window->TabBook->setCurrent(1);
-    Command(GLTestWindow::ID_MATERIAL_ADD);
+    Window->TabBook()->setCurrent(1);
+    CommandTo(Info(), FileInfoPanel::ID_MATERIAL_ADD);
 }
 
 // The number fields show every value they can hold.
@@ -171,9 +173,9 @@ TEST_F(WindowExpectationsTest, NumberFieldsAreWideEnoughForTheirValues) {
     struct Case {
         FXTextField* field;
         const char* widest;
-    } cases[] = {{Window->VertexIndexField, "65534"},  {Window->SurfaceIndexField, "65534"},
-                 {Window->BoundsMinFields[0], "-32768"}, {Window->BoundsMaxFields[2], "-32768"},
-                 {Window->MaterialIdField, "255"},       {Window->SurfaceMaterialField, "255"}};
+    } cases[] = {{Info()->VertexIndexField(), "65534"},  {Info()->SurfaceIndexField(), "65534"},
+                 {Info()->BoundsMinField(0), "-32768"}, {Info()->BoundsMaxField(2), "-32768"},
+                 {Info()->MaterialIdField(), "255"},       {Info()->SurfaceMaterialField(), "255"}};
     for (const Case& c : cases) {
         const FXint needed = c.field->getFont()->getTextWidth(c.widest, FXint(strlen(c.widest))) +
                              c.field->getPadLeft() + c.field->getPadRight() + 2 * c.field->getBorderWidth();
@@ -184,27 +186,29 @@ TEST_F(WindowExpectationsTest, NumberFieldsAreWideEnoughForTheirValues) {
 // A surface's new material is drawn at once.
 TEST_F(WindowExpectationsTest, AnEditThatChangesTheViewRedrawsIt) {
     OpenDemoShip();
-    Window->FrameModel();
+    View()->FrameModel();
     const CanvasImage before = ReadCanvas();
-    for (int s = 0; s < Window->Model.NumSurfaces; ++s) Window->Model.Surfaces[size_t(s)].Material = 3;  // ENGINE
-    Window->TabBook->setCurrent(0);
-    Type(Window->SurfaceIndexField, "0");
-    Type(Window->SurfaceMaterialField, "1");  // the first surface back to HULL: an edit through the panel
+    ShpModel engine = Model();
+    for (int s = 0; s < engine.NumSurfaces; ++s) engine.Surfaces[size_t(s)].Material = 3;  // ENGINE
+    Doc().ReplaceModel(engine, Doc().ModelPath());  // not drawn until events are handled
+    Window->TabBook()->setCurrent(0);
+    Type(Info()->SurfaceIndexField(), "0");
+    Type(Info()->SurfaceMaterialField(), "1");  // the first surface back to HULL: an edit through the panel
     EXPECT_GT(Differing(before, ReadCanvas()), 500);
-    EXPECT_TRUE(Window->ModelModified);
+    EXPECT_TRUE(Doc().IsModified(DocumentFile::Model));
 }
 
 TEST_F(WindowExpectationsTest, LoadObjCalculatesTheBoundingBox) {
     OpenWindow();
     WriteText("tri.obj", "v 0 0 0\nv 2 0 0\nv 0 3 -1\nusemtl HULL\nf 1 2 3\n");
     ChooseFile(Path("tri.obj"));
-    Command(GLTestWindow::ID_LOAD_OBJ, Window->LoadObjButton);
+    Command(GLTestWindow::ID_LOAD_OBJ, Button(GLTestWindow::ID_LOAD_OBJ));
     ASSERT_TRUE(Messages.empty()) << Messages[0];
-    const int32_t* lo = Window->Model.Header.BoundingBoxMin;
-    const int32_t* hi = Window->Model.Header.BoundingBoxMax;
+    const int32_t* lo = Model().Header.BoundingBoxMin;
+    const int32_t* hi = Model().Header.BoundingBoxMax;
     EXPECT_NE(std::vector<int32_t>(lo, lo + 3), std::vector<int32_t>(hi, hi + 3)) << "a zero box";
     EXPECT_EQ(hi[0] - lo[0], 200);  // scale 100
-    EXPECT_EQ(FXStringVal(hi[0]), Window->BoundsMaxFields[0]->getText());
+    EXPECT_EQ(FXStringVal(hi[0]), Info()->BoundsMaxField(0)->getText());
 }
 
 // A long list of materials no library holds is broken into lines: the message box grows as wide
@@ -215,7 +219,7 @@ TEST_F(WindowExpectationsTest, LongWarningsAreBrokenIntoLinesThatFitTheScreen) {
     for (int i = 0; i < 20; ++i) text += "usemtl RUSTED_PAINT" + std::to_string(i) + "\nf 1 2 3\n";
     WriteText("painted.obj", text);
     ChooseFile(Path("painted.obj"));
-    Command(GLTestWindow::ID_LOAD_OBJ, Window->LoadObjButton);
+    Command(GLTestWindow::ID_LOAD_OBJ, Button(GLTestWindow::ID_LOAD_OBJ));
     ASSERT_EQ(Messages.size(), 1u);
     EXPECT_EQ(MessageKinds[0], MessageKind::Remark) << "the model was converted: no error box";
     EXPECT_NE(Messages[0].find("RUSTED_PAINT7, ..."), std::string::npos) << Messages[0];
@@ -231,103 +235,103 @@ TEST_F(WindowExpectationsTest, LongWarningsAreBrokenIntoLinesThatFitTheScreen) {
 TEST_F(WindowExpectationsTest, UnsavedWorkIsNotLostWithoutAsking) {
     OpenDemoShip();
     EXPECT_STREQ(Window->getTitle().text(), "Moldrake v0.04 - DEMOSHIP.SHP");
-    Type(Window->SurfaceIndexField, "0");
-    Type(Window->SurfaceMaterialField, "3");
+    Type(Info()->SurfaceIndexField(), "0");
+    Type(Info()->SurfaceMaterialField(), "3");
     EXPECT_STREQ(Window->getTitle().text(), "Moldrake v0.04 - DEMOSHIP.SHP *");
 
     // "Load SHP", "Load Obj": "no" keeps the model.
     ChooseFile(Path("DEMOCUBE.SHP"));
     Answer(false);
-    Command(GLTestWindow::ID_LOAD_SHP, Window->LoadShpButton);
+    Command(GLTestWindow::ID_LOAD_SHP, Button(GLTestWindow::ID_LOAD_SHP));
     WriteText("tri.obj", "v 0 0 0\nv 2 0 0\nv 0 3 -1\nf 1 2 3\n");
     ChooseFile(Path("tri.obj"));
     Answer(false);
-    Command(GLTestWindow::ID_LOAD_OBJ, Window->LoadObjButton);
-    EXPECT_EQ(Window->ModelPath, Path("DEMOSHIP.SHP"));
-    EXPECT_EQ(Window->Model.Surfaces[0].Material, 3);
+    Command(GLTestWindow::ID_LOAD_OBJ, Button(GLTestWindow::ID_LOAD_OBJ));
+    EXPECT_EQ(Doc().ModelPath(), Path("DEMOSHIP.SHP"));
+    EXPECT_EQ(Model().Surfaces[0].Material, 3);
     ASSERT_EQ(Questions.size(), 2u);
     EXPECT_NE(Questions[0].find("the model"), std::string::npos) << Questions[0];
 
     // A library edit is asked about when the window closes; "no" keeps it open.
-    Window->TabBook->setCurrent(2);
-    Window->MaterialFields[2]->setText("77");
-    Send(Window->MaterialFields[2], SEL_COMMAND, GLTestWindow::ID_MATERIAL_FIELD);
-    EXPECT_TRUE(Window->LibraryModified[0]);
+    Window->TabBook()->setCurrent(2);
+    Mats()->Field(MaterialsPanel::Row::Colour)->setText("77");
+    SendTo(Mats(), Mats()->Field(MaterialsPanel::Row::Colour), SEL_COMMAND, MaterialsPanel::ID_MATERIAL_FIELD);
+    EXPECT_TRUE(Doc().IsModified(0));
     EXPECT_EQ(Window->handle(Window, FXSEL(SEL_CLOSE, GLTestWindow::ID_EXIT), nullptr), 1);
     EXPECT_NE(Questions.back().find("the model and DOWNTOWN.MAT"), std::string::npos) << Questions.back();
     Command(GLTestWindow::ID_EXIT);  // "Exit": asked, answered no, still running
     EXPECT_EQ(Questions.size(), 4u);
     // Setting an archive reads the libraries again: asked first; "no" keeps the edit and the path.
-    const std::string hardWar = Window->HardWarResPath;
+    const std::string hardWar = Window->HardWarResPath();
     ChooseFile(Path("HardUp.RES"));
     Answer(false);
-    Command(GLTestWindow::ID_SET_HARDWAR_RES, Window->SetHardWarButton);
+    Command(GLTestWindow::ID_SET_HARDWAR_RES, Button(GLTestWindow::ID_SET_HARDWAR_RES));
     EXPECT_EQ(Questions.size(), 5u);
     EXPECT_NE(Questions.back().find("DOWNTOWN.MAT"), std::string::npos) << Questions.back();
-    EXPECT_TRUE(Window->LibraryModified[0]);
-    EXPECT_EQ(Window->HardWarResPath, hardWar);
+    EXPECT_TRUE(Doc().IsModified(0));
+    EXPECT_EQ(Window->HardWarResPath(), hardWar);
     Answer(true);
     EXPECT_EQ(Window->handle(Window, FXSEL(SEL_CLOSE, GLTestWindow::ID_EXIT), nullptr), 0) << "closing allowed";
 
     // Saving over another existing file asks; over the model's own file it does not.
     ChooseFile(Path("DEMOCUBE.SHP"));
     Answer(false);
-    Command(GLTestWindow::ID_SAVE_SHP, Window->SaveShpButton);
+    Command(GLTestWindow::ID_SAVE_SHP, Button(GLTestWindow::ID_SAVE_SHP));
     EXPECT_NE(ReadText("DEMOCUBE.SHP").size(), 0u);
     EXPECT_EQ(Questions.size(), 7u);
     ShpModel cube;
     ASSERT_TRUE(cube.Load(Path("DEMOCUBE.SHP")));
-    EXPECT_NE(cube.NumSurfaces, Window->Model.NumSurfaces) << "overwritten after a no";
+    EXPECT_NE(cube.NumSurfaces, Model().NumSurfaces) << "overwritten after a no";
     ChooseFile(Path("DEMOSHIP.SHP"));
-    Command(GLTestWindow::ID_SAVE_SHP, Window->SaveShpButton);
+    Command(GLTestWindow::ID_SAVE_SHP, Button(GLTestWindow::ID_SAVE_SHP));
     EXPECT_EQ(Questions.size(), 7u);
-    EXPECT_FALSE(Window->ModelModified);
-    EXPECT_STREQ(Window->getTitle().text(), "Moldrake v0.04 - DEMOSHIP.SHP");
-    EXPECT_EQ(Window->StatusMessageLabel->getText(), "Saved DEMOSHIP.SHP");
+    EXPECT_FALSE(Doc().IsModified(DocumentFile::Model));
+    EXPECT_STREQ(Window->getTitle().text(), "Moldrake v0.04 - DEMOSHIP.SHP - DOWNTOWN.MAT *") << "the library is not saved";
+    EXPECT_EQ(Window->StatusMessageLabel()->getText(), "Saved DEMOSHIP.SHP");
 }
 
 TEST_F(WindowExpectationsTest, StatusLineShowsTheFileItsCountsAndTheLastResult) {
     OpenDemoShip();
-    EXPECT_EQ(Window->StatusPathLabel->getText(), Path("DEMOSHIP.SHP").c_str());
-    EXPECT_EQ(Window->StatusCountsLabel->getText(),
-              FXString().format("%d vertices, %d surfaces, %d materials", Window->Model.NumVertices,
-                                Window->Model.NumSurfaces, Window->Model.NumMaterials));
-    EXPECT_EQ(Window->StatusMessageLabel->getText(), "Loaded DEMOSHIP.SHP");
-    Window->ConvertSprsCheck->setCheck(TRUE);
+    EXPECT_EQ(Window->StatusPathLabel()->getText(), Path("DEMOSHIP.SHP").c_str());
+    EXPECT_EQ(Window->StatusCountsLabel()->getText(),
+              FXString().format("%d vertices, %d surfaces, %d materials", Model().NumVertices,
+                                Model().NumSurfaces, Model().NumMaterials));
+    EXPECT_EQ(Window->StatusMessageLabel()->getText(), "Loaded DEMOSHIP.SHP");
+    Settings()->ConvertSprsCheck()->setCheck(TRUE);
     ChooseFile(Path("DEMOSHIP.OBJ"));
-    Command(GLTestWindow::ID_SAVE_OBJ, Window->SaveObjButton);
+    Command(GLTestWindow::ID_SAVE_OBJ, Button(GLTestWindow::ID_SAVE_OBJ));
     ASSERT_TRUE(Messages.empty()) << Messages[0];
     int bmps = 0;
     for (const auto& entry : std::filesystem::directory_iterator(WorkDir))
         bmps += entry.path().extension() == ".BMP";
     ASSERT_GT(bmps, 0);
-    EXPECT_EQ(std::string(Window->StatusMessageLabel->getText().text()),
+    EXPECT_EQ(std::string(Window->StatusMessageLabel()->getText().text()),
               "Saved DEMOSHIP.OBJ, DEMOSHIP.OBJ.mtl and " + std::to_string(bmps) + " textures");
 }
 
 TEST_F(WindowExpectationsTest, MouseTurnsZoomsAndFramesTheModel) {
     OpenDemoShip();
-    const FXint pitch = Window->PitchSlider->getValue(), yaw = Window->YawSlider->getValue();
+    const FXint pitch = View()->PitchSlider()->getValue(), yaw = View()->YawSlider()->getValue();
     CanvasImage before = Draw();
     Mouse(SEL_LEFTBUTTONPRESS, Event(100, 100));
     Mouse(SEL_MOTION, Event(120, 90));
     Mouse(SEL_LEFTBUTTONRELEASE, Event(120, 90));
-    EXPECT_EQ(Window->YawSlider->getValue(), yaw + 20 * 50);
-    EXPECT_EQ(Window->PitchSlider->getValue(), pitch - 10 * 50);
+    EXPECT_EQ(View()->YawSlider()->getValue(), yaw + 20 * 50);
+    EXPECT_EQ(View()->PitchSlider()->getValue(), pitch - 10 * 50);
     EXPECT_GT(Differing(before, ReadCanvas()), 100);
     Mouse(SEL_MOTION, Event(200, 200));  // no button: nothing turns
-    EXPECT_EQ(Window->YawSlider->getValue(), yaw + 1000);
+    EXPECT_EQ(View()->YawSlider()->getValue(), yaw + 1000);
 
-    const FXint zoom = Window->ZoomSlider->getValue();
+    const FXint zoom = View()->ZoomSlider()->getValue();
     FXEvent wheel = Event(50, 50);
     wheel.code = 120;
     Mouse(SEL_MOUSEWHEEL, wheel);
-    EXPECT_GT(Window->ZoomSlider->getValue(), zoom);
+    EXPECT_GT(View()->ZoomSlider()->getValue(), zoom);
 
     // A double-click frames: the ship fills the view without leaving it.
     Mouse(SEL_LEFTBUTTONPRESS, Event(10, 10, 2));
-    const FXint framed = Window->ZoomSlider->getValue();
-    EXPECT_EQ(framed, FramingZoom(Window->Model, Window->CurrentViewParams()));
+    const FXint framed = View()->ZoomSlider()->getValue();
+    EXPECT_EQ(framed, FramingZoom(Model(), View()->CurrentViewParams()));
     const CanvasImage image = ReadCanvas();
     int left = image.Width, right = 0;
     for (int y = 0; y < image.Height; ++y)
@@ -337,11 +341,11 @@ TEST_F(WindowExpectationsTest, MouseTurnsZoomsAndFramesTheModel) {
     EXPECT_GT(left, 0);
     EXPECT_LT(right, image.Width - 1);
     // Home frames too, from anywhere.
-    Window->ZoomSlider->setValue(0);
+    View()->ZoomSlider()->setValue(0);
     FXEvent home = Event(0, 0);
     home.code = KEY_Home;
     Window->handle(Window, FXSEL(SEL_KEYPRESS, 0), &home);
-    EXPECT_EQ(Window->ZoomSlider->getValue(), framed);
+    EXPECT_EQ(View()->ZoomSlider()->getValue(), framed);
 }
 
 TEST_F(WindowExpectationsTest, KeyboardShortcutsAndMnemonics) {
@@ -372,21 +376,21 @@ TEST_F(WindowExpectationsTest, KeyboardShortcutsAndMnemonics) {
 
 TEST_F(WindowExpectationsTest, RecentFilesAndDroppedFilesOpenThroughTheOnePath) {
     OpenDemoShip();
-    EXPECT_EQ(Window->RecentFiles->getFile(1), Path("DEMOSHIP.SHP").c_str());
+    EXPECT_EQ(Window->RecentFiles()->getFile(1), Path("DEMOSHIP.SHP").c_str());
     // Dropped from a file manager: a URI list; the first model file in it is opened.
     EXPECT_TRUE(Window->OpenDroppedFiles("# from a file manager\r\nfile:///nowhere/readme.txt\r\nfile://" +
                                          WorkDir + "/DEMO%43UBE.SHP\r\n"));
-    EXPECT_EQ(Window->ModelPath, Path("DEMOCUBE.SHP"));
-    EXPECT_EQ(Window->RecentFiles->getFile(1), Path("DEMOCUBE.SHP").c_str());
+    EXPECT_EQ(Doc().ModelPath(), Path("DEMOCUBE.SHP"));
+    EXPECT_EQ(Window->RecentFiles()->getFile(1), Path("DEMOCUBE.SHP").c_str());
     EXPECT_FALSE(Window->OpenDroppedFiles("file:///nowhere/readme.txt\r\n"));
     // The recent list's first entry is the model opened last; choosing the second reopens the ship.
-    Window->RecentFiles->handle(Window, FXSEL(SEL_COMMAND, FXRecentFiles::ID_FILE_2), nullptr);
-    EXPECT_EQ(Window->ModelPath, Path("DEMOSHIP.SHP"));
+    Window->RecentFiles()->handle(Window, FXSEL(SEL_COMMAND, FXRecentFiles::ID_FILE_2), nullptr);
+    EXPECT_EQ(Doc().ModelPath(), Path("DEMOSHIP.SHP"));
     EXPECT_STREQ(Window->getTitle().text(), "Moldrake v0.04 - DEMOSHIP.SHP");
     // Kept between runs: the toolkit's registry holds it for the next window.
     OpenWindow();
-    EXPECT_EQ(Window->RecentFiles->getFile(1), Path("DEMOSHIP.SHP").c_str());
-    EXPECT_EQ(Window->RecentFiles->getFile(2), Path("DEMOCUBE.SHP").c_str());
+    EXPECT_EQ(Window->RecentFiles()->getFile(1), Path("DEMOSHIP.SHP").c_str());
+    EXPECT_EQ(Window->RecentFiles()->getFile(2), Path("DEMOCUBE.SHP").c_str());
 }
 
 TEST_F(WindowExpectationsTest, EveryButtonCheckAndSliderHasATooltip) {
@@ -405,10 +409,10 @@ TEST_F(WindowExpectationsTest, EveryButtonCheckAndSliderHasATooltip) {
         EXPECT_FALSE(tip.empty()) << w->getClassName() << " " << static_cast<FXWindow*>(w)->getShell();
     });
     EXPECT_GT(checked, 30);
-    EXPECT_EQ(Window->PitchSlider->getTipText().find("10.00 degrees"), 7);
-    Window->PitchSlider->setValue(-4550);
-    Send(Window->PitchSlider, SEL_COMMAND, GLTestWindow::ID_PITCH);
-    EXPECT_NE(Window->PitchSlider->getTipText().find("-45.50 degrees"), -1);
+    EXPECT_EQ(View()->PitchSlider()->getTipText().find("10.00 degrees"), 7);
+    View()->PitchSlider()->setValue(-4550);
+    SendTo(View(), View()->PitchSlider(), SEL_COMMAND, ViewPanel::ID_PITCH);
+    EXPECT_NE(View()->PitchSlider()->getTipText().find("-45.50 degrees"), -1);
 }
 
 }  // namespace

@@ -1,0 +1,305 @@
+// The document's history without any window: every kind of edit undone and redone, which edits
+// join one undo step, the save point of each file, and what the listeners are told.
+#include "common/Checked.h"
+#include "edit/Document.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "common/FileUtil.h"
+#include "common/TempDir.h"
+#include "resources/DemoData.h"
+
+namespace moldrake {
+namespace {
+
+struct Recorder : DocumentListener {
+    std::vector<DocumentChange> Changes;
+    void DocumentChanged(const DocumentChange& change) override { Changes.push_back(change); }
+    std::vector<DocumentChange::Kind> Kinds() const {
+        std::vector<DocumentChange::Kind> kinds;
+        for (const DocumentChange& c : Changes) kinds.push_back(c.What);
+        return kinds;
+    }
+};
+
+class DocumentTest : public test::TempDir {
+protected:
+    // The demo set's archives and libraries, and DEMOSHIP.SHP opened.
+    void SetUp() override {
+        test::TempDir::SetUp();
+        ASSERT_TRUE(WriteDemoData(Dir.string(), test::Checked()));
+        ASSERT_TRUE(Doc.Resources().OpenArchives(P("HardWar.RES"), P("HardUp.RES"), test::Checked()));
+        Doc.LoadLibraries();
+        ASSERT_GT(Doc.Library(1).NumRecords, 1);
+        ShpModel ship;
+        ASSERT_TRUE(ship.Load(P("DEMOSHIP.SHP")));
+        Doc.ReplaceModel(std::move(ship), P("DEMOSHIP.SHP"));
+        ASSERT_FALSE(Doc.AnyModified());
+        Loaded = State();
+        Doc.AddListener(&Heard);
+    }
+    void TearDown() override {
+        Doc.RemoveListener(&Heard);
+        test::TempDir::TearDown();
+    }
+
+    // The model's and the three libraries' bytes.
+    Bytes State() {
+        ShpModel copy = Doc.Model();
+        Bytes bytes = copy.SaveToBytes();
+        for (int library = 0; library < 3; ++library) {
+            const Bytes lib = Doc.Library(library).SaveToBytes();
+            bytes.insert(bytes.end(), lib.begin(), lib.end());
+        }
+        return bytes;
+    }
+    int Steps() {
+        int steps = 0;
+        while (Doc.CanUndo()) Doc.Undo(), ++steps;
+        return steps;
+    }
+    // Box edits as typed in one of its six fields (0..2 Min, 3..5 Max).
+    Edit BoxField(int field, int32_t value) {
+        int32_t lo[3], hi[3];
+        std::copy(Doc.Model().Header.BoundingBoxMin, Doc.Model().Header.BoundingBoxMin + 3, lo);
+        std::copy(Doc.Model().Header.BoundingBoxMax, Doc.Model().Header.BoundingBoxMax + 3, hi);
+        (field < 3 ? lo : hi)[field % 3] = value;
+        return BoundingBoxEdit(lo, hi);
+    }
+    Edit Colour(int library, int record, uint8_t colour) {
+        MatMaterial value = Doc.Library(library).Records.at(size_t(record));
+        value.Colour = colour;
+        return LibraryRecordEdit(library, record, value, "Material values");
+    }
+
+    Document Doc;
+    Recorder Heard;
+    Bytes Loaded;
+};
+
+TEST_F(DocumentTest, EveryKindOfEditGoesBackAndForth) {
+    struct Case {
+        const char* what;
+        std::function<Edit()> edit;
+        DocumentFile file;
+        DocumentChange::Kind told;
+    } cases[] = {
+        {"ID", [&] { return MaterialIdEdit(Doc.Model(), 1, 77); }, DocumentFile::Model, DocumentChange::MaterialTable},
+        {"Replace", [&] { return ReplaceMaterialEdit(Doc.Model(), 0, "glass"); }, DocumentFile::Model,
+         DocumentChange::MaterialTable},
+        {"Add", [&] { return AddMaterialEdit(Doc.Model(), "rust"); }, DocumentFile::Model, DocumentChange::MaterialTable},
+        {"Remove", [&] { return RemoveMaterialEdit(Doc.Model(), 1); }, DocumentFile::Model,
+         DocumentChange::MaterialTable},
+        {"surface", [&] { return SurfaceMaterialEdit(2, 200); }, DocumentFile::Model, DocumentChange::Surface},
+        {"box", [&] { return BoxField(4, 4321); }, DocumentFile::Model, DocumentChange::BoundingBox},
+        {"DOWNTOWN record", [&] { return Colour(0, 0, 99); }, DocumentFile::Downtown, DocumentChange::LibraryRecord},
+        {"MOTHS2 record", [&] { return Colour(2, 0, 98); }, DocumentFile::Moths2, DocumentChange::LibraryRecord},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Heard.Changes.clear();
+        ASSERT_TRUE(Doc.Apply(c.edit()));
+        const Bytes edited = State();
+        EXPECT_NE(edited, Loaded);
+        EXPECT_TRUE(Doc.IsModified(c.file));
+        EXPECT_EQ(Doc.AnyModified(), true);
+        ASSERT_FALSE(Heard.Changes.empty());
+        EXPECT_EQ(Heard.Changes[0].What, c.told);
+        EXPECT_EQ(Doc.UndoLabel(), Heard.Changes[0].Label);
+
+        EXPECT_TRUE(Doc.Undo());
+        EXPECT_EQ(State(), Loaded);
+        EXPECT_FALSE(Doc.AnyModified());
+        EXPECT_TRUE(Doc.CanRedo());
+        EXPECT_TRUE(Doc.Redo());
+        EXPECT_EQ(State(), edited);
+        EXPECT_TRUE(Doc.Undo());
+        EXPECT_FALSE(Doc.CanUndo());
+        EXPECT_FALSE(Doc.Undo()) << "nothing left to undo";
+    }
+}
+
+// One committed value is one step: a run of typing in one field until it is committed, never
+// two fields, never across an undo, a save or another step.
+TEST_F(DocumentTest, EditsJoinOneStepOnlyWhileTypingInTheSameField) {
+    struct Case {
+        const char* what;
+        std::function<void()> run;
+        int steps;
+    } cases[] = {
+        {"one field typed", [&] { for (int v : {1, 12, 123}) Doc.ApplyTyping(BoxField(0, v), 0); }, 1},
+        {"Min X then Min Y", [&] { Doc.ApplyTyping(BoxField(0, 5), 0); Doc.ApplyTyping(BoxField(1, 6), 1); }, 2},
+        {"1 -> 2, focus away, -> 4",
+         [&] {
+             Doc.ApplyTyping(SurfaceMaterialEdit(2, 2), 0);
+             Doc.CloseStep();
+             Doc.ApplyTyping(SurfaceMaterialEdit(2, 4), 0);
+         },
+         2},
+        {"the same field of two surfaces",
+         [&] { Doc.ApplyTyping(SurfaceMaterialEdit(2, 7), 0); Doc.ApplyTyping(SurfaceMaterialEdit(3, 7), 0); }, 2},
+        {"the same row of two records",
+         [&] { Doc.ApplyTyping(Colour(1, 0, 5), 2); Doc.ApplyTyping(Colour(1, 1, 5), 2); }, 2},
+        {"a step between two runs of the same field",
+         [&] {
+             Doc.ApplyTyping(BoxField(3, 9), 3);
+             Doc.Apply(Colour(0, 0, 1));
+             Doc.ApplyTyping(BoxField(3, 99), 3);
+         },
+         3},
+        {"committed values: two colour picks", [&] { Doc.Apply(Colour(0, 1, 1)); Doc.Apply(Colour(0, 1, 2)); }, 2},
+        {"a save between", [&] {
+             Doc.ApplyTyping(BoxField(5, 1), 5);
+             ASSERT_TRUE(Doc.SaveModel(P("saved.shp"), test::Checked()));
+             Doc.ApplyTyping(BoxField(5, 2), 5);
+         },
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.run();
+        EXPECT_EQ(Steps(), c.steps);
+        EXPECT_EQ(State(), Loaded) << "every step undone";
+        Doc.ReplaceModel(ShpModel(Doc.Model()), Doc.ModelPath());  // no history, nothing modified
+    }
+
+    // After an undo the run is over: typing again makes a new step and drops the redo list.
+    Doc.ApplyTyping(BoxField(0, 1), 0);
+    Doc.ApplyTyping(BoxField(0, 2), 0);
+    Doc.Undo();
+    Doc.ApplyTyping(BoxField(0, 3), 0);
+    EXPECT_FALSE(Doc.CanRedo());
+    EXPECT_EQ(Doc.Model().Header.BoundingBoxMin[0], 3);
+    Doc.Undo();
+    EXPECT_EQ(State(), Loaded);
+    EXPECT_FALSE(Doc.CanUndo());
+}
+
+TEST_F(DocumentTest, EachFileHasItsOwnSavePoint) {
+    Doc.Apply(SurfaceMaterialEdit(0, 9));
+    Doc.Apply(Colour(1, 0, 50));
+    Doc.Apply(BoxField(1, -30000));
+    ASSERT_TRUE(Doc.SaveModel(P("ship.shp"), test::Checked()));
+    EXPECT_EQ(Doc.ModelPath(), P("ship.shp"));
+    EXPECT_FALSE(Doc.IsModified(DocumentFile::Model));
+    EXPECT_TRUE(Doc.IsModified(DocumentFile::Moths)) << "the library was not saved";
+    Doc.Undo();  // the box: the model is no longer what was saved
+    EXPECT_TRUE(Doc.IsModified(DocumentFile::Model));
+    EXPECT_TRUE(Doc.IsModified(DocumentFile::Moths));
+    Doc.Undo();  // the library record: back at its loaded state
+    EXPECT_TRUE(Doc.IsModified(DocumentFile::Model));
+    EXPECT_FALSE(Doc.IsModified(DocumentFile::Moths));
+    Doc.Redo();
+    Doc.Redo();
+    EXPECT_FALSE(Doc.IsModified(DocumentFile::Model)) << "redone up to the save point";
+
+    ASSERT_TRUE(Doc.SaveLibrary(1, test::Checked()));
+    EXPECT_FALSE(Doc.IsModified(DocumentFile::Moths));
+    MatLibrary saved;
+    Bytes bytes;
+    ASSERT_TRUE(ReadWholeFile(P("MOTHS.MAT"), bytes));
+    ASSERT_TRUE(saved.Parse(bytes, test::Checked()));
+    EXPECT_EQ(saved.Records[0].Colour, 50);
+
+    // Undone past the save point, then a new edit: the saved state is out of reach for good.
+    Doc.Undo();
+    Doc.Undo();
+    Doc.Apply(SurfaceMaterialEdit(1, 3));
+    EXPECT_FALSE(Doc.CanRedo());
+    EXPECT_TRUE(Doc.IsModified(DocumentFile::Model));
+    Doc.Undo();
+    EXPECT_TRUE(Doc.IsModified(DocumentFile::Model)) << "the file holds the box, the model does not";
+    EXPECT_FALSE(Doc.IsModified(DocumentFile::Downtown));
+}
+
+TEST_F(DocumentTest, AFailedSaveKeepsTheEditsUnsaved) {
+    Doc.Apply(SurfaceMaterialEdit(0, 9));
+    Doc.Apply(Colour(0, 0, 1));
+    Diagnostics missing;
+    EXPECT_FALSE(Doc.SaveModel(P("missing/ship.shp"), missing));
+    EXPECT_EQ(missing.Error.rfind("The file " + P("missing/ship.shp") + " could not be written: ", 0), 0u)
+        << missing.Error;
+    EXPECT_EQ(Doc.ModelPath(), P("DEMOSHIP.SHP"));
+    EXPECT_TRUE(Doc.IsModified(DocumentFile::Model));
+    ASSERT_TRUE(std::filesystem::create_directory(P("DOWNTOWN.MAT")));  // in the way of the file
+    Diagnostics inTheWay, noLibrary;
+    EXPECT_FALSE(Doc.SaveLibrary(0, inTheWay));
+    EXPECT_NE(inTheWay.Error.find("DOWNTOWN.MAT could not be written"), std::string::npos) << inTheWay.Error;
+    EXPECT_TRUE(Doc.IsModified(DocumentFile::Downtown));
+    EXPECT_FALSE(Doc.SaveLibrary(3, noLibrary)) << "no such library";
+    EXPECT_EQ(noLibrary.Error, "There is no library 3 to save.");
+}
+
+TEST_F(DocumentTest, ALoadDropsTheHistoryAndLeavesTheOtherFilesUnsaved) {
+    const uint8_t colour = Doc.Library(2).Records[0].Colour;
+    Doc.Apply(Colour(2, 0, uint8_t(colour + 1)));
+    ShpModel cube;
+    ASSERT_TRUE(cube.Load(P("DEMOCUBE.SHP")));
+    Doc.ReplaceModel(std::move(cube), P("DEMOCUBE.SHP"));
+    EXPECT_FALSE(Doc.CanUndo());
+    EXPECT_FALSE(Doc.IsModified(DocumentFile::Model));
+    EXPECT_TRUE(Doc.IsModified(DocumentFile::Moths2)) << "its edit can no longer be undone, nor lost unsaid";
+
+    Doc.Apply(SurfaceMaterialEdit(0, 1));
+    Doc.LoadLibraries();
+    EXPECT_FALSE(Doc.CanUndo());
+    EXPECT_FALSE(Doc.IsModified(DocumentFile::Moths2)) << "read again from the archive";
+    EXPECT_EQ(Doc.Library(2).Records[0].Colour, colour);
+    EXPECT_TRUE(Doc.IsModified(DocumentFile::Model));
+}
+
+TEST_F(DocumentTest, ListenersAreToldWhatChanged) {
+    using C = DocumentChange;
+    ASSERT_TRUE(Doc.Apply(SurfaceMaterialEdit(3, 1)));
+    ASSERT_TRUE(Doc.Apply(SurfaceMaterialEdit(4, 1)));  // the model stays modified: no new save state
+    EXPECT_EQ(Heard.Kinds(), (std::vector<C::Kind>{C::Surface, C::SaveState, C::Surface}));
+    EXPECT_EQ(Heard.Changes[0].Index, 3);
+    EXPECT_EQ(Heard.Changes[0].Label, "Surface material");
+
+    Heard.Changes.clear();
+    Doc.Undo();
+    Doc.Undo();
+    EXPECT_EQ(Heard.Kinds(), (std::vector<C::Kind>{C::Surface, C::Surface, C::SaveState}));
+    EXPECT_EQ(Heard.Changes[1].Index, 3);
+    EXPECT_EQ(Heard.Changes[1].Label, "Undo Surface material");
+
+    Heard.Changes.clear();
+    EXPECT_FALSE(Doc.Apply(SurfaceMaterialEdit(9999, 1))) << "no such surface";
+    EXPECT_TRUE(Heard.Changes.empty());
+    Doc.Apply(Colour(1, 1, 3));
+    ASSERT_EQ(Heard.Changes.size(), 2u);
+    EXPECT_EQ(Heard.Changes[0].What, C::LibraryRecord);
+    EXPECT_EQ(Heard.Changes[0].Library, 1);
+    EXPECT_EQ(Heard.Changes[0].Index, 1);
+    ASSERT_TRUE(Doc.SaveLibrary(1, test::Checked()));
+    EXPECT_EQ(Heard.Changes.back().What, C::SaveState);
+
+    // A listener that goes while it is told is not told again; the others still are.
+    struct Leaver : DocumentListener {
+        Document* From = nullptr;
+        int Told = 0;
+        void DocumentChanged(const DocumentChange&) override {
+            ++Told;
+            From->RemoveListener(this);
+        }
+    } leaver;
+    leaver.From = &Doc;
+    Doc.AddListener(&leaver);
+    Heard.Changes.clear();
+    Doc.Apply(SurfaceMaterialEdit(0, 5));
+    Doc.Apply(SurfaceMaterialEdit(0, 6));
+    EXPECT_EQ(leaver.Told, 1);
+    EXPECT_EQ(Heard.Changes.size(), 3u);
+
+    Heard.Changes.clear();
+    Doc.ReplaceModel(ShpModel());
+    Doc.LoadLibraries();
+    EXPECT_EQ(Heard.Kinds(), (std::vector<C::Kind>{C::ModelReplaced, C::SaveState, C::ResourcesReloaded}));
+    EXPECT_TRUE(Doc.ModelPath().empty());
+
+}
+
+}  // namespace
+}  // namespace moldrake

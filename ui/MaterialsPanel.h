@@ -1,0 +1,91 @@
+// The "&Materials" page: browses and edits the document's three material libraries and saves them.
+//
+// The current library is the one whose tab is current in the inner tab book; its current record
+// is the current item of that tab's list (items are the record names in record order). The
+// editor's fields are stored into the current record on Enter or when the focus leaves a field
+// that was changed, on the release of a slider and after a colour pick: each store is one undo
+// step. A library with unsaved edits shows " *" on its tab.
+#pragma once
+
+#include <fx.h>
+
+#include "ui/Panel.h"
+
+namespace moldrake {
+
+class MaterialsPanel : public FXHorizontalFrame, public DocumentListener {
+    FXDECLARE(MaterialsPanel)
+
+public:
+    enum {
+        ID_LIBRARY_LIST_DOWNTOWN = kWindowIds + 36,
+        ID_LIBRARY_LIST_MOTHS,
+        ID_LIBRARY_LIST_MOTHS2,
+        ID_LIBRARY_TABBOOK,
+        ID_LIBRARY_SAVE_DOWNTOWN,
+        ID_LIBRARY_SAVE_MOTHS,
+        ID_LIBRARY_SAVE_MOTHS2,
+        ID_MATERIAL_FIELD = kWindowIds + 44,  // the eighteen record fields
+        ID_PICK_COLOUR,
+        ID_MATERIAL_SLIDER,                      // the four sliders
+        ID_SAVE_CURRENT_LIBRARY = kWindowIdsEnd,  // Alt+V: the "Save" of the library in front
+        ID_LAST
+    };
+
+    // The editor's rows, top to bottom, by the record field each shows.
+    enum class Row {
+        Name, SPRFile, Colour, Unknown, Unknown1, Unknown2, Padding1, AmbientLight, Padding2, Transparency,
+        Padding3, AmbientColour, Padding4, Shinniness, Padding5, Unknown3, Padding6, HasTransparency
+    };
+    static constexpr int kRows = 18;
+
+    // Makes the tab item "&Materials" (disabled until the libraries are loaded) and the page.
+    static MaterialsPanel* Add(FXTabBook* book, Document& doc, PanelHost& host);
+    ~MaterialsPanel() override;
+
+    FXTabItem* TabItem() const { return TabItemOf(this); }
+    FXTabBook* LibraryTabBook() const { return libraryBook_; }
+    // The inner tab of a library: 0 DOWNTOWN.MAT, 1 MOTHS.MAT, 2 MOTHS2.MAT.
+    FXTabItem* LibraryTab(int library) const;
+    FXList* LibraryList(int library) const { return lists_[library]; }
+    FXButton* LibrarySaveButton(int library) const { return saveButtons_[library]; }
+    FXTextField* Field(Row row) const { return fields_[int(row)]; }
+    // The slider of a row (AmbientLight, Transparency, AmbientColour, Shinniness); null for the others.
+    FXSlider* Slider(Row row) const;
+
+    long onLibraryList(FXObject*, FXSelector, void*);
+    long onLibraryTab(FXObject*, FXSelector, void*);
+    long onSliderMoved(FXObject*, FXSelector, void*);
+    long onSliderReleased(FXObject*, FXSelector, void*);
+    long onStoreRecord(FXObject*, FXSelector, void*);
+    long onPickColour(FXObject*, FXSelector, void*);
+    long onSaveLibrary(FXObject*, FXSelector, void*);
+    long onSaveCurrentLibrary(FXObject*, FXSelector, void*);
+
+    void DocumentChanged(const DocumentChange& change) override;
+
+protected:
+    MaterialsPanel() {}
+
+private:
+    MaterialsPanel(FXComposite* book, Document& doc, PanelHost& host);
+    void FillLibraryLists();
+    void ShowRecord(int position, int library);
+    // Writes the four sliders' values into their fields.
+    void SlidersToFields();
+    // Stores the editor's fields into the current record (one undo step).
+    void StoreRecord();
+    // " *" on the tab of each library with unsaved edits.
+    void MarkUnsavedLibraries();
+
+    Document* doc_ = nullptr;
+    PanelHost* host_ = nullptr;
+    bool storing_ = false;  // the fields are being stored: they keep what was typed
+    FXTabBook* libraryBook_ = nullptr;
+    FXList* lists_[3] = {};
+    FXButton* saveButtons_[3] = {};
+    FXTextField* fields_[kRows] = {};
+    FXSlider* sliders_[4] = {};  // AmbientLight, Transparency, AmbientColour, Shinniness
+};
+
+}  // namespace moldrake
