@@ -233,7 +233,8 @@ int main(int argc, char** argv) {
         std::vector<uint8_t> grey(12 * 8);
         for (size_t i = 0; i < grey.size(); ++i) grey[i] = uint8_t(i * 3);
         Bytes png;
-        if (EncodePng(grey, 12, 8, 1, png, nullptr)) Seed("image", "grey.png", png);
+        Diagnostics unused;
+        if (EncodePng(grey, 12, 8, 1, png, unused)) Seed("image", "grey.png", png);
     }
 
     // OBJ texts (the first byte picks the scale text of the target), in the dialect's forms.
