@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "cli/CliRunner.h"
+#include "common/Checked.h"
 #include "common/FileUtil.h"
 #include "common/TempDir.h"
 #include "resources/Builders.h"
@@ -151,7 +152,7 @@ TEST_F(CliRender, FrameCentresTheModel) {
     ASSERT_TRUE(cube.Load(P("DEMOCUBE.SHP")));
     for (size_t i = 0; i < cube.NumVertices; ++i) cube.Vertices[i * cube.VertexStride] += 20000;
     ASSERT_TRUE(CalculateBoundingBox(cube));
-    ASSERT_TRUE(cube.Save(P("FAR.SHP")));
+    ASSERT_TRUE(cube.Save(P("FAR.SHP"), test::Checked()));
 
     for (const char* turn : {"upright", "below"}) {
         Result r = Cli({"render", "FAR.SHP", "far.png", "--frame", "--size", "200x150", "--view", turn});
