@@ -8,7 +8,16 @@
 namespace moldrake::testing {
 namespace {
 
-class GltfCommandsTest : public GuiTest {};
+class GltfCommandsTest : public GuiTest {
+protected:
+    // "Load glTF" in a fresh window, of a file `name` that holds `text`.
+    void LoadText(const std::string& name, const std::string& text) {
+        OpenWindow();
+        WriteText(name, text);
+        ChooseFile(Path(name));
+        Command(GLTestWindow::ID_LOAD_GLTF);
+    }
+};
 
 TEST_F(GltfCommandsTest, SaveThenLoadGivesTheModelBackAndRefreshesThePanels) {
     OpenWindow();
@@ -46,10 +55,7 @@ TEST_F(GltfCommandsTest, SaveThenLoadGivesTheModelBackAndRefreshesThePanels) {
 }
 
 TEST_F(GltfCommandsTest, RefusedFileLeavesTheModelAndSaysWhy) {
-    OpenWindow();
-    WriteText("bad.glb", "glTF but not really");
-    ChooseFile(Path("bad.glb"));
-    Command(GLTestWindow::ID_LOAD_GLTF);
+    LoadText("bad.glb", "glTF but not really");
     ASSERT_EQ(Messages.size(), 1u);
     EXPECT_EQ(Messages[0].rfind("Load glTF: ", 0), 0u) << Messages[0];
     EXPECT_NE(Messages[0].find("The model is unchanged."), std::string::npos) << Messages[0];
@@ -67,10 +73,7 @@ TEST_F(GltfCommandsTest, RefusedFileLeavesTheModelAndSaysWhy) {
 // A text file named .glb: the box says what the file is not, in a sentence about it, never in the
 // JSON library's words.
 TEST_F(GltfCommandsTest, ATextFileNamedGlbIsToldInASentenceAboutTheFile) {
-    OpenWindow();
-    WriteText("ship.glb", "solid ship\n  facet normal 0 0 1\nendsolid ship\n");
-    ChooseFile(Path("ship.glb"));
-    Command(GLTestWindow::ID_LOAD_GLTF);
+    LoadText("ship.glb", "solid ship\n  facet normal 0 0 1\nendsolid ship\n");
     ASSERT_EQ(Messages.size(), 1u);
     EXPECT_EQ(MessageKinds[0], MessageKind::Failure);
     EXPECT_EQ(Messages[0], "Load glTF: " + Path("ship.glb") +
