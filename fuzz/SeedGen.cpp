@@ -172,7 +172,7 @@ int main(int argc, char** argv) {
                     SprImage image;
                     Bytes png;
                     Diagnostics diag;
-                    if (image.Load(entry) && SprToPng(image, TexturePalette(image, demoResources.GamePalette), png, diag))
+                    if (image.Load(entry, diag) && SprToPng(image, TexturePalette(image, demoResources.GamePalette), png, diag))
                         Seed("image", entryName + ".png", png);
                 }
             }
