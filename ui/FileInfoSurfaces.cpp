@@ -241,8 +241,11 @@ void FileInfoPanel::ShowMaterialDetails(int position) {
     }
     ShowSwatch(0, m->Colour);
     ShowSwatch(1, m->Unknown);
+    // A texture that is missing or cannot be read shows as an empty picture: the SPRFile detail
+    // names the file, and the 3D view and the exports say what failed when they need it.
     SprImage image;
-    if (m->SPRFile[0] && resources.LoadSprImage(m->SprText(), image))
+    Diagnostics unread;
+    if (m->SPRFile[0] && resources.LoadSprImage(m->SprText(), image, unread))
         texture_->Show(image, TexturePalette(image, resources.GamePalette));
     else
         texture_->Clear();

@@ -164,10 +164,10 @@ TEST_F(SprImageTest, RgbConversionAndTexturePalette) {
 // The window's small picture: whole-step scaling into the side, alpha over a checkerboard.
 TEST(Spr, PreviewFitsTheSideAndShowsAlphaOverACheckerboard) {
     Palette game;
-    ASSERT_TRUE(game.Parse(BuildPalette(Ramp(256))));
+    ASSERT_TRUE(game.Parse(BuildPalette(Ramp(256)), test::Checked()));
     SprImage image;
     // 2 x 1: an opaque pixel and a see-through one.
-    ASSERT_TRUE(image.Load(BuildSpr(2, 1, Bytes{5, 6}, std::nullopt, Bytes{255, 0})));
+    ASSERT_TRUE(image.Load(BuildSpr(2, 1, Bytes{5, 6}, std::nullopt, Bytes{255, 0}), test::Checked()));
     int width = 0, height = 0;
     std::vector<uint8_t> rgb = SprPreviewRgb(image, game, 64, width, height);
     EXPECT_EQ(width, 64);
@@ -183,7 +183,7 @@ TEST(Spr, PreviewFitsTheSideAndShowsAlphaOverACheckerboard) {
     EXPECT_EQ(dark[1], dark[2]);
 
     // Bigger than the side: every n-th pixel, within the side.
-    ASSERT_TRUE(image.Load(BuildSpr(300, 100, Bytes(300 * 100, 7))));
+    ASSERT_TRUE(image.Load(BuildSpr(300, 100, Bytes(300 * 100, 7)), test::Checked()));
     rgb = SprPreviewRgb(image, game, 64, width, height);
     EXPECT_EQ(width, 60);
     EXPECT_EQ(height, 20);

@@ -104,7 +104,8 @@ TEST_F(FileInfoNamesTest, TheTextureOfTheEntryShownIsAPicture) {
     OpenWithLibraries();
     // HULL.SPR, 2 x 2: a top row of colour 5, a bottom row see-through.
     Bytes alpha{255, 255, 0, 0};
-    ASSERT_TRUE(WriteSpr(Path("HULL.SPR"), 2, 2, Bytes{5, 5, 5, 5}, &alpha, nullptr));
+    Diagnostics diag;
+    ASSERT_TRUE(WriteSpr(Path("HULL.SPR"), 2, 2, Bytes{5, 5, 5, 5}, &alpha, nullptr, diag)) << diag.Error;
     Show(SampleModel());
     Window->TabBook()->setCurrent(1);
     Refresh();

@@ -117,7 +117,12 @@ long GuiTest::Press(FXWindow* widget) {
     return target ? target->handle(widget, FXSEL(SEL_COMMAND, widget->getSelector()), nullptr) : 0;
 }
 
-void GuiTest::Type(FXTextField* field, const std::string& text, bool enter) {
+namespace {
+
+// What a text field (or the field of a drop-down) sends while typed in: the text, a change
+// message, and on Enter a command message.
+template <class Field>
+void TypeInto(Field* field, const std::string& text, bool enter) {
     field->setText(text.c_str());
     FXObject* target = field->getTarget();
     if (!target) return;
@@ -126,14 +131,12 @@ void GuiTest::Type(FXTextField* field, const std::string& text, bool enter) {
     if (enter) target->handle(field, FXSEL(SEL_COMMAND, field->getSelector()), (void*)value.text());
 }
 
-void GuiTest::Type(FXComboBox* box, const std::string& text, bool enter) {
-    box->setText(text.c_str());
-    FXObject* target = box->getTarget();
-    if (!target) return;
-    FXString value = box->getText();
-    target->handle(box, FXSEL(SEL_CHANGED, box->getSelector()), (void*)value.text());
-    if (enter) target->handle(box, FXSEL(SEL_COMMAND, box->getSelector()), (void*)value.text());
-}
+}  // namespace
+
+void GuiTest::Type(FXTextField* field, const std::string& text, bool enter) { TypeInto(field, text, enter); }
+
+void GuiTest::Type(FXComboBox* box, const std::string& text, bool enter) { TypeInto(box, text, enter); }
+
 
 void GuiTest::Choose(FXComboBox* box, int index) {
     box->setCurrentItem(index);

@@ -18,7 +18,7 @@ class WindowLayoutTest : public GuiTest {
 protected:
     // The demo set in the working folder: libraries loaded at start, DEMOSHIP.SHP opened.
     void OpenDemoShip() {
-        ASSERT_TRUE(WriteDemoData(WorkDir));
+        ASSERT_TRUE(WriteDemoData(WorkDir, test::Checked()));
         OpenWindow();
         ChooseFile(Path("DEMOSHIP.SHP"));
         Command(GLTestWindow::ID_LOAD_SHP, Button(GLTestWindow::ID_LOAD_SHP));
