@@ -419,18 +419,21 @@ bool WriteDemoData(const std::string& dir, std::string* error) {
         return fail((root / name).string() + ": " + why);
     };
 
+    // The ship is in HardWar.RES too, as the game keeps its models, where the loose copy beside
+    // the archives shadows it.
+    ShpModel cube = DemoCube(), ship = DemoShip(), tower = DemoTower();
     const Bytes hardWar = BuildResArchive({{"DOWNTOWN.MAT", BuildMatCompact(DowntownRecords())},
                                            {"MOTHS.MAT", BuildMatCompact(MothsRecords())},
                                            {"HARDWAR.PAL", BuildPalette(DemoPaletteColours())},
                                            {"CHECKER.SPR", CheckerSpr()},
                                            {"STRIPES.SPR", StripesSpr()},
-                                           {"GRADIENT.SPR", GradientSpr()}});
+                                           {"GRADIENT.SPR", GradientSpr()},
+                                           {"DEMOSHIP.SHP", ShpModel(ship).SaveToBytes()}});
     const Bytes hardUp = BuildResArchive({{"MOTHS2.MAT", BuildMatCompact(Moths2Records())},
                                           {"GRILLE.SPR", GrilleSpr()},
                                           {"ARROW.SPR", ArrowSpr()}});
     if (!write("HardWar.RES", hardWar) || !write("HardUp.RES", hardUp)) return false;
 
-    ShpModel cube = DemoCube(), ship = DemoShip(), tower = DemoTower();
     std::vector<size_t> stripes;
     ShpModel pod = DemoPod(stripes);
     std::string why;

@@ -190,6 +190,7 @@ void FileInfoPanel::DocumentChanged(const DocumentChange& change) {
             break;
         }
         case DocumentChange::SaveState:
+        case DocumentChange::Archive:
             break;
     }
 }
