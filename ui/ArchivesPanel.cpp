@@ -41,7 +41,7 @@ namespace {
 const char* const kTabLabel = "Archives";
 const uint8_t kBackground[3] = {255, 255, 255};
 constexpr int kPaletteCell = 6;   // beside a texture
-constexpr int kPaletteLarge = 14;  // a palette on its own
+constexpr int kPaletteLarge = 24;  // the largest cell of a palette on its own
 
 FXButton* CommandButton(FXComposite* parent, const char* label, FXObject* target, FXSelector id) {
     return new FXButton(parent, label, nullptr, target, id, FRAME_RAISED | FRAME_THICK | LAYOUT_FILL_X, 0, 0, 0, 0,
@@ -80,15 +80,17 @@ ArchivesPanel::ArchivesPanel(FXComposite* book, Document& doc, PanelHost& host)
     filter_ = new FXTextField(filterRow, 20, this, ID_FILTER, TEXTFIELD_NORMAL | LAYOUT_FILL_X);
     filter_->setTipText("Show the entries whose name, type or origin holds this text");
 
-    auto* splitter = new FXSplitter(this, SPLITTER_HORIZONTAL | SPLITTER_TRACKING | LAYOUT_FILL_X | LAYOUT_FILL_Y);
-    auto* listFrame = new FXVerticalFrame(splitter, FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_Y | LAYOUT_FIX_WIDTH, 0,
-                                          0, 330, 0, 0, 0, 0, 0);
+    // The list above the preview: its four columns need the page's width. The preview takes what
+    // the window gains in height; the splitter moves the line between them.
+    auto* splitter = new FXSplitter(this, SPLITTER_VERTICAL | SPLITTER_TRACKING | LAYOUT_FILL_X | LAYOUT_FILL_Y);
+    auto* listFrame = new FXVerticalFrame(splitter, FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X | LAYOUT_FIX_HEIGHT, 0,
+                                          0, 0, 220, 0, 0, 0, 0);
     list_ = new FXIconList(listFrame, this, ID_LIST,
                            ICONLIST_DETAILED | ICONLIST_BROWSESELECT | LAYOUT_FILL_X | LAYOUT_FILL_Y);
-    list_->appendHeader("Name", nullptr, 100);
-    list_->appendHeader("Type", nullptr, 80);
-    list_->appendHeader("Size", nullptr, 64);
-    list_->appendHeader("From", nullptr, 250);
+    list_->appendHeader("Name", nullptr, 110);
+    list_->appendHeader("Type", nullptr, 90);
+    list_->appendHeader("Size", nullptr, 60);
+    list_->appendHeader("From", nullptr, 300);
 
     auto* previewFrame = new FXVerticalFrame(splitter, FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0,
                                              0, 0, 0, 4, 4, 4, 4);
@@ -98,17 +100,20 @@ ArchivesPanel::ArchivesPanel(FXComposite* book, Document& doc, PanelHost& host)
     imageView_->setBackColor(FXRGB(kBackground[0], kBackground[1], kBackground[2]));
     names_ = new FXList(switcher_, nullptr, 0, LIST_BROWSESELECT | LAYOUT_FILL_X | LAYOUT_FILL_Y);
 
+    // Alt+A, Alt+O and Alt+C are File Information's too: the page takes them only while it is in
+    // front (show and hide below).
     auto* buttons = new FXHorizontalFrame(this, LAYOUT_FILL_X | PACK_UNIFORM_WIDTH, 0, 0, 0, 0, 0, 0, 0, 0);
-    open_ = CommandButton(buttons, "Open", this, ID_OPEN);
+    open_ = CommandButton(buttons, "O&pen", this, ID_OPEN);
     open_->setTipText("Open the model (from inside its archive: nothing is extracted)");
-    extract_ = CommandButton(buttons, "Extract...", this, ID_EXTRACT);
+    extract_ = CommandButton(buttons, "E&xtract...", this, ID_EXTRACT);
     extract_->setTipText("Write the entry's bytes into a file");
-    add_ = CommandButton(buttons, "Add/Replace...", this, ID_ADD);
+    add_ = CommandButton(buttons, "&Add/Replace...", this, ID_ADD);
     add_->setTipText("Put a file into the archive under its name (written by Save Archives)");
-    remove_ = CommandButton(buttons, "Remove", this, ID_REMOVE);
+    remove_ = CommandButton(buttons, "Rem&ove", this, ID_REMOVE);
     remove_->setTipText("Take the entry out of its archive (written by Save Archives)");
-    save_ = CommandButton(buttons, "Save Archives", this, ID_SAVE);
+    save_ = CommandButton(buttons, "Save Ar&chives", this, ID_SAVE);
     save_->setTipText("Write the waiting changes into the archives (the originals kept as .orig)");
+    keysActive_ = true;  // the buttons took their keys as they were made
     doc_->AddListener(this);
 }
 
@@ -123,6 +128,48 @@ void ArchivesPanel::create() {
     FXVerticalFrame::create();
     // The archives are opened after the pages are made, before the window is created.
     Refill();
+}
+
+namespace {
+
+// The key a label's underlined letter registered in its window's table.
+struct LabelKey : FXLabel {
+    static FXHotKey Of(const FXLabel* label) { return label->*(&LabelKey::hotkey); }
+};
+
+// Every label under `window` (but `except`'s) whose underlined letter is `key`.
+void LabelsWithKey(FXWindow* window, FXHotKey key, const FXWindow* except, std::vector<FXLabel*>& found) {
+    for (FXWindow* child = window->getFirst(); child; child = child->getNext()) {
+        if (child == except) continue;
+        if (auto* label = dynamic_cast<FXLabel*>(child); label && LabelKey::Of(label) == key) found.push_back(label);
+        LabelsWithKey(child, key, except, found);
+    }
+}
+
+}  // namespace
+
+void ArchivesPanel::show() {
+    FXVerticalFrame::show();
+    if (keysActive_ || !doc_) return;
+    keysActive_ = true;
+    for (FXButton* button : {open_, extract_, add_, remove_, save_}) button->addHotKey(LabelKey::Of(button));
+}
+
+void ArchivesPanel::hide() {
+    FXVerticalFrame::hide();
+    if (!keysActive_ || !doc_) return;
+    keysActive_ = false;
+    // Each key goes back to the label elsewhere in the window that has the same letter, or to nobody.
+    for (FXButton* button : {open_, extract_, add_, remove_, save_}) {
+        const FXHotKey key = LabelKey::Of(button);
+        std::vector<FXLabel*> others;
+        LabelsWithKey(getShell(), key, this, others);
+        if (others.empty()) {
+            if (FXAccelTable* keys = getShell()->getAccelTable()) keys->removeAccel(key);
+        } else {
+            for (FXLabel* other : others) other->addHotKey(key);
+        }
+    }
 }
 
 bool ArchivesPanel::ArchiveOpen(int archive) const { return doc_->Archive(archive).NumEntries > 0; }
@@ -326,7 +373,11 @@ void ArchivesPanel::ShowPreview() {
                 unreadable(error);
                 break;
             }
-            picture = PalettePicture(palette, kPaletteLarge);
+            // Cells as large as the room lets them be, within reason.
+            const int rows = (int(palette.NumColours) + 15) / 16;
+            const int cell = std::clamp(std::min((roomWidth - 1) / 16, (roomHeight - 1) / std::max(rows, 1)) - 1,
+                                        kPaletteCell, kPaletteLarge);
+            picture = PalettePicture(palette, cell);
             previewed_ = Preview::Palette;
             caption = row->Name + ": " + std::to_string(palette.NumColours) + " colours";
             break;

@@ -43,6 +43,10 @@ public:
     static ArchivesPanel* Add(FXTabBook* book, Document& doc, PanelHost& host);
     ~ArchivesPanel() override;
     void create() override;
+    // The buttons' underlined letters act while the page is in front; behind, they are given back
+    // to the labels of the other pages that share them.
+    void show() override;
+    void hide() override;
 
     // Reads the archives' entries and the working folder again and shows them through the filter;
     // the row selected before stays selected while it is there.
@@ -114,6 +118,7 @@ private:
     std::vector<ListingRow> shown_;
     Preview previewed_ = Preview::Nothing;
     RgbPicture picture_;
+    bool keysActive_ = false;  // the buttons' keys are in the window's table
     std::string folder_;  // the folder of the file chosen last for "Extract..." or "Add/Replace..."
 };
 
