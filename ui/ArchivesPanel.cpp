@@ -31,6 +31,8 @@ FXDEFMAP(ArchivesPanel) ArchivesPanelMap[] = {
     FXMAPFUNC(SEL_UPDATE, ArchivesPanel::ID_REMOVE, ArchivesPanel::onUpdRemove),
     FXMAPFUNC(SEL_COMMAND, ArchivesPanel::ID_SAVE, ArchivesPanel::onCmdSave),
     FXMAPFUNC(SEL_UPDATE, ArchivesPanel::ID_SAVE, ArchivesPanel::onUpdSave),
+    FXMAPFUNCS(SEL_KEYPRESS, ArchivesPanel::ID_KEY_OPEN, ArchivesPanel::ID_KEY_SAVE, ArchivesPanel::onKey),
+    FXMAPFUNCS(SEL_KEYRELEASE, ArchivesPanel::ID_KEY_OPEN, ArchivesPanel::ID_KEY_SAVE, ArchivesPanel::onKey),
 };
 // clang-format on
 
@@ -57,6 +59,11 @@ std::string SizeText(uint64_t size) {
     }
     return text;
 }
+
+// The key a label's underlined letter registered in its window's table.
+struct LabelKey : FXLabel {
+    static FXHotKey Of(const FXLabel* label) { return label->*(&LabelKey::hotkey); }
+};
 
 // The largest whole scale at which `width` x `height` fits `room` (at least 1, at most 4).
 int FitScale(int width, int height, int roomWidth, int roomHeight) {
@@ -100,8 +107,8 @@ ArchivesPanel::ArchivesPanel(FXComposite* book, Document& doc, PanelHost& host)
     imageView_->setBackColor(FXRGB(kBackground[0], kBackground[1], kBackground[2]));
     names_ = new FXList(switcher_, nullptr, 0, LIST_BROWSESELECT | LAYOUT_FILL_X | LAYOUT_FILL_Y);
 
-    // Alt+A, Alt+O and Alt+C are File Information's too: the page takes them only while it is in
-    // front (show and hide below).
+    // Alt+A, Alt+O and Alt+C are File Information's too: the page takes the buttons' keys and
+    // passes each to the label that has it on the page in front (onKey).
     auto* buttons = new FXHorizontalFrame(this, LAYOUT_FILL_X | PACK_UNIFORM_WIDTH, 0, 0, 0, 0, 0, 0, 0, 0);
     open_ = CommandButton(buttons, "O&pen", this, ID_OPEN);
     open_->setTipText("Open the model (from inside its archive: nothing is extracted)");
@@ -113,63 +120,76 @@ ArchivesPanel::ArchivesPanel(FXComposite* book, Document& doc, PanelHost& host)
     remove_->setTipText("Take the entry out of its archive (written by Save Archives)");
     save_ = CommandButton(buttons, "Save Ar&chives", this, ID_SAVE);
     save_->setTipText("Write the waiting changes into the archives (the originals kept as .orig)");
-    keysActive_ = true;  // the buttons took their keys as they were made
     doc_->AddListener(this);
 }
 
 ArchivesPanel::~ArchivesPanel() {
     if (!doc_) return;  // made by the class factory: nothing was set up
     doc_->RemoveListener(this);
+    if (FXAccelTable* keys = getShell()->getAccelTable())
+        for (FXSelector id = ID_KEY_OPEN; id <= ID_KEY_SAVE; ++id)
+            if (keys->targetOfAccel(LabelKey::Of(KeyButton(id))) == this) keys->removeAccel(LabelKey::Of(KeyButton(id)));
     imageView_->setImage(nullptr);
     delete image_;
 }
 
 void ArchivesPanel::create() {
     FXVerticalFrame::create();
+    TakeKeys();  // every page's labels have registered theirs by now
     // The archives are opened after the pages are made, before the window is created.
     Refill();
 }
 
 namespace {
 
-// The key a label's underlined letter registered in its window's table.
-struct LabelKey : FXLabel {
-    static FXHotKey Of(const FXLabel* label) { return label->*(&LabelKey::hotkey); }
-};
+// The window is in front: shown, and every page of a tab book it lies in is its book's current page.
+bool InFrontPages(const FXWindow* window) {
+    for (; window && window->getParent(); window = window->getParent()) {
+        // A tab book shows and hides its pages as it lays them out, which may come after the
+        // current page changed: its current page is the one in front.
+        if (dynamic_cast<const FXTabBook*>(window->getParent()) ? !PageInFront(window) : !window->shown()) return false;
+    }
+    return true;
+}
 
-// Every label under `window` (but `except`'s) whose underlined letter is `key`.
-void LabelsWithKey(FXWindow* window, FXHotKey key, const FXWindow* except, std::vector<FXLabel*>& found) {
+// The first label under `window` but `except` whose underlined letter is `key` and that is in
+// front; null when none.
+FXLabel* LabelInFront(FXWindow* window, FXHotKey key, const FXWindow* except) {
     for (FXWindow* child = window->getFirst(); child; child = child->getNext()) {
         if (child == except) continue;
-        if (auto* label = dynamic_cast<FXLabel*>(child); label && LabelKey::Of(label) == key) found.push_back(label);
-        LabelsWithKey(child, key, except, found);
+        auto* label = dynamic_cast<FXLabel*>(child);
+        if (label && LabelKey::Of(label) == key && InFrontPages(label)) return label;
+        if (FXLabel* found = LabelInFront(child, key, except)) return found;
     }
+    return nullptr;
 }
 
 }  // namespace
 
-void ArchivesPanel::show() {
-    FXVerticalFrame::show();
-    if (keysActive_ || !doc_) return;
-    keysActive_ = true;
-    for (FXButton* button : {open_, extract_, add_, remove_, save_}) button->addHotKey(LabelKey::Of(button));
+FXButton* ArchivesPanel::KeyButton(FXSelector id) const {
+    switch (id) {
+        case ID_KEY_OPEN: return open_;
+        case ID_KEY_EXTRACT: return extract_;
+        case ID_KEY_ADD: return add_;
+        case ID_KEY_REMOVE: return remove_;
+        case ID_KEY_SAVE: return save_;
+        default: return nullptr;
+    }
 }
 
-void ArchivesPanel::hide() {
-    FXVerticalFrame::hide();
-    if (!keysActive_ || !doc_) return;
-    keysActive_ = false;
-    // Each key goes back to the label elsewhere in the window that has the same letter, or to nobody.
-    for (FXButton* button : {open_, extract_, add_, remove_, save_}) {
-        const FXHotKey key = LabelKey::Of(button);
-        std::vector<FXLabel*> others;
-        LabelsWithKey(getShell(), key, this, others);
-        if (others.empty()) {
-            if (FXAccelTable* keys = getShell()->getAccelTable()) keys->removeAccel(key);
-        } else {
-            for (FXLabel* other : others) other->addHotKey(key);
-        }
-    }
+void ArchivesPanel::TakeKeys() {
+    FXAccelTable* keys = getShell()->getAccelTable();
+    if (!keys) return;
+    for (FXSelector id = ID_KEY_OPEN; id <= ID_KEY_SAVE; ++id)
+        keys->addAccel(LabelKey::Of(KeyButton(id)), this, FXSEL(SEL_KEYPRESS, id), FXSEL(SEL_KEYRELEASE, id));
+}
+
+long ArchivesPanel::onKey(FXObject* sender, FXSelector sel, void* event) {
+    FXButton* button = KeyButton(FXSELID(sel));
+    if (!button) return 0;
+    // The page in front: its button. Behind: the label in front that shares the letter, if any.
+    FXLabel* target = PageInFront(this) ? button : LabelInFront(getShell(), LabelKey::Of(button), this);
+    return target ? target->handle(sender, FXSEL(FXSELTYPE(sel), FXWindow::ID_HOTKEY), event) : 0;
 }
 
 bool ArchivesPanel::ArchiveOpen(int archive) const { return doc_->Archive(archive).NumEntries > 0; }

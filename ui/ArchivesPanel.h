@@ -33,6 +33,11 @@ public:
         ID_ADD,
         ID_REMOVE,
         ID_SAVE,
+        ID_KEY_OPEN,  // the buttons' underlined letters, in their order
+        ID_KEY_EXTRACT,
+        ID_KEY_ADD,
+        ID_KEY_REMOVE,
+        ID_KEY_SAVE,
         ID_LAST
     };
 
@@ -43,10 +48,6 @@ public:
     static ArchivesPanel* Add(FXTabBook* book, Document& doc, PanelHost& host);
     ~ArchivesPanel() override;
     void create() override;
-    // The buttons' underlined letters act while the page is in front; behind, they are given back
-    // to the labels of the other pages that share them.
-    void show() override;
-    void hide() override;
 
     // Reads the archives' entries and the working folder again and shows them through the filter;
     // the row selected before stays selected while it is there.
@@ -85,6 +86,9 @@ public:
     long onUpdAdd(FXObject*, FXSelector, void*);
     long onUpdRemove(FXObject*, FXSelector, void*);
     long onUpdSave(FXObject*, FXSelector, void*);
+    // A button's underlined letter: the button while the page is in front; behind it, the label in
+    // front elsewhere in the window that has the same letter.
+    long onKey(FXObject*, FXSelector, void*);
 
     void DocumentChanged(const DocumentChange& change) override;
 
@@ -100,6 +104,9 @@ private:
     // open, else HardUp.RES; -1 when neither is open.
     int TargetArchive() const;
     bool ArchiveOpen(int archive) const;
+    FXButton* KeyButton(FXSelector keyId) const;
+    // The buttons' keys in the window's table go to onKey.
+    void TakeKeys();
 
     Document* doc_ = nullptr;
     PanelHost* host_ = nullptr;
@@ -118,7 +125,6 @@ private:
     std::vector<ListingRow> shown_;
     Preview previewed_ = Preview::Nothing;
     RgbPicture picture_;
-    bool keysActive_ = false;  // the buttons' keys are in the window's table
     std::string folder_;  // the folder of the file chosen last for "Extract..." or "Add/Replace..."
 };
 

@@ -3,6 +3,7 @@
 // what survives a restart.
 #include <filesystem>
 
+#include "common/FileSizeLimit.h"
 #include "common/FileUtil.h"
 #include "common/Names.h"
 #include "resources/DemoData.h"
@@ -75,7 +76,20 @@ protected:
         return EncodeSpr(8, 8, pixels);
     }
 
+    // The files of the working folder.
+    std::vector<std::string> Files() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(WorkDir)) names.push_back(entry.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
     Bytes HardWarBefore;
+};
+
+// The target of a key in the window's table: the button whose underlined letter it is.
+struct LabelKey : FXLabel {
+    static FXHotKey Of(const FXLabel* label) { return label->*(&LabelKey::hotkey); }
 };
 
 }  // namespace
@@ -320,6 +334,96 @@ TEST_F(ArchivesTabTest, RemoveAsksExtractWritesAndBadNamesAreRefused) {
     Command(GLTestWindow::ID_UNDO);
     EXPECT_FALSE(Doc().IsModified(DocumentFile::HardUpRes));
     EXPECT_EQ(ItemText("ARROW.SPR", ListingSource::HardUpRes).find("removed"), std::string::npos);
+}
+
+TEST_F(ArchivesTabTest, AFailedWriteLeavesTheArchiveAsItWasAndTheAdditionWaiting) {
+    // A new entry: added to HardWar.RES (the default), undone and done again before any write.
+    std::filesystem::create_directories(Path("other"));
+    WriteFile("other/newtex.spr", SmallSpr());
+    ChooseFile(Path("other/newtex.spr"));
+    Press(Tab()->AddButton());
+    EXPECT_NE(ItemText("NEWTEX.SPR", ListingSource::HardWarRes).find("HardWar.RES (added, not saved)"),
+              std::string::npos);
+    Command(GLTestWindow::ID_UNDO);
+    EXPECT_EQ(Item("NEWTEX.SPR", ListingSource::HardWarRes), -1);
+    EXPECT_FALSE(Doc().IsModified(DocumentFile::HardWarRes));
+    Command(GLTestWindow::ID_REDO);
+    ASSERT_GE(Item("NEWTEX.SPR", ListingSource::HardWarRes), 0);
+
+    // A full disk half-way through the new archive: the old one stays, no original is kept, nothing
+    // is left beside it, and the user is told.
+    const std::vector<std::string> before = Files();
+    {
+        test::FileSizeLimit full(HardWarBefore.size() / 2);
+        ASSERT_TRUE(full.Active);
+        Refresh();
+        Press(Tab()->SaveButton());
+    }
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0].rfind("Save Archives: HardWar.RES (", 0), 0u) << Messages[0];
+    EXPECT_NE(Messages[0].find("was not written"), std::string::npos) << Messages[0];
+    EXPECT_NE(Messages[0].find("still waiting"), std::string::npos) << Messages[0];
+    Bytes archive;
+    ASSERT_TRUE(ReadWholeFile(Path("HardWar.RES"), archive));
+    EXPECT_EQ(archive, HardWarBefore);
+    EXPECT_EQ(Files(), before);
+    EXPECT_STREQ(Window->StatusMessageLabel()->getText().text(), "Could not save HardWar.RES");
+    // Still pending and still undoable; written once there is room.
+    EXPECT_NE(ItemText("NEWTEX.SPR", ListingSource::HardWarRes).find("added, not saved"), std::string::npos);
+    EXPECT_TRUE(Doc().CanUndo());
+    EXPECT_STREQ(Tab()->TabItem()->getText().text(), "Archives *");
+    Press(Tab()->SaveButton());
+    EXPECT_EQ(Messages.size(), 1u);
+    Bytes written;
+    ASSERT_TRUE(Resources().LoadResource("NEWTEX.SPR", written));
+    EXPECT_EQ(written, SmallSpr());
+    ASSERT_TRUE(ReadWholeFile(Path("HardWar.RES.orig"), archive));
+    EXPECT_EQ(archive, HardWarBefore);
+}
+
+TEST_F(ArchivesTabTest, TheButtonsKeysActOnTheirPageAndLeaveTheOtherPagesTheirs) {
+    // Alt+O is also File Information's "Remove" (of a material table entry).
+    ASSERT_TRUE(Window->OpenModelFile(Path("DEMOSHIP.SHP")));
+    const int materials = Model().NumMaterials;
+    ASSERT_GT(materials, 1);
+    auto press = [&](const FXButton* button) {
+        const FXHotKey hotkey = LabelKey::Of(button);
+        ASSERT_NE(hotkey, 0u) << button->getText().text();
+        FXEvent key;
+        key.code = FXint(hotkey & 0xffff);
+        key.state = FXuint(hotkey >> 16);
+        Window->getAccelTable()->handle(Window, FXSEL(SEL_KEYPRESS, 0), &key);
+        Window->getAccelTable()->handle(Window, FXSEL(SEL_KEYRELEASE, 0), &key);
+        Refresh();
+    };
+
+    // The Archives page in front: its buttons.
+    ShowPage();
+    Select("ARROW.SPR", ListingSource::HardUpRes);
+    press(Tab()->RemoveButton());
+    ASSERT_EQ(Questions.size(), 1u);
+    EXPECT_EQ(Questions[0].rfind("Remove: Remove ARROW.SPR from HardUp.RES?", 0), 0u) << Questions[0];
+    CancelFileDialog();
+    press(Tab()->ExtractButton());
+    ASSERT_EQ(FileDialogs.size(), 1u);
+    EXPECT_EQ(FileDialogs[0].Title, "Extract ARROW.SPR");
+    EXPECT_EQ(Model().NumMaterials, materials);
+
+    // File Information in front: its "Remove" takes Alt+O; Alt+X belongs to nobody there.
+    Window->TabBook()->setCurrent(Window->TabBook()->indexOfChild(Info()) / 2);
+    Refresh();
+    press(Tab()->RemoveButton());
+    EXPECT_EQ(Model().NumMaterials, materials - 1);
+    press(Tab()->ExtractButton());
+    EXPECT_EQ(Questions.size(), 1u);
+    EXPECT_EQ(FileDialogs.size(), 1u);
+
+    // The 3d view in front: neither page's buttons.
+    Window->TabBook()->setCurrent(0);
+    Refresh();
+    press(Tab()->RemoveButton());
+    EXPECT_EQ(Model().NumMaterials, materials - 1);
+    EXPECT_EQ(Questions.size(), 1u);
 }
 
 }  // namespace moldrake::testing
