@@ -23,18 +23,6 @@ std::string Extension(const std::string& name) {
 
 ListingSource SourceOf(int archive) { return archive == 0 ? ListingSource::HardWarRes : ListingSource::HardUpRes; }
 
-// The loose file the loader would read for an entry name, as LoadResource looks: the name, then
-// its padded form, as plain file names in the folder. Empty when there is none.
-std::string LooseFileFor(const std::string& folder, const std::string& paddedName) {
-    const std::string unpadded = UnpadResourceName(paddedName);
-    for (const std::string& name : {unpadded, PadResourceName(unpadded)}) {
-        if (!IsPlainFileName(name)) continue;
-        std::error_code ec;
-        if (std::filesystem::is_regular_file(std::filesystem::path(folder) / name, ec)) return name;
-    }
-    return std::string();
-}
-
 uint64_t FileSize(const std::string& path) {
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);
@@ -103,6 +91,16 @@ bool RowMatches(const ListingRow& row, const std::string& filter) {
     for (const std::string& text : {row.Name, row.Type, FromText(row)})
         if (Upper(text).find(wanted) != std::string::npos) return true;
     return false;
+}
+
+std::string LooseFileFor(const std::string& folder, const std::string& paddedName) {
+    const std::string unpadded = UnpadResourceName(paddedName);
+    for (const std::string& name : {unpadded, PadResourceName(unpadded)}) {
+        if (!IsPlainFileName(name)) continue;
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(std::filesystem::path(folder) / name, ec)) return name;
+    }
+    return std::string();
 }
 
 std::vector<ListingRow> ListArchives(const Document& doc, const std::string& folder) {

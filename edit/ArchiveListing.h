@@ -39,6 +39,10 @@ struct ListingRow {
 // is the working folder the loader reads loose files from.
 std::vector<ListingRow> ListArchives(const Document& doc, const std::string& folder = ".");
 
+// The loose file of the folder the loader would read for an entry name, as LoadResource looks:
+// the name, then its padded form, as plain file names. Empty when there is none.
+std::string LooseFileFor(const std::string& folder, const std::string& paddedName);
+
 // "working folder", "HardWar.RES", "HardUp.RES".
 const char* SourceName(ListingSource source);
 // The "From" column: where the copy lies, what is pending for it, what shadows it:

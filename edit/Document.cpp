@@ -232,15 +232,21 @@ bool Document::OpenArchive(int archive, const std::string& path) {
     return opened;
 }
 
-bool Document::SaveArchive(int archive, ResWriteReport& report, Diagnostics& diag) {
+bool Document::WriteArchive(int archive, const std::vector<ResChange>& changes, ResWriteReport& report,
+                            Diagnostics& diag) {
     if (archive < 0 || archive > 1) return diag.Fail("there is no such archive");
     ResArchive& file = ArchiveAt(archive);
     if (file.Path.empty()) return diag.Fail("the archive is not open");
-    if (!WriteResArchive(file, archiveChanges_[archive], "", report, diag)) return false;
+    if (!WriteResArchive(file, changes, "", report, diag)) return false;
     // Read again as the loader will read it (the written archive was read back before it took
     // the old one's place, so it opens).
     const std::string path = file.Path;
     if (!file.Open(path)) diag.Fail("the archive was written but does not open again (" + file.OpenError + ")");
+    return true;
+}
+
+bool Document::SaveArchive(int archive, ResWriteReport& report, Diagnostics& diag) {
+    if (!WriteArchive(archive, ArchiveChanges(archive), report, diag)) return false;
     archiveChanges_[archive].clear();
     CloseStep();
     DropSteps(ArchiveFile(archive));
@@ -248,6 +254,16 @@ bool Document::SaveArchive(int archive, ResWriteReport& report, Diagnostics& dia
     DocumentChange change;
     change.What = DocumentChange::SaveState;
     Tell(change);
+    return diag.Ok();
+}
+
+bool Document::WriteIntoArchive(int archive, const std::vector<ResChange>& changes, ResWriteReport& report,
+                                Diagnostics& diag) {
+    if (archive >= 0 && archive <= 1 && !archiveChanges_[archive].empty())
+        return diag.Fail(std::string(ArchiveFileName(archive)) +
+                         " has changes waiting to be written: save them (Save Archives) or undo them first");
+    if (!WriteArchive(archive, changes, report, diag)) return false;
+    TellArchive(archive);
     return diag.Ok();
 }
 

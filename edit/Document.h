@@ -125,6 +125,10 @@ public:
     // its save point. A failed write changes nothing on disk and keeps the changes pending, with
     // `diag` saying why.
     bool SaveArchive(int archive, ResWriteReport& report, Diagnostics& diag);
+    // Writes `changes` into the archive in place at once, as SaveArchive writes (nothing to undo);
+    // refused while the archive has changes of its own waiting, which would be written with them.
+    bool WriteIntoArchive(int archive, const std::vector<ResChange>& changes, ResWriteReport& report,
+                          Diagnostics& diag);
 
     // Writes the model to `path` (the old file stays when it fails); on success `path` is the
     // model's path and the model is at its save point.
@@ -156,6 +160,8 @@ private:
     // Takes the steps of `file` out of the history (its edits and the others' are independent).
     void DropSteps(DocumentFile file);
     void TellArchive(int archive, std::string label = std::string());
+    // Writes the changes into the archive in place and opens it again; no notice, no history.
+    bool WriteArchive(int archive, const std::vector<ResChange>& changes, ResWriteReport& report, Diagnostics& diag);
     // Drops the history; each file whose state differs from its save point can no longer reach it.
     void ClearHistory();
     static DocumentChange ChangeOf(const Edit& edit, std::string label);

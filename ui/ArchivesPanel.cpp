@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "common/FileUtil.h"
+#include "ui/AddToArchiveDialog.h"
 #include "common/Names.h"
 #include "render/Offscreen.h"
 #include "resources/MatLibrary.h"
@@ -31,8 +32,10 @@ FXDEFMAP(ArchivesPanel) ArchivesPanelMap[] = {
     FXMAPFUNC(SEL_UPDATE, ArchivesPanel::ID_REMOVE, ArchivesPanel::onUpdRemove),
     FXMAPFUNC(SEL_COMMAND, ArchivesPanel::ID_SAVE, ArchivesPanel::onCmdSave),
     FXMAPFUNC(SEL_UPDATE, ArchivesPanel::ID_SAVE, ArchivesPanel::onUpdSave),
-    FXMAPFUNCS(SEL_KEYPRESS, ArchivesPanel::ID_KEY_OPEN, ArchivesPanel::ID_KEY_SAVE, ArchivesPanel::onKey),
-    FXMAPFUNCS(SEL_KEYRELEASE, ArchivesPanel::ID_KEY_OPEN, ArchivesPanel::ID_KEY_SAVE, ArchivesPanel::onKey),
+    FXMAPFUNC(SEL_COMMAND, ArchivesPanel::ID_ADD_TO_ARCHIVE, ArchivesPanel::onCmdAddToArchive),
+    FXMAPFUNC(SEL_UPDATE, ArchivesPanel::ID_ADD_TO_ARCHIVE, ArchivesPanel::onUpdAddToArchive),
+    FXMAPFUNCS(SEL_KEYPRESS, ArchivesPanel::ID_KEY_OPEN, ArchivesPanel::ID_KEY_ADD_TO_ARCHIVE, ArchivesPanel::onKey),
+    FXMAPFUNCS(SEL_KEYRELEASE, ArchivesPanel::ID_KEY_OPEN, ArchivesPanel::ID_KEY_ADD_TO_ARCHIVE, ArchivesPanel::onKey),
 };
 // clang-format on
 
@@ -109,7 +112,9 @@ ArchivesPanel::ArchivesPanel(FXComposite* book, Document& doc, PanelHost& host)
 
     // Alt+A, Alt+O and Alt+C are File Information's too: the page takes the buttons' keys and
     // passes each to the label that has it on the page in front (onKey).
+    // Two rows: the entry's commands, then the writes.
     auto* buttons = new FXHorizontalFrame(this, LAYOUT_FILL_X | PACK_UNIFORM_WIDTH, 0, 0, 0, 0, 0, 0, 0, 0);
+    auto* writes = new FXHorizontalFrame(this, LAYOUT_FILL_X | PACK_UNIFORM_WIDTH, 0, 0, 0, 0, 0, 0, 0, 0);
     open_ = CommandButton(buttons, "O&pen", this, ID_OPEN);
     open_->setTipText("Open the model (from inside its archive: nothing is extracted)");
     extract_ = CommandButton(buttons, "E&xtract...", this, ID_EXTRACT);
@@ -118,8 +123,11 @@ ArchivesPanel::ArchivesPanel(FXComposite* book, Document& doc, PanelHost& host)
     add_->setTipText("Put a file into the archive under its name (written by Save Archives)");
     remove_ = CommandButton(buttons, "Rem&ove", this, ID_REMOVE);
     remove_->setTipText("Take the entry out of its archive (written by Save Archives)");
-    save_ = CommandButton(buttons, "Save Ar&chives", this, ID_SAVE);
+    save_ = CommandButton(writes, "Save Ar&chives", this, ID_SAVE);
     save_->setTipText("Write the waiting changes into the archives (the originals kept as .orig)");
+    addToArchive_ = CommandButton(writes, "Add to Arch&ive...", this, ID_ADD_TO_ARCHIVE);
+    addToArchive_->setTipText("Write the model, and the loose libraries and textures it uses that differ from the "
+                              "archives' copies, into the archives (asks first)");
     doc_->AddListener(this);
 }
 
@@ -127,7 +135,7 @@ ArchivesPanel::~ArchivesPanel() {
     if (!doc_) return;  // made by the class factory: nothing was set up
     doc_->RemoveListener(this);
     if (FXAccelTable* keys = getShell()->getAccelTable())
-        for (FXSelector id = ID_KEY_OPEN; id <= ID_KEY_SAVE; ++id)
+        for (FXSelector id = ID_KEY_OPEN; id <= ID_KEY_ADD_TO_ARCHIVE; ++id)
             if (keys->targetOfAccel(LabelKey::Of(KeyButton(id))) == this) keys->removeAccel(LabelKey::Of(KeyButton(id)));
     imageView_->setImage(nullptr);
     delete image_;
@@ -147,7 +155,8 @@ bool InFrontPages(const FXWindow* window) {
     for (; window && window->getParent(); window = window->getParent()) {
         // A tab book shows and hides its pages as it lays them out, which may come after the
         // current page changed: its current page is the one in front.
-        if (dynamic_cast<const FXTabBook*>(window->getParent()) ? !PageInFront(window) : !window->shown()) return false;
+        const bool page = dynamic_cast<const FXTabBook*>(window->getParent()) && !dynamic_cast<const FXTabItem*>(window);
+        if (page ? !PageInFront(window) : !window->shown()) return false;
     }
     return true;
 }
@@ -173,6 +182,7 @@ FXButton* ArchivesPanel::KeyButton(FXSelector id) const {
         case ID_KEY_ADD: return add_;
         case ID_KEY_REMOVE: return remove_;
         case ID_KEY_SAVE: return save_;
+        case ID_KEY_ADD_TO_ARCHIVE: return addToArchive_;
         default: return nullptr;
     }
 }
@@ -180,7 +190,7 @@ FXButton* ArchivesPanel::KeyButton(FXSelector id) const {
 void ArchivesPanel::TakeKeys() {
     FXAccelTable* keys = getShell()->getAccelTable();
     if (!keys) return;
-    for (FXSelector id = ID_KEY_OPEN; id <= ID_KEY_SAVE; ++id)
+    for (FXSelector id = ID_KEY_OPEN; id <= ID_KEY_ADD_TO_ARCHIVE; ++id)
         keys->addAccel(LabelKey::Of(KeyButton(id)), this, FXSEL(SEL_KEYPRESS, id), FXSEL(SEL_KEYRELEASE, id));
 }
 
@@ -558,6 +568,48 @@ long ArchivesPanel::onCmdSave(FXObject*, FXSelector, void*) {
                                                                                    doc_->Archive(archive).Path)) + ")"
                                                : std::string()));
     }
+    return 1;
+}
+
+long ArchivesPanel::onUpdAddToArchive(FXObject* sender, FXSelector, void*) {
+    const bool enable = (ArchiveOpen(0) || ArchiveOpen(1)) && !doc_->ModelName().empty();
+    sender->handle(this, FXSEL(SEL_COMMAND, enable ? FXWindow::ID_ENABLE : FXWindow::ID_DISABLE), nullptr);
+    return 1;
+}
+
+long ArchivesPanel::onCmdAddToArchive(FXObject*, FXSelector, void*) {
+    const char* const title = "Add to Archive";
+    ArchiveAdditions additions;
+    Diagnostics plan;
+    if (!PlanArchiveAdditions(*doc_, additions, plan)) {
+        host_->TellUser(title, "Nothing was written: " + plan.Error + ".");
+        return 1;
+    }
+    std::vector<std::string> notes;
+    for (const Warning& warning : plan.List) notes.push_back(FormatWarning(warning));
+    if (additions.Files.empty()) {
+        std::string held;
+        for (const std::string& name : additions.Unchanged) held += (held.empty() ? "" : ", ") + name;
+        host_->TellUser(title, "Nothing to write: the archives hold " + held + " as they are.", MessageKind::Remark);
+        return 1;
+    }
+    const bool open[2] = {ArchiveOpen(0), ArchiveOpen(1)};
+    AddToArchiveDialog dialog(getShell(), additions, open, notes);
+    if (!Seams::RunModal(dialog)) return 1;
+    std::vector<int> written;
+    Diagnostics result;
+    if (!WriteArchiveAdditions(*doc_, additions, dialog.NewArchive(), written, result)) {
+        host_->TellUser(title, result.Error + ".\n" +
+                                   (written.empty() ? std::string("The archives are as they were.")
+                                                    : std::string(ArchiveFileName(written[0])) + " was written."));
+        host_->ShowStatus("Could not add to the archives");
+        return 1;
+    }
+    std::string into;
+    for (int archive : written) into += std::string(into.empty() ? "" : " and ") + ArchiveFileName(archive);
+    const size_t files = additions.Files.size();
+    host_->ShowStatus(std::string(FormatText("Wrote %zu file%s into ", files, files == 1 ? "" : "s").text()) + into +
+                      " (the originals are kept as .orig)");
     return 1;
 }
 

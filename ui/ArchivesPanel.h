@@ -1,7 +1,8 @@
 // The "Archives" page: every entry of HardWar.RES and HardUp.RES and every loose file of the working
 // folder that shadows one (edit/ArchiveListing.h), a filter, a preview of the selection, and the
 // commands over them: "Open" a model (from inside an archive, without extracting it), "Extract...",
-// "Add/Replace...", "Remove" and "Save Archives". Adds, replacements and removals wait in the
+// "Add/Replace...", "Remove" and "Save Archives", and "Add to Archive..." for the model and the
+// loose files it uses. Adds, replacements and removals wait in the
 // document as pending changes, each one undo step, until "Save Archives" writes them through the
 // archive writer (the original kept as ARCHIVE.orig, the new archive read back before it replaces
 // the old one). The tab shows " *" while an archive has changes not yet written.
@@ -33,11 +34,13 @@ public:
         ID_ADD,
         ID_REMOVE,
         ID_SAVE,
+        ID_ADD_TO_ARCHIVE,
         ID_KEY_OPEN,  // the buttons' underlined letters, in their order
         ID_KEY_EXTRACT,
         ID_KEY_ADD,
         ID_KEY_REMOVE,
         ID_KEY_SAVE,
+        ID_KEY_ADD_TO_ARCHIVE,
         ID_LAST
     };
 
@@ -64,6 +67,7 @@ public:
     FXButton* AddButton() const { return add_; }
     FXButton* RemoveButton() const { return remove_; }
     FXButton* SaveButton() const { return save_; }
+    FXButton* AddToArchiveButton() const { return addToArchive_; }
     // The rows the list shows, in its order (the filter applied).
     const std::vector<ListingRow>& ShownRows() const { return shown_; }
     // The selected row; null when none.
@@ -82,6 +86,10 @@ public:
     long onCmdAdd(FXObject*, FXSelector, void*);
     long onCmdRemove(FXObject*, FXSelector, void*);
     long onCmdSave(FXObject*, FXSelector, void*);
+    // "Add to Archive...": the model and the loose libraries and textures it uses that differ
+    // from the archives' copies (edit/AddToArchive.h), listed and asked about, then written.
+    long onCmdAddToArchive(FXObject*, FXSelector, void*);
+    long onUpdAddToArchive(FXObject*, FXSelector, void*);
     long onUpdSelection(FXObject*, FXSelector, void*);
     long onUpdAdd(FXObject*, FXSelector, void*);
     long onUpdRemove(FXObject*, FXSelector, void*);
@@ -122,6 +130,7 @@ private:
     FXButton* add_ = nullptr;
     FXButton* remove_ = nullptr;
     FXButton* save_ = nullptr;
+    FXButton* addToArchive_ = nullptr;
     std::vector<ListingRow> shown_;
     Preview previewed_ = Preview::Nothing;
     RgbPicture picture_;

@@ -7,6 +7,8 @@
 #include "common/FileUtil.h"
 #include "common/Names.h"
 #include "resources/DemoData.h"
+#include "resources/MatLibrary.h"
+#include "ui/AddToArchiveDialog.h"
 #include "resources/SprImage.h"
 #include "ui/ArchivesPanel.h"
 #include "ui/ViewTestFixture.h"
@@ -424,6 +426,125 @@ TEST_F(ArchivesTabTest, TheButtonsKeysActOnTheirPageAndLeaveTheOtherPagesTheirs)
     press(Tab()->RemoveButton());
     EXPECT_EQ(Model().NumMaterials, materials - 1);
     EXPECT_EQ(Questions.size(), 1u);
+    // Alt+I: "Add to Archive..." on the page, the "Import/Export Settings" tab elsewhere.
+    press(Tab()->AddToArchiveButton());
+    EXPECT_EQ(Window->TabBook()->getCurrent(), Window->TabBook()->indexOfChild(Settings()) / 2);
+}
+
+// "Add to Archive..." on the demo cube: its libraries and textures changed in the working folder go
+// back into the archive that holds them, new files into the archive picked, the rest is left out.
+TEST_F(ArchivesTabTest, AddToArchiveWritesTheModelAndTheLooseFilesThatDiffer) {
+    CloseWindow();
+    const Bytes checker = SmallSpr();
+    WriteFile("CHECKER.SPR", checker);  // changed: back into HardWar.RES
+    Bytes grille;
+    {
+        ResArchive hardUp;
+        ASSERT_TRUE(hardUp.Open(Path("HardUp.RES")));
+        ASSERT_TRUE(hardUp.ReadEntry(size_t(hardUp.Find(PadResourceName("GRILLE.SPR")) - 1), grille));
+    }
+    WriteFile("GRILLE.SPR", grille);  // as HardUp.RES holds it: left out
+    // DOWNTOWN.MAT's SIGN now takes a texture of its own, which no archive holds.
+    MatLibrary downtown;
+    {
+        ResArchive hardWar;
+        ASSERT_TRUE(hardWar.Open(Path("HardWar.RES")));
+        Bytes bytes;
+        ASSERT_TRUE(hardWar.ReadEntry(size_t(hardWar.Find(PadResourceName("DOWNTOWN.MAT")) - 1), bytes));
+        ASSERT_TRUE(downtown.Parse(bytes));
+    }
+    ASSERT_GE(downtown.FindByName("SIGN"), 0);
+    SetSprFile(downtown.Records[size_t(downtown.FindByName("SIGN"))], "NEWSIGN.SPR");
+    const Bytes library = downtown.SaveToBytes();
+    WriteFile("DOWNTOWN.MAT", library);
+    WriteFile("NEWSIGN.SPR", checker);
+    const Bytes hardUpBefore = [&] {
+        Bytes bytes;
+        ReadWholeFile(Path("HardUp.RES"), bytes);
+        return bytes;
+    }();
+    OpenWindow();
+    ShowPage();
+    ASSERT_TRUE(Window->OpenModelFile(Path("DEMOCUBE.SHP")));
+    Refresh();
+    ASSERT_TRUE(Tab()->AddToArchiveButton()->isEnabled());
+
+    // Listed and asked; "Cancel" writes nothing.
+    std::vector<std::string> listed;
+    std::vector<std::string> choices;
+    AnswerModal([&](FXDialogBox& dialog) -> FXuint {
+        auto* asked = dynamic_cast<AddToArchiveDialog*>(&dialog);
+        if (!asked) return 0;
+        for (int i = 0; i < asked->Files()->getNumItems(); ++i) listed.push_back(asked->Files()->getItemText(i).text());
+        for (int i = 0; asked->NewArchiveBox() && i < asked->NewArchiveBox()->getNumItems(); ++i)
+            choices.push_back(asked->NewArchiveBox()->getItemText(i).text());
+        EXPECT_EQ(asked->NewArchive(), 0) << "HardWar.RES unless the user picks another";
+        return 0;
+    });
+    Press(Tab()->AddToArchiveButton());
+    EXPECT_EQ(listed, (std::vector<std::string>{
+                          "DEMOCUBE.SHP, the model: new, into the archive chosen below",
+                          "DOWNTOWN.MAT, material library: replaces the copy in HardWar.RES",
+                          "CHECKER.SPR, texture: replaces the copy in HardWar.RES",
+                          "NEWSIGN.SPR, texture: new, into the archive chosen below",
+                      }));
+    EXPECT_EQ(choices, (std::vector<std::string>{"HardWar.RES", "HardUp.RES"}));
+    Bytes archive;
+    ASSERT_TRUE(ReadWholeFile(Path("HardWar.RES"), archive));
+    EXPECT_EQ(archive, HardWarBefore);
+    EXPECT_FALSE(std::filesystem::exists(Path("HardWar.RES.orig")));
+
+    // New files into HardUp.RES this time.
+    AnswerModal([](FXDialogBox& dialog) -> FXuint {
+        auto* asked = dynamic_cast<AddToArchiveDialog*>(&dialog);
+        if (!asked || !asked->NewArchiveBox()) return 0;
+        asked->NewArchiveBox()->setCurrentItem(1);
+        return 1;
+    });
+    Press(Tab()->AddToArchiveButton());
+    EXPECT_TRUE(Messages.empty()) << Messages[0];
+    EXPECT_EQ(std::string(Window->StatusMessageLabel()->getText().text()),
+              "Wrote 4 files into HardWar.RES and HardUp.RES (the originals are kept as .orig)");
+    // Each archive as written, read on its own (the loose files would shadow the entries).
+    const auto entry = [&](const std::string& res, const std::string& name) {
+        ResArchive file;
+        Bytes bytes;
+        const int at = file.Open(Path(res)) ? file.Find(PadResourceName(name)) : 0;
+        if (at <= 0 || !file.ReadEntry(size_t(at - 1), bytes))
+            return Bytes{'-'};
+        return bytes;
+    };
+    EXPECT_EQ(entry("HardWar.RES", "CHECKER.SPR"), checker);
+    EXPECT_EQ(entry("HardWar.RES", "DOWNTOWN.MAT"), library);
+    EXPECT_EQ(entry("HardUp.RES", "NEWSIGN.SPR"), checker);
+    Bytes cube;
+    ASSERT_TRUE(ReadWholeFile(Path("DEMOCUBE.SHP"), cube));
+    EXPECT_EQ(entry("HardUp.RES", "DEMOCUBE.SHP"), cube) << "the model as its file holds it";
+    EXPECT_EQ(entry("HardUp.RES", "GRILLE.SPR"), grille);
+    EXPECT_EQ(entry("HardWar.RES", "NEWSIGN.SPR"), Bytes{'-'});
+    ASSERT_TRUE(ReadWholeFile(Path("HardWar.RES.orig"), archive));
+    EXPECT_EQ(archive, HardWarBefore);
+    ASSERT_TRUE(ReadWholeFile(Path("HardUp.RES.orig"), archive));
+    EXPECT_EQ(archive, hardUpBefore);
+    // The tab shows the new entries; the archives hold everything now, so a second time writes nothing.
+    EXPECT_GE(Item("DEMOCUBE.SHP", ListingSource::HardUpRes), 0);
+    Press(Tab()->AddToArchiveButton());
+    ASSERT_EQ(Messages.size(), 1u);
+    std::replace(Messages[0].begin(), Messages[0].end(), '\n', ' ');  // the message box's lines
+    EXPECT_EQ(Messages[0], "Add to Archive: Nothing to write: the archives hold DEMOCUBE.SHP, DOWNTOWN.MAT, "
+                           "CHECKER.SPR, GRILLE.SPR, NEWSIGN.SPR as they are.");
+
+    // Refused, saying why, while an archive to write has changes of its own waiting.
+    WriteFile("NEWSIGN.SPR", Bytes(checker.size() + 1, 3));
+    Select("ARROW.SPR", ListingSource::HardUpRes);
+    Answer(true);
+    Press(Tab()->RemoveButton());
+    AnswerModal([](FXDialogBox&) -> FXuint { return 1; });
+    Press(Tab()->AddToArchiveButton());
+    ASSERT_EQ(Messages.size(), 2u);
+    EXPECT_NE(Messages[1].find("HardUp.RES has changes waiting to be written"), std::string::npos) << Messages[1];
+    EXPECT_NE(Messages[1].find("The archives are as they were."), std::string::npos) << Messages[1];
+    EXPECT_EQ(entry("HardUp.RES", "NEWSIGN.SPR"), checker);
 }
 
 }  // namespace moldrake::testing
