@@ -97,14 +97,15 @@ ArchivesPanel::ArchivesPanel(FXComposite* book, Document& doc, PanelHost& host)
                                           0, 0, 220, 0, 0, 0, 0);
     list_ = new FXIconList(listFrame, this, ID_LIST,
                            ICONLIST_DETAILED | ICONLIST_BROWSESELECT | LAYOUT_FILL_X | LAYOUT_FILL_Y);
-    list_->appendHeader("Name", nullptr, 110);
-    list_->appendHeader("Type", nullptr, 90);
+    list_->appendHeader("Name", nullptr, 125);
+    list_->appendHeader("Type", nullptr, 95);
     list_->appendHeader("Size", nullptr, 60);
-    list_->appendHeader("From", nullptr, 300);
+    list_->appendHeader("From", nullptr, 290);
 
     auto* previewFrame = new FXVerticalFrame(splitter, FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0,
                                              0, 0, 0, 4, 4, 4, 4);
-    caption_ = new FXLabel(previewFrame, "", nullptr, LAYOUT_FILL_X | JUSTIFY_LEFT);
+    // Never empty, so that its height (and the room left for the picture) stays the same.
+    caption_ = new FXLabel(previewFrame, " ", nullptr, LAYOUT_FILL_X | JUSTIFY_LEFT);
     switcher_ = new FXSwitcher(previewFrame, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0);
     imageView_ = new FXImageView(switcher_, nullptr, nullptr, 0, LAYOUT_FILL_X | LAYOUT_FILL_Y);
     imageView_->setBackColor(FXRGB(kBackground[0], kBackground[1], kBackground[2]));
@@ -316,7 +317,7 @@ void ArchivesPanel::ShowPreview() {
     const ListingRow* row = Selected();
     if (!row) {
         previewed_ = Preview::Nothing;
-        caption_->setText("");
+        caption_->setText(" ");
         ShowPicture(RgbPicture());
         return;
     }
