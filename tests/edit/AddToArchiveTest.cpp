@@ -5,19 +5,16 @@
 #include <gtest/gtest.h>
 
 #include "common/FileUtil.h"
-#include "common/TempDir.h"
-#include "resources/DemoData.h"
+#include "edit/DemoArchivesFixture.h"
 
 namespace moldrake {
 namespace {
 
-class AddToArchiveTest : public test::TempDir {
+class AddToArchiveTest : public DemoArchivesTest {
 protected:
     void SetUp() override {
-        test::TempDir::SetUp();
-        ASSERT_TRUE(WriteDemoData(Dir.string()));
-        ASSERT_TRUE(Doc.OpenArchive(0, P("HardWar.RES")));
-        ASSERT_TRUE(Doc.OpenArchive(1, P("HardUp.RES")));
+        DemoArchivesTest::SetUp();
+        if (HasFatalFailure()) return;
         Doc.LoadLibraries();
         ShpModel ship;
         ASSERT_TRUE(ship.Load(P("DEMOSHIP.SHP")));
@@ -32,8 +29,6 @@ protected:
         for (const std::string& name : additions.Unchanged) text += name + "=same ";
         return text;
     }
-
-    Document Doc;
 };
 
 TEST(ModelEntryName, TakesTheStemOfTheFileNameInUpperCase) {

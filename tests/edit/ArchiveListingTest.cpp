@@ -5,20 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "common/FileUtil.h"
-#include "common/TempDir.h"
-#include "resources/DemoData.h"
+#include "edit/DemoArchivesFixture.h"
 
 namespace moldrake {
 namespace {
 
-class ArchiveListingTest : public test::TempDir {
+class ArchiveListingTest : public DemoArchivesTest {
 protected:
-    void SetUp() override {
-        test::TempDir::SetUp();
-        ASSERT_TRUE(WriteDemoData(Dir.string()));
-        ASSERT_TRUE(Doc.OpenArchive(0, P("HardWar.RES")));
-        ASSERT_TRUE(Doc.OpenArchive(1, P("HardUp.RES")));
-    }
     // The rows as "NAME|TYPE|SIZE|FROM".
     std::vector<std::string> Rows() {
         std::vector<std::string> texts;
@@ -39,7 +32,6 @@ protected:
         return change;
     }
 
-    Document Doc;
     std::vector<ListingRow> rows_;
 };
 

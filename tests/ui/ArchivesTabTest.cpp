@@ -17,15 +17,12 @@ namespace moldrake::testing {
 
 namespace {
 
-class ArchivesTabTest : public ViewTest {
+class ArchivesTabTest : public DemoWindowTest {
 protected:
     void SetUp() override {
-        GuiTest::SetUp();
+        DemoWindowTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        std::string error;
-        ASSERT_TRUE(WriteDemoData(WorkDir, &error)) << error;
         ASSERT_TRUE(ReadWholeFile(Path("HardWar.RES"), HardWarBefore));
-        OpenWindow();  // reads the demo settings.txt: both archives open, the libraries load
         ShowPage();
     }
 
