@@ -29,13 +29,14 @@ std::string AdditionLine(const ArchiveAddition& addition) {
 
 AddToArchiveDialog::AddToArchiveDialog(FXWindow* owner, const ArchiveAdditions& additions, const bool open[2],
                                        const std::vector<std::string>& notes)
-    : FXDialogBox(owner, "Add to Archive", DECOR_TITLE | DECOR_BORDER | DECOR_RESIZE, 0, 0, 0, 0, 10, 10, 10, 10, 6,
-                  6) {
-    new FXLabel(this,
+    : FXDialogBox(owner, "Add to Archive", DECOR_TITLE | DECOR_BORDER | DECOR_RESIZE, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0) {
+    // One column: the dialog box packs its children side by side, the list would take the buttons' room.
+    auto* column = new FXVerticalFrame(this, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 10, 10, 10, 10, 6, 6);
+    new FXLabel(column,
                 "Write these files into the game's archives?\nThe first change of an archive keeps its original "
                 "as NAME.RES.orig.",
                 nullptr, JUSTIFY_LEFT | LAYOUT_FILL_X);
-    auto* frame = new FXVerticalFrame(this, FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0,
+    auto* frame = new FXVerticalFrame(column, FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0,
                                       0, 0, 0);
     files_ = new FXList(frame, nullptr, 0, LIST_BROWSESELECT | LAYOUT_FILL_X | LAYOUT_FILL_Y);
     for (const ArchiveAddition& addition : additions.Files) files_->appendItem(AdditionLine(addition).c_str());
@@ -43,13 +44,13 @@ AddToArchiveDialog::AddToArchiveDialog(FXWindow* owner, const ArchiveAdditions& 
     if (!additions.Unchanged.empty()) {
         std::string unchanged = "Left out, the archives hold them as they are:";
         for (const std::string& name : additions.Unchanged) unchanged += " " + name;
-        new FXLabel(this, unchanged.c_str(), nullptr, JUSTIFY_LEFT | LAYOUT_FILL_X);
+        new FXLabel(column, unchanged.c_str(), nullptr, JUSTIFY_LEFT | LAYOUT_FILL_X);
     }
-    for (const std::string& note : notes) new FXLabel(this, note.c_str(), nullptr, JUSTIFY_LEFT | LAYOUT_FILL_X);
+    for (const std::string& note : notes) new FXLabel(column, note.c_str(), nullptr, JUSTIFY_LEFT | LAYOUT_FILL_X);
     const bool anyNew = std::any_of(additions.Files.begin(), additions.Files.end(),
                                     [](const ArchiveAddition& a) { return a.Archive < 0; });
     if (anyNew) {
-        auto* row = new FXHorizontalFrame(this, LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 0, 0);
+        auto* row = new FXHorizontalFrame(column, LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 0, 0);
         new FXLabel(row, "New files go into:", nullptr, LAYOUT_CENTER_Y);
         newArchive_ = new FXListBox(row, nullptr, 0, FRAME_SUNKEN | FRAME_THICK | LISTBOX_NORMAL);
         for (int archive = 0; archive < 2; ++archive)
@@ -58,7 +59,7 @@ AddToArchiveDialog::AddToArchiveDialog(FXWindow* owner, const ArchiveAdditions& 
         newArchive_->setNumVisible(newArchive_->getNumItems());
         newArchive_->setCurrentItem(0);  // HardWar.RES when it is open
     }
-    auto* buttons = new FXHorizontalFrame(this, LAYOUT_FILL_X | PACK_UNIFORM_WIDTH, 0, 0, 0, 0, 0, 0, 0, 0);
+    auto* buttons = new FXHorizontalFrame(column, LAYOUT_FILL_X | PACK_UNIFORM_WIDTH, 0, 0, 0, 0, 0, 0, 0, 0);
     const FXuint options = FRAME_RAISED | FRAME_THICK | LAYOUT_RIGHT | LAYOUT_CENTER_Y;
     new FXButton(buttons, "Cancel", nullptr, this, ID_CANCEL, options, 0, 0, 0, 0, 20, 20, 3, 3);
     auto* write = new FXButton(buttons, "Write", nullptr, this, ID_ACCEPT, options | BUTTON_DEFAULT | BUTTON_INITIAL,

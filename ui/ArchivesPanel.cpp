@@ -609,8 +609,7 @@ long ArchivesPanel::onCmdAddToArchive(FXObject*, FXSelector, void*) {
     std::string into;
     for (int archive : written) into += std::string(into.empty() ? "" : " and ") + ArchiveFileName(archive);
     const size_t files = additions.Files.size();
-    host_->ShowStatus(std::string(FormatText("Wrote %zu file%s into ", files, files == 1 ? "" : "s").text()) + into +
-                      " (the originals are kept as .orig)");
+    host_->ShowStatus(std::string(FormatText("Wrote %zu file%s into ", files, files == 1 ? "" : "s").text()) + into);
     return 1;
 }
 

@@ -501,7 +501,7 @@ TEST_F(ArchivesTabTest, AddToArchiveWritesTheModelAndTheLooseFilesThatDiffer) {
     Press(Tab()->AddToArchiveButton());
     EXPECT_TRUE(Messages.empty()) << Messages[0];
     EXPECT_EQ(std::string(Window->StatusMessageLabel()->getText().text()),
-              "Wrote 4 files into HardWar.RES and HardUp.RES (the originals are kept as .orig)");
+              "Wrote 4 files into HardWar.RES and HardUp.RES");
     // Each archive as written, read on its own (the loose files would shadow the entries).
     const auto entry = [&](const std::string& res, const std::string& name) {
         ResArchive file;
