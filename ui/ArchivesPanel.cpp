@@ -137,7 +137,7 @@ ArchivesPanel::~ArchivesPanel() {
     doc_->RemoveListener(this);
     if (FXAccelTable* keys = getShell()->getAccelTable())
         for (FXSelector id = ID_KEY_OPEN; id <= ID_KEY_ADD_TO_ARCHIVE; ++id)
-            if (keys->targetOfAccel(LabelKey::Of(KeyButton(id))) == this) keys->removeAccel(LabelKey::Of(KeyButton(id)));
+            if (const FXHotKey key = LabelKey::Of(KeyButton(id)); keys->targetOfAccel(key) == this) keys->removeAccel(key);
     imageView_->setImage(nullptr);
     delete image_;
 }
@@ -156,7 +156,8 @@ bool InFrontPages(const FXWindow* window) {
     for (; window && window->getParent(); window = window->getParent()) {
         // A tab book shows and hides its pages as it lays them out, which may come after the
         // current page changed: its current page is the one in front.
-        const bool page = dynamic_cast<const FXTabBook*>(window->getParent()) && !dynamic_cast<const FXTabItem*>(window);
+        const bool page =
+            dynamic_cast<const FXTabBook*>(window->getParent()) && !dynamic_cast<const FXTabItem*>(window);
         if (page ? !PageInFront(window) : !window->shown()) return false;
     }
     return true;
