@@ -17,14 +17,14 @@ std::string Upper(std::string text) {
 }
 
 // The first archive that holds `name` (as the loader searches) and the entry's bytes; -1 when none.
-int ArchiveHolding(const Document& doc, const std::string& name, Bytes& entry, std::string& error) {
+int ArchiveHolding(const Document& doc, const std::string& name, Bytes& entry, Diagnostics& diag) {
     const std::string padded = PadResourceName(name);
     for (int archive = 0; archive < 2; ++archive) {
         const ResArchive& file = doc.Archive(archive);
         if (file.NumEntries == 0) continue;
         const int position = file.Find(padded);
         if (position <= 0) continue;
-        if (!file.ReadEntry(size_t(position - 1), entry, &error)) return -2;
+        if (!file.ReadEntry(size_t(position - 1), entry, diag)) return -2;
         return archive;
     }
     return -1;
@@ -35,9 +35,9 @@ int ArchiveHolding(const Document& doc, const std::string& name, Bytes& entry, s
 bool Consider(const Document& doc, const std::string& name, ResourceKind kind, Bytes data, ArchiveAdditions& out,
               Diagnostics& diag) {
     Bytes entry;
-    std::string error;
-    const int archive = ArchiveHolding(doc, name, entry, error);
-    if (archive == -2) return diag.Fail(name + " could not be read from its archive (" + error + ")");
+    Diagnostics read;
+    const int archive = ArchiveHolding(doc, name, entry, read);
+    if (archive == -2) return diag.Fail(name + " could not be read from its archive: " + Clause(read.Error) + ".");
     if (archive >= 0 && entry == data) {
         out.Unchanged.push_back(name);
         return true;
@@ -67,15 +67,15 @@ bool PlanArchiveAdditions(const Document& doc, ArchiveAdditions& additions, Diag
                           const std::string& folder) {
     additions = ArchiveAdditions();
     const ShpModel& model = doc.Model();
-    if (model.NumSurfaces == 0 && model.NumVertices == 0) return diag.Fail("there is no model to add");
+    if (model.NumSurfaces == 0 && model.NumVertices == 0) return diag.Fail("There is no model to add.");
     if (doc.Archive(0).NumEntries == 0 && doc.Archive(1).NumEntries == 0)
-        return diag.Fail("neither HardWar.RES nor HardUp.RES is open");
+        return diag.Fail("Neither HardWar.RES nor HardUp.RES is open.");
     const std::string modelEntry = ModelEntryName(doc.ModelName());
-    if (modelEntry.empty()) return diag.Fail("the model has no file name to be stored under: save it first");
+    if (modelEntry.empty()) return diag.Fail("The model has no file name to be stored under: save it first.");
     const std::string problem = EightThreeNameProblem(modelEntry);
     if (!problem.empty())
-        return diag.Fail("the model cannot be stored as " + modelEntry + ": " + problem +
-                         " (save it under a name of at most 8 letters or digits first)");
+        return diag.Fail("The model cannot be stored as " + modelEntry + ": " + problem +
+                         " (save it under a name of at most 8 letters or digits first).");
 
     // The libraries and textures the model's materials come from, in the loader's search order.
     std::vector<int> libraries;
@@ -98,7 +98,7 @@ bool PlanArchiveAdditions(const Document& doc, ArchiveAdditions& additions, Diag
     for (int library : libraries)
         if (doc.IsModified(library))
             return diag.Fail(std::string(LibraryFileName(library)) +
-                             " has edits that are not saved: save it on the Materials tab first");
+                             " has edits that are not saved: save it on the Materials tab first.");
 
     // The model as SHP: unedited, the bytes it was read from (its SHP file, or the archive's entry
     // it was opened from); else (edited, or converted from another format) as the writer writes it.
@@ -111,7 +111,8 @@ bool PlanArchiveAdditions(const Document& doc, ArchiveAdditions& additions, Diag
         for (int archive = 0; archive < 2 && path.empty(); ++archive) {
             if (doc.ModelName().rfind(std::string(ArchiveFileName(archive)) + ": ", 0) != 0) continue;
             const int at = doc.Archive(archive).Find(PadResourceName(modelEntry));
-            read = at > 0 && doc.Archive(archive).ReadEntry(size_t(at - 1), modelBytes);
+            Diagnostics unused;  // unread, the model is written as the writer writes it
+            read = at > 0 && doc.Archive(archive).ReadEntry(size_t(at - 1), modelBytes, unused);
         }
     }
     if (!read) {
@@ -128,13 +129,13 @@ bool PlanArchiveAdditions(const Document& doc, ArchiveAdditions& additions, Diag
         const std::string entry = Upper(UnpadResourceName(name));
         const std::string why = EightThreeNameProblem(entry);
         if (!why.empty()) {
-            diag.Remark(WarningKind::NotWritten, file + " is left out: " + why);
+            diag.Remark(WarningKind::NotWritten, Sentence(file + " is left out: " + why));
             continue;
         }
         Bytes data;
-        std::string error;
-        if (!ReadWholeFile((std::filesystem::path(folder) / file).string(), data, &error))
-            return diag.Fail(file + " in the working folder could not be read (" + error + ")");
+        Diagnostics read;
+        if (!ReadWholeFile((std::filesystem::path(folder) / file).string(), data, read))
+            return diag.Fail(file + " in the working folder could not be read: " + Clause(read.Error) + ".");
         if (!Consider(doc, entry, kind, std::move(data), additions, diag)) return false;
     }
     return diag.Ok();
@@ -146,7 +147,7 @@ bool WriteArchiveAdditions(Document& doc, const ArchiveAdditions& additions, int
     std::vector<ResChange> changes[2];
     for (const ArchiveAddition& addition : additions.Files) {
         const int archive = addition.Archive >= 0 ? addition.Archive : newArchive;
-        if (archive < 0 || archive > 1) return diag.Fail("no archive was chosen for " + addition.Name);
+        if (archive < 0 || archive > 1) return diag.Fail("No archive was chosen for " + addition.Name + ".");
         ResChange put;
         put.Name = addition.Name;
         put.Data = addition.Data;
@@ -155,17 +156,17 @@ bool WriteArchiveAdditions(Document& doc, const ArchiveAdditions& additions, int
     // Everything that would refuse is looked at before anything is written.
     for (int archive = 0; archive < 2; ++archive) {
         if (changes[archive].empty()) continue;
-        if (doc.Archive(archive).Path.empty()) return diag.Fail(std::string(ArchiveFileName(archive)) + " is not open");
+        const std::string name = ArchiveFileName(archive);
+        if (doc.Archive(archive).Path.empty()) return diag.Fail(name + " is not open.");
         if (!doc.ArchiveChanges(archive).empty())
-            return diag.Fail(std::string(ArchiveFileName(archive)) +
-                             " has changes waiting to be written: save them (Save Archives) or undo them first");
+            return diag.Fail(name + " has changes waiting to be written: save them (Save Archives) or undo them first.");
     }
     for (int archive = 0; archive < 2; ++archive) {
         if (changes[archive].empty()) continue;
         ResWriteReport report;
         Diagnostics one;
         if (!doc.WriteIntoArchive(archive, changes[archive], report, one)) {
-            return diag.Fail(std::string(ArchiveFileName(archive)) + " was not written: " + one.Error);
+            return diag.Fail(std::string(ArchiveFileName(archive)) + " was not written: " + Clause(one.Error) + ".");
         }
         written.push_back(archive);
     }

@@ -173,30 +173,26 @@ std::vector<ListingRow> ListArchives(const Document& doc, const std::string& fol
     return rows;
 }
 
-bool ReadListingRow(const Document& doc, const ListingRow& row, Bytes& out, std::string& error,
+bool ReadListingRow(const Document& doc, const ListingRow& row, Bytes& out, Diagnostics& diag,
                     const std::string& folder) {
     out.clear();
     if (row.Archive < 0) {
         const std::string path = (std::filesystem::path(folder) / row.Name).string();
-        if (ReadWholeFile(path, out, &error)) return true;
-        error = row.Name + " in the working folder could not be read" + (error.empty() ? "" : " (" + error + ")");
-        return false;
+        Diagnostics read;
+        if (ReadWholeFile(path, out, read)) return true;
+        return diag.Fail(row.Name + " in the working folder could not be read: " + Clause(read.Error) + ".");
     }
     const std::vector<ResChange>& changes = doc.ArchiveChanges(row.Archive);
     if (row.Change >= 0) {
-        if (size_t(row.Change) >= changes.size()) {
-            error = "the pending change of " + row.Name + " is gone";
-            return false;
-        }
+        if (size_t(row.Change) >= changes.size()) return diag.Fail("The pending change of " + row.Name + " is gone.");
         out = changes[size_t(row.Change)].Data;
         return true;
     }
     const ResArchive& archive = doc.Archive(row.Archive);
-    if (row.Original < 0 || !archive.ReadEntry(size_t(row.Original), out, &error)) {
-        error = row.Name + " could not be read from " + ArchiveFileName(row.Archive) +
-                (error.empty() ? "" : " (" + error + ")");
-        return false;
-    }
+    Diagnostics read;
+    if (row.Original < 0 || !archive.ReadEntry(size_t(row.Original), out, read))
+        return diag.Fail(row.Name + " could not be read from " + ArchiveFileName(row.Archive) +
+                         (read.Error.empty() ? std::string(".") : ": " + Clause(read.Error) + "."));
     return true;
 }
 

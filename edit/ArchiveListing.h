@@ -56,8 +56,8 @@ std::string ResourceTypeName(const std::string& name);
 bool RowMatches(const ListingRow& row, const std::string& filter);
 
 // The bytes the row stands for: the loose file, the pending put's data, or the entry's data read
-// from the archive. False with the reason when they cannot be read.
-bool ReadListingRow(const Document& doc, const ListingRow& row, Bytes& out, std::string& error,
+// from the archive. False, with `diag` saying why, when they cannot be read.
+bool ReadListingRow(const Document& doc, const ListingRow& row, Bytes& out, Diagnostics& diag,
                     const std::string& folder = ".");
 
 }  // namespace moldrake

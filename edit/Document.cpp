@@ -166,8 +166,8 @@ bool Document::AnyModified() const {
     return false;
 }
 
-bool Document::SaveModel(const std::string& path, std::string* error) {
-    if (!model_.Save(path, error)) return false;
+bool Document::SaveModel(const std::string& path, Diagnostics& diag) {
+    if (!model_.Save(path, diag)) return false;
     modelPath_ = path;
     modelName_ = BaseName(path);
     CloseStep();  // the saved state stays one undo step away
@@ -178,9 +178,9 @@ bool Document::SaveModel(const std::string& path, std::string* error) {
     return true;
 }
 
-bool Document::SaveLibrary(int library, std::string* error) {
-    if (library < 0 || library > 2) return false;
-    if (!Library(library).Save(LibraryFileName(library), error)) return false;
+bool Document::SaveLibrary(int library, Diagnostics& diag) {
+    if (library < 0 || library > 2) return diag.Fail("There is no library " + std::to_string(library) + " to save.");
+    if (!Library(library).Save(LibraryFileName(library), diag)) return false;
     CloseStep();
     const int file = int(LibraryFile(library));
     savedAt_[file] = stepsDone_[file];
@@ -220,11 +220,11 @@ void Document::TellArchive(int archive, std::string label) {
     Tell(change);
 }
 
-bool Document::OpenArchive(int archive, const std::string& path) {
-    if (archive < 0 || archive > 1) return false;
+bool Document::OpenArchive(int archive, const std::string& path, Diagnostics& diag) {
+    if (archive < 0 || archive > 1) return diag.Fail("There is no such archive.");
     bool before[kDocumentFiles];
     ModifiedStates(before);
-    const bool opened = ArchiveAt(archive).Open(path);
+    const bool opened = ArchiveAt(archive).Open(path, diag);
     archiveChanges_[archive].clear();
     DropSteps(ArchiveFile(archive));
     TellArchive(archive);
@@ -234,14 +234,16 @@ bool Document::OpenArchive(int archive, const std::string& path) {
 
 bool Document::WriteArchive(int archive, const std::vector<ResChange>& changes, ResWriteReport& report,
                             Diagnostics& diag) {
-    if (archive < 0 || archive > 1) return diag.Fail("there is no such archive");
+    if (archive < 0 || archive > 1) return diag.Fail("There is no such archive.");
     ResArchive& file = ArchiveAt(archive);
-    if (file.Path.empty()) return diag.Fail("the archive is not open");
+    if (file.Path.empty()) return diag.Fail("It is not open.");
     if (!WriteResArchive(file, changes, "", report, diag)) return false;
     // Read again as the loader will read it (the written archive was read back before it took
     // the old one's place, so it opens).
     const std::string path = file.Path;
-    if (!file.Open(path)) diag.Fail("the archive was written but does not open again (" + file.OpenError + ")");
+    Diagnostics reopened;
+    if (!file.Open(path, reopened))
+        diag.Fail("It was written but does not open again: " + Clause(reopened.Error) + ".");
     return true;
 }
 
@@ -260,8 +262,7 @@ bool Document::SaveArchive(int archive, ResWriteReport& report, Diagnostics& dia
 bool Document::WriteIntoArchive(int archive, const std::vector<ResChange>& changes, ResWriteReport& report,
                                 Diagnostics& diag) {
     if (archive >= 0 && archive <= 1 && !archiveChanges_[archive].empty())
-        return diag.Fail(std::string(ArchiveFileName(archive)) +
-                         " has changes waiting to be written: save them (Save Archives) or undo them first");
+        return diag.Fail("It has changes waiting to be written: save them (Save Archives) or undo them first.");
     if (!WriteArchive(archive, changes, report, diag)) return false;
     TellArchive(archive);
     return diag.Ok();

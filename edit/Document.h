@@ -117,8 +117,9 @@ public:
     // The directory the archive will have once its pending changes are written.
     ResPlan ArchivePlan(int archive) const;
     // Opens the archive at `path` in place of the one there; its pending changes are dropped with
-    // their undo steps. False when it does not open (it then holds no entries).
-    bool OpenArchive(int archive, const std::string& path);
+    // their undo steps. False, with `diag` saying why, when it does not open (it then holds no
+    // entries).
+    bool OpenArchive(int archive, const std::string& path, Diagnostics& diag);
     // Writes the pending changes into the archive in place (the first time keeping the original
     // as ARCHIVE.orig; the new archive is read back before it replaces the old one) and opens it
     // again. The changes can no longer be undone: their steps leave the history, the archive is at
@@ -131,11 +132,11 @@ public:
                           Diagnostics& diag);
 
     // Writes the model to `path` (the old file stays when it fails); on success `path` is the
-    // model's path and the model is at its save point.
-    bool SaveModel(const std::string& path, std::string* error = nullptr);
+    // model's path and the model is at its save point; `diag` says why a save failed.
+    bool SaveModel(const std::string& path, Diagnostics& diag);
     // Writes a library under its own name into the working folder; on success it is at its save
     // point. A failed save keeps the edits in memory.
-    bool SaveLibrary(int library, std::string* error = nullptr);
+    bool SaveLibrary(int library, Diagnostics& diag);
 
     // Listeners are told of every change in the order they were added. A listener removes itself
     // before it goes.

@@ -323,10 +323,10 @@ void ArchivesPanel::ShowPreview() {
         return;
     }
     Bytes bytes;
-    std::string error;
-    if (!ReadListingRow(*doc_, *row, bytes, error)) {
+    Diagnostics read;
+    if (!ReadListingRow(*doc_, *row, bytes, read)) {
         previewed_ = Preview::Unreadable;
-        caption_->setText(error.c_str());
+        caption_->setText(Sentence(read.Error).c_str());
         ShowPicture(RgbPicture());
         return;
     }
@@ -334,9 +334,10 @@ void ArchivesPanel::ShowPreview() {
     const int roomWidth = std::max(imageView_->getWidth(), 160), roomHeight = std::max(imageView_->getHeight(), 160);
     std::string caption;
     RgbPicture picture;
+    // `why`: a sentence about the resource ("It is too short ...").
     auto unreadable = [&](const std::string& why) {
         previewed_ = Preview::Unreadable;
-        caption = row->Name + " is not a readable " + row->Type + ": " + why;
+        caption = row->Name + " is not a readable " + row->Type + ": " + Clause(why) + ".";
     };
     switch (row->Kind) {
         case ResourceKind::Model: {
@@ -352,6 +353,7 @@ void ArchivesPanel::ShowPreview() {
             view = UprightView(model, view);
             picture.Width = view.Width;
             picture.Height = view.Height;
+            std::string error;
             if (!RenderModelImage(model, doc_->Resources(), view, picture.Rgb, &error)) {
                 picture = RgbPicture();
                 caption = row->Name + ": the model could not be drawn (" + error + ")";
@@ -366,8 +368,8 @@ void ArchivesPanel::ShowPreview() {
         }
         case ResourceKind::Texture: {
             SprImage image;
-            if (!image.Load(bytes)) {
-                unreadable(image.LoadError);
+            if (!image.Load(bytes, read)) {
+                unreadable(read.Error);
                 break;
             }
             const Palette& palette = TexturePalette(image, game);
@@ -385,8 +387,8 @@ void ArchivesPanel::ShowPreview() {
         }
         case ResourceKind::Library: {
             MatLibrary library;
-            if (!library.Parse(bytes, &error)) {
-                unreadable(error);
+            if (!library.Parse(bytes, read)) {
+                unreadable(read.Error);
                 break;
             }
             const size_t count = std::min<size_t>(library.NumRecords, library.Records.size());
@@ -401,8 +403,8 @@ void ArchivesPanel::ShowPreview() {
         }
         case ResourceKind::Palette: {
             Palette palette;
-            if (!palette.Parse(bytes, &error)) {
-                unreadable(error);
+            if (!palette.Parse(bytes, read)) {
+                unreadable(read.Error);
                 break;
             }
             // Cells as large as the room lets them be, within reason.
@@ -462,9 +464,9 @@ long ArchivesPanel::onCmdOpen(FXObject*, FXSelector, void*) {
         return 1;
     }
     Bytes bytes;
-    std::string error;
-    if (!ReadListingRow(*doc_, row, bytes, error)) {
-        host_->TellUser("Open", error + ".\nThe model is unchanged.");
+    Diagnostics read;
+    if (!ReadListingRow(*doc_, row, bytes, read)) {
+        host_->TellUser("Open", read, {"", "The model is unchanged.", ""});
         return 1;
     }
     host_->OpenModelBytes(bytes, std::string(ArchiveFileName(row.Archive)) + ": " + row.Name);
@@ -492,10 +494,9 @@ long ArchivesPanel::onCmdExtract(FXObject*, FXSelector, void*) {
     if (!host_->ConfirmOverwrite(chosen.Path)) return 1;
     folder_ = chosen.Folder;
     Bytes bytes;
-    std::string error;
-    if (!ReadListingRow(*doc_, row, bytes, error) || !WriteFileAtomic(chosen.Path, bytes, &error)) {
-        host_->TellUser("Extract", row.Name + " could not be written to " + chosen.Path + ": " + error +
-                                       ".\nAny file that was there is unchanged.");
+    Diagnostics done;
+    if (!ReadListingRow(*doc_, row, bytes, done) || !WriteFileAtomic(chosen.Path, bytes, done)) {
+        host_->TellUser("Extract", done, {row.Name + " was not extracted.", "Any file that was there is unchanged.", ""});
         host_->ShowStatus("Could not extract " + row.Name);
         return 1;
     }
@@ -520,9 +521,9 @@ long ArchivesPanel::onCmdAdd(FXObject*, FXSelector, void*) {
                                    "rename the file and add it again.");
         return 1;
     }
-    std::string error;
-    if (!ReadWholeFile(chosen.Path, put.Data, &error)) {
-        host_->TellUser(title, chosen.Path + " could not be read: " + error + ".\nThe archive is unchanged.");
+    Diagnostics read;
+    if (!ReadWholeFile(chosen.Path, put.Data, read)) {
+        host_->TellUser(title, read, {"", "The archive is unchanged.", ""});
         return 1;
     }
     const ResPlan plan = doc_->ArchivePlan(archive);
@@ -560,8 +561,9 @@ long ArchivesPanel::onCmdSave(FXObject*, FXSelector, void*) {
         ResWriteReport report;
         Diagnostics diag;
         if (!doc_->SaveArchive(archive, report, diag)) {
-            host_->TellUser("Save Archives", name + " (" + doc_->Archive(archive).Path + ") was not written: " +
-                                                 diag.Error + ".\nThe changes are still waiting to be written.");
+            host_->TellUser("Save Archives", diag,
+                            {name + " (" + doc_->Archive(archive).Path + ") was not written:",
+                             "The changes are still waiting to be written.", ""});
             host_->ShowStatus("Could not save " + name);
             return 1;
         }
@@ -584,7 +586,7 @@ long ArchivesPanel::onCmdAddToArchive(FXObject*, FXSelector, void*) {
     ArchiveAdditions additions;
     Diagnostics plan;
     if (!PlanArchiveAdditions(*doc_, additions, plan)) {
-        host_->TellUser(title, "Nothing was written: " + plan.Error + ".");
+        host_->TellUser(title, plan, {"Nothing was written:", "", ""});
         return 1;
     }
     std::vector<std::string> notes;
@@ -601,9 +603,10 @@ long ArchivesPanel::onCmdAddToArchive(FXObject*, FXSelector, void*) {
     std::vector<int> written;
     Diagnostics result;
     if (!WriteArchiveAdditions(*doc_, additions, dialog.NewArchive(), written, result)) {
-        host_->TellUser(title, result.Error + ".\n" +
-                                   (written.empty() ? std::string("The archives are as they were.")
-                                                    : std::string(ArchiveFileName(written[0])) + " was written."));
+        host_->TellUser(title, result,
+                        {"", written.empty() ? "The archives are as they were."
+                                             : std::string(ArchiveFileName(written[0])) + " was written.",
+                         ""});
         host_->ShowStatus("Could not add to the archives");
         return 1;
     }

@@ -59,11 +59,11 @@ TEST_F(AddToArchiveTest, RefusesBeforeAnythingIsWritten) {
     MatMaterial hull = Doc.Library(1).Records[size_t(Doc.Library(1).FindByName("HULL"))];
     hull.Colour = uint8_t(hull.Colour + 1);
     ASSERT_TRUE(Doc.Apply(LibraryRecordEdit(1, Doc.Library(1).FindByName("HULL"), hull, "Colour")));
-    EXPECT_EQ(Plan(), "refused: MOTHS.MAT has edits that are not saved: save it on the Materials tab first");
+    EXPECT_EQ(Plan(), "refused: MOTHS.MAT has edits that are not saved: save it on the Materials tab first.");
     Doc.Undo();
     // A name that is no 8.3 name.
     Doc.ReplaceModel(ShpModel(Doc.Model()), "", "a-much-too-long-name.shp");
-    EXPECT_NE(Plan().find("refused: the model cannot be stored as A-MUCH-TOO-LONG-NAME.SHP"), std::string::npos);
+    EXPECT_NE(Plan().find("refused: The model cannot be stored as A-MUCH-TOO-LONG-NAME.SHP"), std::string::npos);
 
     // An archive with changes of its own waiting is not written, nor is the other one.
     Doc.ReplaceModel(ShpModel(Doc.Model()), "", "NEW.SHP");
@@ -80,7 +80,7 @@ TEST_F(AddToArchiveTest, RefusesBeforeAnythingIsWritten) {
     ASSERT_TRUE(ReadWholeFile(P("HardUp.RES"), hardUp));
     std::vector<int> written;
     EXPECT_FALSE(WriteArchiveAdditions(Doc, additions, 0, written, diag));
-    EXPECT_EQ(diag.Error, "HardUp.RES has changes waiting to be written: save them (Save Archives) or undo them first");
+    EXPECT_EQ(diag.Error, "HardUp.RES has changes waiting to be written: save them (Save Archives) or undo them first.");
     EXPECT_TRUE(written.empty());
     Bytes after;
     ASSERT_TRUE(ReadWholeFile(P("HardWar.RES"), after));

@@ -63,8 +63,8 @@ TEST_F(ArchiveListingTest, RowsFollowTheLoadersOrder) {
     EXPECT_EQ(rows, expected);
     // The loose file stands for what the loader delivers.
     Bytes bytes;
-    std::string error;
-    ASSERT_TRUE(ReadListingRow(Doc, *Row("DEMOSHIP.SHP", ListingSource::WorkingFolder), bytes, error, Dir.string()));
+    ASSERT_TRUE(ReadListingRow(Doc, *Row("DEMOSHIP.SHP", ListingSource::WorkingFolder), bytes, test::Checked(),
+                               Dir.string()));
     EXPECT_EQ(bytes, ship);
 }
 
@@ -82,15 +82,14 @@ TEST_F(ArchiveListingTest, PendingChangesShowAndTheirBytesAreRead) {
     EXPECT_EQ(FromText(*replaced), "HardWar.RES (replaced, not saved)");
     EXPECT_EQ(replaced->Size, 3u);
     Bytes bytes;
-    std::string error;
-    ASSERT_TRUE(ReadListingRow(Doc, *replaced, bytes, error, Dir.string()));
+    ASSERT_TRUE(ReadListingRow(Doc, *replaced, bytes, test::Checked(), Dir.string()));
     EXPECT_EQ(bytes, (Bytes{1, 2, 3}));
 
     const ListingRow* removed = Row("STRIPES.SPR", ListingSource::HardWarRes);
     ASSERT_NE(removed, nullptr);
     EXPECT_EQ(FromText(*removed), "HardWar.RES (removed, not saved)");
     EXPECT_FALSE(removed->Delivered);
-    ASSERT_TRUE(ReadListingRow(Doc, *removed, bytes, error, Dir.string())) << "still in the file";
+    ASSERT_TRUE(ReadListingRow(Doc, *removed, bytes, test::Checked(), Dir.string())) << "still in the file";
     EXPECT_EQ(bytes.size(), removed->Size);
 
     const ListingRow* added = Row("NOTES.TXT", ListingSource::HardWarRes);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/Checked.h"
 #include "common/TempDir.h"
 #include "edit/Document.h"
 #include "resources/DemoData.h"
@@ -13,9 +14,9 @@ class DemoArchivesTest : public test::TempDir {
 protected:
     void SetUp() override {
         test::TempDir::SetUp();
-        ASSERT_TRUE(WriteDemoData(Dir.string()));
-        ASSERT_TRUE(Doc.OpenArchive(0, P("HardWar.RES")));
-        ASSERT_TRUE(Doc.OpenArchive(1, P("HardUp.RES")));
+        ASSERT_TRUE(WriteDemoData(Dir.string(), test::Checked()));
+        ASSERT_TRUE(Doc.OpenArchive(0, P("HardWar.RES"), test::Checked()));
+        ASSERT_TRUE(Doc.OpenArchive(1, P("HardUp.RES"), test::Checked()));
     }
 
     Document Doc;

@@ -3,13 +3,14 @@
 // what survives a restart.
 #include <filesystem>
 
+#include "common/Checked.h"
 #include "common/FileSizeLimit.h"
 #include "common/FileUtil.h"
 #include "common/Names.h"
 #include "resources/DemoData.h"
 #include "resources/MatLibrary.h"
-#include "ui/AddToArchiveDialog.h"
 #include "resources/SprImage.h"
+#include "ui/AddToArchiveDialog.h"
 #include "ui/ArchivesPanel.h"
 #include "ui/ViewTestFixture.h"
 
@@ -137,7 +138,7 @@ TEST_F(ArchivesTabTest, EachKindIsPreviewed) {
     Select("CHECKER.SPR", ListingSource::HardWarRes);
     ASSERT_EQ(Tab()->Previewed(), ArchivesPanel::Preview::Texture);
     SprImage checker;
-    ASSERT_TRUE(Resources().LoadSprImage("CHECKER.SPR", checker));
+    ASSERT_TRUE(Resources().LoadSprImage("CHECKER.SPR", checker, test::Checked()));
     uint8_t rgb[3];
     ASSERT_TRUE(Resources().GamePalette.Colour(checker.Pixels[0], rgb));
     const RgbPicture& texture = Tab()->PreviewPicture();
@@ -151,7 +152,7 @@ TEST_F(ArchivesTabTest, EachKindIsPreviewed) {
     Select("GRILLE.SPR", ListingSource::HardUpRes);
     ASSERT_EQ(Tab()->Previewed(), ArchivesPanel::Preview::Texture);
     SprImage grille;
-    ASSERT_TRUE(Resources().LoadSprImage("GRILLE.SPR", grille));
+    ASSERT_TRUE(Resources().LoadSprImage("GRILLE.SPR", grille, test::Checked()));
     ASSERT_TRUE(grille.HasAlpha());
     const RgbPicture& alpha = Tab()->PreviewPicture();
     const int scale = alpha.Height / grille.Height;
@@ -437,18 +438,18 @@ TEST_F(ArchivesTabTest, AddToArchiveWritesTheModelAndTheLooseFilesThatDiffer) {
     Bytes grille;
     {
         ResArchive hardUp;
-        ASSERT_TRUE(hardUp.Open(Path("HardUp.RES")));
-        ASSERT_TRUE(hardUp.ReadEntry(size_t(hardUp.Find(PadResourceName("GRILLE.SPR")) - 1), grille));
+        ASSERT_TRUE(hardUp.Open(Path("HardUp.RES"), test::Checked()));
+        ASSERT_TRUE(hardUp.ReadEntry(size_t(hardUp.Find(PadResourceName("GRILLE.SPR")) - 1), grille, test::Checked()));
     }
     WriteFile("GRILLE.SPR", grille);  // as HardUp.RES holds it: left out
     // DOWNTOWN.MAT's SIGN now takes a texture of its own, which no archive holds.
     MatLibrary downtown;
     {
         ResArchive hardWar;
-        ASSERT_TRUE(hardWar.Open(Path("HardWar.RES")));
+        ASSERT_TRUE(hardWar.Open(Path("HardWar.RES"), test::Checked()));
         Bytes bytes;
-        ASSERT_TRUE(hardWar.ReadEntry(size_t(hardWar.Find(PadResourceName("DOWNTOWN.MAT")) - 1), bytes));
-        ASSERT_TRUE(downtown.Parse(bytes));
+        ASSERT_TRUE(hardWar.ReadEntry(size_t(hardWar.Find(PadResourceName("DOWNTOWN.MAT")) - 1), bytes, test::Checked()));
+        ASSERT_TRUE(downtown.Parse(bytes, test::Checked()));
     }
     ASSERT_GE(downtown.FindByName("SIGN"), 0);
     SetSprFile(downtown.Records[size_t(downtown.FindByName("SIGN"))], "NEWSIGN.SPR");
@@ -506,8 +507,9 @@ TEST_F(ArchivesTabTest, AddToArchiveWritesTheModelAndTheLooseFilesThatDiffer) {
     const auto entry = [&](const std::string& res, const std::string& name) {
         ResArchive file;
         Bytes bytes;
-        const int at = file.Open(Path(res)) ? file.Find(PadResourceName(name)) : 0;
-        if (at <= 0 || !file.ReadEntry(size_t(at - 1), bytes))
+        Diagnostics diag;
+        const int at = file.Open(Path(res), diag) ? file.Find(PadResourceName(name)) : 0;
+        if (at <= 0 || !file.ReadEntry(size_t(at - 1), bytes, diag))
             return Bytes{'-'};
         return bytes;
     };

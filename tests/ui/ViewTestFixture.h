@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/Checked.h"
 #include "render/PictureSupport.h"
 #include "resources/Builders.h"
 #include "resources/DemoData.h"
@@ -58,7 +59,7 @@ protected:
 
     // A palette of the game with the colours given (6-bit triples), set into the window.
     void SetGamePalette(const std::vector<uint8_t>& colours) {
-        ASSERT_TRUE(Resources().GamePalette.Parse(BuildPalette(colours)));
+        ASSERT_TRUE(Resources().GamePalette.Parse(BuildPalette(colours), test::Checked()));
     }
     static void SetLibrary(MatLibrary& library, const std::vector<MatMaterial>& records) {
         library.Records = records;
@@ -76,8 +77,7 @@ protected:
     void SetUp() override {
         GuiTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        std::string error;
-        ASSERT_TRUE(WriteDemoData(WorkDir, &error)) << error;
+        ASSERT_TRUE(WriteDemoData(WorkDir, test::Checked()));
         OpenWindow();
     }
 };
