@@ -43,7 +43,7 @@ TEST_F(DemoData, ArchivesLibrariesPaletteAndTextures) {
     const int ship = Res.HardWarRes.Find("DEMOSHIP.SHP");
     ASSERT_GT(ship, 0);
     Bytes inArchive, loose;
-    ASSERT_TRUE(Res.HardWarRes.ReadEntry(size_t(ship - 1), inArchive));
+    ASSERT_TRUE(Res.HardWarRes.ReadEntry(size_t(ship - 1), inArchive, test::Checked()));
     ASSERT_TRUE(ReadWholeFile("demo/DEMOSHIP.SHP", loose));
     EXPECT_EQ(inArchive, loose);
 
