@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "common/FileUtil.h"
+
 namespace moldrake {
 
 DocumentFile LibraryFile(int library) {
@@ -13,7 +15,12 @@ const char* LibraryFileName(int library) {
     return library == 0 ? "DOWNTOWN.MAT" : library == 1 ? "MOTHS.MAT" : "MOTHS2.MAT";
 }
 
+DocumentFile ArchiveFile(int archive) { return archive == 0 ? DocumentFile::HardWarRes : DocumentFile::HardUpRes; }
+
+const char* ArchiveFileName(int archive) { return archive == 0 ? "HardWar.RES" : "HardUp.RES"; }
+
 DocumentFile FileOf(const Edit& edit) {
+    if (edit.Part == EditPart::ArchiveChange) return ArchiveFile(edit.Archive);
     return edit.Document() < 0 ? DocumentFile::Model : LibraryFile(edit.Document());
 }
 
@@ -23,19 +30,32 @@ const MatLibrary& Document::Library(int library) const {
 
 MatLibrary& Document::LibraryAt(int library) { return const_cast<MatLibrary&>(Library(library)); }
 
+const ResArchive& Document::Archive(int archive) const {
+    return archive == 0 ? resources_.HardWarRes : resources_.HardUpRes;
+}
+
+ResArchive& Document::ArchiveAt(int archive) { return const_cast<ResArchive&>(Archive(archive)); }
+
+const std::vector<ResChange>& Document::ArchiveChanges(int archive) const { return archiveChanges_[archive == 0 ? 0 : 1]; }
+
 EditTarget Document::Target() {
     EditTarget target;
     target.Model = &model_;
     for (int i = 0; i < 3; ++i) target.Libraries[i] = &LibraryAt(i);
+    for (int i = 0; i < 2; ++i) {
+        target.ArchiveChanges[i] = &archiveChanges_[i];
+        target.Archives[i] = &Archive(i);
+    }
     return target;
 }
 
-void Document::ReplaceModel(ShpModel model, std::string path) {
+void Document::ReplaceModel(ShpModel model, std::string path, std::string name) {
     bool before[kDocumentFiles];
     ModifiedStates(before);
     // Moved into the same object: whoever keeps a pointer to the model (the renderer's lists)
     // keeps pointing at the model.
     model_ = std::move(model);
+    modelName_ = name.empty() && !path.empty() ? BaseName(path) : std::move(name);
     modelPath_ = std::move(path);
     ClearHistory();
     savedAt_[int(DocumentFile::Model)] = 0;
@@ -173,6 +193,7 @@ bool Document::AnyModified() const {
 bool Document::SaveModel(const std::string& path, Diagnostics& diag) {
     if (!model_.Save(path, diag)) return false;
     modelPath_ = path;
+    modelName_ = BaseName(path);
     CloseStep();  // the saved state stays one undo step away
     savedAt_[int(DocumentFile::Model)] = stepsDone_[int(DocumentFile::Model)];
     DocumentChange change;
@@ -193,6 +214,84 @@ bool Document::SaveLibrary(int library, Diagnostics& diag) {
     return true;
 }
 
+ResPlan Document::ArchivePlan(int archive) const {
+    ResPlan plan;
+    Diagnostics diag;
+    // Every pending list planned when its last change was applied: this plan succeeds.
+    PlanResChanges(Archive(archive), ArchiveChanges(archive), plan, diag);
+    return plan;
+}
+
+void Document::DropSteps(DocumentFile file) {
+    size_t kept = 0, keptDone = 0;
+    for (size_t i = 0; i < steps_.size(); ++i) {
+        if (steps_[i].File == file) continue;
+        if (i < done_) ++keptDone;
+        if (kept != i) steps_[kept] = std::move(steps_[i]);
+        ++kept;
+    }
+    steps_.resize(kept);
+    done_ = keptDone;
+    stepsDone_[int(file)] = 0;
+    savedAt_[int(file)] = 0;
+}
+
+void Document::TellArchive(int archive, std::string label) {
+    DocumentChange change;
+    change.What = DocumentChange::Archive;
+    change.Index = archive;
+    change.Label = std::move(label);
+    Tell(change);
+}
+
+bool Document::OpenArchive(int archive, const std::string& path, Diagnostics& diag) {
+    if (archive < 0 || archive > 1) return diag.Fail("There is no such archive.");
+    bool before[kDocumentFiles];
+    ModifiedStates(before);
+    const bool opened = ArchiveAt(archive).Open(path, diag);
+    archiveChanges_[archive].clear();
+    DropSteps(ArchiveFile(archive));
+    TellArchive(archive);
+    TellSaveState(before);
+    return opened;
+}
+
+bool Document::WriteArchive(int archive, const std::vector<ResChange>& changes, ResWriteReport& report,
+                            Diagnostics& diag) {
+    if (archive < 0 || archive > 1) return diag.Fail("There is no such archive.");
+    ResArchive& file = ArchiveAt(archive);
+    if (file.Path.empty()) return diag.Fail("It is not open.");
+    if (!WriteResArchive(file, changes, "", report, diag)) return false;
+    // Read again as the loader will read it (the written archive was read back before it took
+    // the old one's place, so it opens).
+    const std::string path = file.Path;
+    Diagnostics reopened;
+    if (!file.Open(path, reopened))
+        diag.Fail("It was written but does not open again: " + Clause(reopened.Error) + ".");
+    return true;
+}
+
+bool Document::SaveArchive(int archive, ResWriteReport& report, Diagnostics& diag) {
+    if (!WriteArchive(archive, ArchiveChanges(archive), report, diag)) return false;
+    archiveChanges_[archive].clear();
+    CloseStep();
+    DropSteps(ArchiveFile(archive));
+    TellArchive(archive);
+    DocumentChange change;
+    change.What = DocumentChange::SaveState;
+    Tell(change);
+    return diag.Ok();
+}
+
+bool Document::WriteIntoArchive(int archive, const std::vector<ResChange>& changes, ResWriteReport& report,
+                                Diagnostics& diag) {
+    if (archive >= 0 && archive <= 1 && !archiveChanges_[archive].empty())
+        return diag.Fail("It has changes waiting to be written: save them (Save Archives) or undo them first.");
+    if (!WriteArchive(archive, changes, report, diag)) return false;
+    TellArchive(archive);
+    return diag.Ok();
+}
+
 void Document::AddListener(DocumentListener* listener) {
     if (std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end()) listeners_.push_back(listener);
 }
@@ -208,6 +307,11 @@ DocumentChange Document::ChangeOf(const Edit& edit, std::string label) {
         case EditPart::Surface: change.What = DocumentChange::Surface; break;
         case EditPart::BoundingBox: change.What = DocumentChange::BoundingBox; break;
         case EditPart::LibraryRecord: change.What = DocumentChange::LibraryRecord; break;
+        case EditPart::ArchiveChange:
+            change.What = DocumentChange::Archive;
+            change.Index = edit.Archive;
+            change.Label = std::move(label);
+            return change;
     }
     change.Index = edit.Index;
     change.Library = edit.Library;

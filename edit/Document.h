@@ -1,6 +1,7 @@
 // The document the window works on: the model with its path, the game resources with the three
-// material libraries, the history of edits (undo and redo of Edit values with their inverses), and
-// the save point of each of the four files (the model and the three libraries). It tells its
+// material libraries, the changes waiting to be written into the two archives, the history of
+// edits (undo and redo of Edit values with their inverses), and the save point of each of the six
+// files (the model, the three libraries and the two archives). It tells its
 // listeners what changed, so that each view of it refreshes only what it shows. It needs no
 // toolkit: its rules are tested without a display.
 //
@@ -14,19 +15,24 @@
 #include <string>
 #include <vector>
 
+#include "common/Diagnostics.h"
 #include "edit/Edits.h"
 #include "resources/GameResources.h"
+#include "resources/ResWriter.h"
 #include "shp/ShpModel.h"
 
 namespace moldrake {
 
-// The four files of the document, each with its own save point.
-enum class DocumentFile { Model, Downtown, Moths, Moths2 };
-constexpr int kDocumentFiles = 4;
+// The six files of the document, each with its own save point.
+enum class DocumentFile { Model, Downtown, Moths, Moths2, HardWarRes, HardUpRes };
+constexpr int kDocumentFiles = 6;
 
 // 0 DOWNTOWN.MAT, 1 MOTHS.MAT, 2 MOTHS2.MAT.
 DocumentFile LibraryFile(int library);
 const char* LibraryFileName(int library);
+// 0 HardWar.RES, 1 HardUp.RES.
+DocumentFile ArchiveFile(int archive);
+const char* ArchiveFileName(int archive);
 // The file an edit changes.
 DocumentFile FileOf(const Edit& edit);
 
@@ -40,10 +46,11 @@ struct DocumentChange {
         LibraryRecord,      // one record of a library
         ResourcesReloaded,  // the libraries and the palette read again
         SaveState,          // a file became modified, or came back to its save point, or was saved
+        Archive,            // an archive's pending changes changed, or it was written or opened again
     };
     Kind What = ModelReplaced;
     int Index = -1;    // Surface: the surface; LibraryRecord: the record; MaterialTable: the entry to
-                       // show afterwards (-1: none)
+                       // show afterwards (-1: none); Archive: 0 HardWar.RES, 1 HardUp.RES
     int Library = -1;  // LibraryRecord: 0 DOWNTOWN, 1 MOTHS, 2 MOTHS2
     // What was done, for the status line: the edit's label, "Undo ..." or "Redo ..."; empty for
     // notices that are no edit.
@@ -61,8 +68,12 @@ protected:
 class Document {
 public:
     const ShpModel& Model() const { return model_; }
-    // The file the model was opened from or last saved to; empty: none.
+    // The file the model was opened from or last saved to; empty: none (a model read from an
+    // archive has none, so that a save asks for a file).
     const std::string& ModelPath() const { return modelPath_; }
+    // What the title calls the model: its file's name, or the name it was given when it was read
+    // from elsewhere ("HardUp.RES: NAME.SHP"); empty: none.
+    const std::string& ModelName() const { return modelName_; }
     const GameResources& Resources() const { return resources_; }
     // The archives are opened through it. Library records change through Apply, so that they can
     // be undone; whoever changes them here directly (a test setting up a library) tells nobody.
@@ -70,9 +81,9 @@ public:
     const MatLibrary& Library(int library) const;
 
     // A model loaded, converted or made anew takes the place of the model; `path` becomes the
-    // model's path (empty: none). The history is dropped and the model is at its save point;
-    // unsaved library edits stay unsaved.
-    void ReplaceModel(ShpModel model, std::string path = std::string());
+    // model's path (empty: none) and `name` its name (empty: the path's file name). The history is
+    // dropped and the model is at its save point; unsaved library and archive edits stay unsaved.
+    void ReplaceModel(ShpModel model, std::string path = std::string(), std::string name = std::string());
     // The libraries and the palette read again from the resources. The history is dropped and the
     // libraries are at their save points; unsaved model edits stay unsaved.
     void LoadLibraries();
@@ -103,6 +114,27 @@ public:
     bool IsModified(int library) const { return IsModified(LibraryFile(library)); }
     bool AnyModified() const;
 
+    // The archive (0 HardWar.RES, 1 HardUp.RES) as it was opened, and the changes waiting to be
+    // written into it, in order (they change through Apply with ArchiveChangeEdit).
+    const ResArchive& Archive(int archive) const;
+    const std::vector<ResChange>& ArchiveChanges(int archive) const;
+    // The directory the archive will have once its pending changes are written.
+    ResPlan ArchivePlan(int archive) const;
+    // Opens the archive at `path` in place of the one there; its pending changes are dropped with
+    // their undo steps. False, with `diag` saying why, when it does not open (it then holds no
+    // entries).
+    bool OpenArchive(int archive, const std::string& path, Diagnostics& diag);
+    // Writes the pending changes into the archive in place (the first time keeping the original
+    // as ARCHIVE.orig; the new archive is read back before it replaces the old one) and opens it
+    // again. The changes can no longer be undone: their steps leave the history, the archive is at
+    // its save point. A failed write changes nothing on disk and keeps the changes pending, with
+    // `diag` saying why.
+    bool SaveArchive(int archive, ResWriteReport& report, Diagnostics& diag);
+    // Writes `changes` into the archive in place at once, as SaveArchive writes (nothing to undo);
+    // refused while the archive has changes of its own waiting, which would be written with them.
+    bool WriteIntoArchive(int archive, const std::vector<ResChange>& changes, ResWriteReport& report,
+                          Diagnostics& diag);
+
     // Writes the model to `path` (the old file stays when it fails); on success `path` is the
     // model's path and the model is at its save point; `diag` says why a save failed.
     bool SaveModel(const std::string& path, Diagnostics& diag);
@@ -130,7 +162,13 @@ private:
     Step* OpenStepFor(const Edit& edit, int field);
     bool Replay(bool undo);
     MatLibrary& LibraryAt(int library);
+    ResArchive& ArchiveAt(int archive);
     EditTarget Target();
+    // Takes the steps of `file` out of the history (its edits and the others' are independent).
+    void DropSteps(DocumentFile file);
+    void TellArchive(int archive, std::string label = std::string());
+    // Writes the changes into the archive in place and opens it again; no notice, no history.
+    bool WriteArchive(int archive, const std::vector<ResChange>& changes, ResWriteReport& report, Diagnostics& diag);
     // Drops the history; each file whose state differs from its save point can no longer reach it.
     void ClearHistory();
     static DocumentChange ChangeOf(const Edit& edit, std::string label);
@@ -141,7 +179,9 @@ private:
 
     ShpModel model_;
     std::string modelPath_;
+    std::string modelName_;
     GameResources resources_;
+    std::vector<ResChange> archiveChanges_[2];
     std::vector<Step> steps_;  // the steps done, then the redo list
     size_t done_ = 0;          // steps done; the rest can be redone
     // Per file: the steps done that changed it, and that count at its save point (-1: the saved

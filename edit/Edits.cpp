@@ -89,6 +89,29 @@ bool ApplyEdit(EditTarget& target, const Edit& edit, Edit& inverse, std::string*
             library.Records[size_t(edit.Index)] = edit.Record;
             return true;
         }
+        case EditPart::ArchiveChange: {
+            if (edit.Archive < 0 || edit.Archive > 1 || !target.ArchiveChanges[edit.Archive] ||
+                !target.Archives[edit.Archive])
+                return Refuse(error, "archive " + std::to_string(edit.Archive) + " is not open");
+            std::vector<ResChange>& changes = *target.ArchiveChanges[edit.Archive];
+            inverse.Append = !edit.Append;
+            inverse.Change = ResChange();
+            if (!edit.Append) {
+                if (changes.empty()) return Refuse(error, "no change is waiting to be written");
+                // The change taken off travels in the inverse, to be put back by it.
+                inverse.Change = std::move(changes.back());
+                changes.pop_back();
+                return true;
+            }
+            changes.push_back(edit.Change);
+            ResPlan plan;
+            Diagnostics diag;
+            if (!PlanResChanges(*target.Archives[edit.Archive], changes, plan, diag)) {
+                changes.pop_back();
+                return Refuse(error, diag.Error);
+            }
+            return true;
+        }
     }
     return Refuse(error, "unknown edit");
 }
@@ -155,6 +178,16 @@ Edit CalculatedBoundingBoxEdit(const ShpModel& model) {
     CalculateBoundingBox(box);
     Edit edit = BoundingBoxEdit(box.Header.BoundingBoxMin, box.Header.BoundingBoxMax);
     edit.Label = "Calculate bounding box";
+    return edit;
+}
+
+Edit ArchiveChangeEdit(int archive, ResChange change, std::string label) {
+    Edit edit;
+    edit.Part = EditPart::ArchiveChange;
+    edit.Archive = archive;
+    edit.Append = true;
+    edit.Change = std::move(change);
+    edit.Label = std::move(label);
     return edit;
 }
 

@@ -1,6 +1,6 @@
-// Edits of a model and of the material libraries as values: each one applied returns the edit
-// that undoes it. The window's panels make edits and hand them to one apply-and-refresh path;
-// its undo list keeps the pairs.
+// Edits of a model, of the material libraries and of the changes waiting to be written into the
+// archives, as values: each one applied returns the edit that undoes it. The window's panels make
+// edits and hand them to one apply-and-refresh path; its undo list keeps the pairs.
 #pragma once
 
 #include <cstdint>
@@ -8,14 +8,19 @@
 #include <vector>
 
 #include "resources/MatLibrary.h"
+#include "resources/ResWriter.h"
 #include "shp/ShpModel.h"
 
 namespace moldrake {
 
-// What an edit can change: the model and the three libraries (0 DOWNTOWN, 1 MOTHS, 2 MOTHS2).
+// What an edit can change: the model, the three libraries (0 DOWNTOWN, 1 MOTHS, 2 MOTHS2), and
+// the pending changes of the two archives (0 HardWar.RES, 1 HardUp.RES), which are checked against
+// the archives as they were opened.
 struct EditTarget {
     ShpModel* Model = nullptr;
     MatLibrary* Libraries[3] = {nullptr, nullptr, nullptr};
+    std::vector<ResChange>* ArchiveChanges[2] = {nullptr, nullptr};
+    const ResArchive* Archives[2] = {nullptr, nullptr};
 };
 
 enum class EditPart {
@@ -23,6 +28,7 @@ enum class EditPart {
     Surface,        // one surface's material id
     BoundingBox,    // the header's box (typed or calculated)
     LibraryRecord,  // one record of a library (fields, sliders, colour, rename)
+    ArchiveChange,  // a change of an archive put after its pending changes, or the last taken off
 };
 
 struct Edit {
@@ -37,8 +43,11 @@ struct Edit {
     int32_t BoxMax[3] = {0, 0, 0};
     int Library = -1;                     // LibraryRecord
     MatMaterial Record;                   // LibraryRecord
+    int Archive = -1;                     // ArchiveChange: 0 HardWar.RES, 1 HardUp.RES
+    bool Append = true;                   // ArchiveChange: put `Change` last; false: take the last off
+    ResChange Change;                     // ArchiveChange, when appended
 
-    // The document the edit changes: -1 the model, 0..2 a library.
+    // The document the edit changes: -1 the model, 0..2 a library (archive changes: -1).
     int Document() const { return Part == EditPart::LibraryRecord ? Library : -1; }
 };
 
@@ -58,5 +67,9 @@ Edit BoundingBoxEdit(const int32_t boxMin[3], const int32_t boxMax[3]);
 // The box "&Calculate" gives; the model's own box when it has no vertices.
 Edit CalculatedBoundingBoxEdit(const ShpModel& model);
 Edit LibraryRecordEdit(int library, int record, const MatMaterial& value, std::string label);
+// A change of an archive, pending until the archive is saved: refused (nothing changed) when the
+// archive with its pending changes and this one would not plan (a put whose name is no 8.3 name,
+// a remove of a name the archive does not hold then).
+Edit ArchiveChangeEdit(int archive, ResChange change, std::string label);
 
 }  // namespace moldrake

@@ -413,18 +413,21 @@ bool WriteDemoData(const std::string& dir, Diagnostics& diag) {
         return WriteFileAtomic((root / name).string(), bytes, diag);
     };
 
+    // The ship is in HardWar.RES too, as the game keeps its models, where the loose copy beside
+    // the archives shadows it.
+    ShpModel cube = DemoCube(), ship = DemoShip(), tower = DemoTower();
     const Bytes hardWar = BuildResArchive({{"DOWNTOWN.MAT", BuildMatCompact(DowntownRecords())},
                                            {"MOTHS.MAT", BuildMatCompact(MothsRecords())},
                                            {"HARDWAR.PAL", BuildPalette(DemoPaletteColours())},
                                            {"CHECKER.SPR", CheckerSpr()},
                                            {"STRIPES.SPR", StripesSpr()},
-                                           {"GRADIENT.SPR", GradientSpr()}});
+                                           {"GRADIENT.SPR", GradientSpr()},
+                                           {"DEMOSHIP.SHP", ShpModel(ship).SaveToBytes()}});
     const Bytes hardUp = BuildResArchive({{"MOTHS2.MAT", BuildMatCompact(Moths2Records())},
                                           {"GRILLE.SPR", GrilleSpr()},
                                           {"ARROW.SPR", ArrowSpr()}});
     if (!write("HardWar.RES", hardWar) || !write("HardUp.RES", hardUp)) return false;
 
-    ShpModel cube = DemoCube(), ship = DemoShip(), tower = DemoTower();
     std::vector<size_t> stripes;
     ShpModel pod = DemoPod(stripes);
     for (auto [name, model] : {std::pair{"DEMOCUBE.SHP", &cube}, {"DEMOSHIP.SHP", &ship}, {"DEMOTOWER.SHP", &tower}})

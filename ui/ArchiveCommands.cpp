@@ -60,13 +60,14 @@ void GLTestWindow::SetArchive(int which) {
 
     FileDialogResult chosen = Seams::FileDialog(this, request);
     if (!chosen.Accepted) return;
-    // With both archives known the libraries are read again: edits not saved would be gone.
+    // With both archives known the libraries are read again: edits not saved would be gone, and
+    // so would the changes waiting to be written into the archive replaced.
     const bool reload = (which == 0 || archivePaths_[0].size() > 1) && (which == 1 || archivePaths_[1].size() > 1);
-    if (reload && !ConfirmDiscard(false, true)) return;
+    if (!ConfirmDiscard(false, reload, 1 << which)) return;
     path = chosen.Path;
     resourceFolder_ = chosen.Folder;
     Diagnostics unused;  // the button's colour tells whether it opened
-    if (ArchiveOf(doc_.Resources(), which).Open(path, unused))
+    if (doc_.OpenArchive(which, path, unused))
         CommandButton(SetCommandOf(which))->setTextColor(fxcolorfromname("black"));
     if (archivePaths_[0].size() > 1 && archivePaths_[1].size() > 1) doc_.LoadLibraries();
 }

@@ -210,6 +210,7 @@ void FileInfoPanel::DocumentChanged(const DocumentChange& change) {
             break;
         }
         case DocumentChange::SaveState:
+        case DocumentChange::Archive:
             break;
     }
 }

@@ -8,6 +8,7 @@
 
 #include "common/FileUtil.h"
 #include "common/TextWrap.h"
+#include "ui/ArchivesPanel.h"
 #include "ui/FileInfoPanel.h"
 #include "ui/MaterialsPanel.h"
 #include "ui/MinimumSize.h"
@@ -71,6 +72,7 @@ GLTestWindow::GLTestWindow(FXApp* app)
     fileInfo_ = FileInfoPanel::Add(tabBook_, doc_, *this);
     materials_ = MaterialsPanel::Add(tabBook_, doc_, *this);
     settings_ = SettingsPanel::Add(tabBook_);
+    archives_ = ArchivesPanel::Add(tabBook_, doc_, *this);
 
     commands_ = new FXVerticalFrame(frame, LAYOUT_FILL_Y, 0, 0, 0, 0, 10, 10, 10, 10, 4, 4);
     BuildCommandPanel();
@@ -171,6 +173,7 @@ void GLTestWindow::DocumentChanged(const DocumentChange& change) {
         case DocumentChange::Surface:
         case DocumentChange::BoundingBox:
         case DocumentChange::LibraryRecord:
+        case DocumentChange::Archive:
             break;
     }
     if (!change.Label.empty()) ShowStatus(change.Label);

@@ -1,5 +1,5 @@
 // The main window: the shell around the panels. It owns the document and holds the tab book with
-// the four pages (ViewPanel, FileInfoPanel, MaterialsPanel, SettingsPanel), the command panel, the
+// the five pages (ViewPanel, FileInfoPanel, MaterialsPanel, SettingsPanel, ArchivesPanel), the command panel, the
 // status line, the recent files, drag and drop, the questions before work is lost, and the title.
 //
 // Its code: GLTestWindow.cpp (construction, message map, the model commands, undo and redo),
@@ -23,6 +23,7 @@ class ViewPanel;
 class FileInfoPanel;
 class MaterialsPanel;
 class SettingsPanel;
+class ArchivesPanel;
 
 class GLTestWindow : public FXMainWindow, public PanelHost, public DocumentListener {
     FXDECLARE(GLTestWindow)
@@ -55,7 +56,7 @@ public:
     // Opens an SHP (or WHP), OBJ or glTF file as the model: the load commands, recent files, drag
     // and drop and the command line all come here. Asks before unsaved edits are dropped and
     // tells the user when the file cannot be read; false when the model was not replaced.
-    bool OpenModelFile(const std::string& path);
+    bool OpenModelFile(const std::string& path) override;
     // A text/uri-list from a drop: opens the first .shp, .whp, .obj, .glb or .gltf file in it.
     bool OpenDroppedFiles(const std::string& uriList);
 
@@ -64,6 +65,7 @@ public:
     FileInfoPanel* FileInfo() const { return fileInfo_; }
     MaterialsPanel* Materials() const { return materials_; }
     SettingsPanel* Settings() const { return settings_; }
+    ArchivesPanel* Archives() const { return archives_; }
     FXTabBook* TabBook() const { return tabBook_; }
     // The command panel's button that sends `id` (ID_LOAD_SHP, ID_UNDO, ...); null when none does.
     FXButton* CommandButton(FXSelector id) const;
@@ -81,6 +83,8 @@ public:
     void TellUser(const std::string& title, const std::string& text,
                   MessageKind kind = MessageKind::Failure) override;
     void ShowStatus(const std::string& message) override;
+    bool OpenModelBytes(const Bytes& bytes, const std::string& name) override;
+    bool ConfirmOverwrite(const std::string& path) override;
 
     void DocumentChanged(const DocumentChange& change) override;
 
@@ -116,13 +120,14 @@ private:
     bool LoadShpFile(const std::string& path);
     bool LoadObjModelFile(const std::string& path);
     bool LoadGltfModelFile(const std::string& path);
-    // A loaded or converted model becomes the document's.
-    void ShowOpenedModel(ShpModel model, const std::string& path, const std::string& verb);
+    // A loaded or converted model becomes the document's; `name` is its name when it has no file
+    // of its own (`path` empty).
+    void ShowOpenedModel(ShpModel model, const std::string& path, const std::string& verb,
+                         const std::string& name = std::string());
     void UpdateTitle();
-    // Asks before unsaved edits are dropped; true to go ahead.
-    bool ConfirmDiscard(bool model, bool libraries);
-    // Asks before `path` is overwritten, unless it is the model's own file or missing.
-    bool ConfirmOverwrite(const std::string& path);
+    // Asks before unsaved edits are dropped; true to go ahead. `archives`: which archives' pending
+    // changes count (1 HardWar.RES, 2 HardUp.RES, 3 both).
+    bool ConfirmDiscard(bool model, bool libraries, int archives = 0);
 
     Document doc_;
     FXTabBook* tabBook_ = nullptr;
@@ -130,6 +135,7 @@ private:
     FileInfoPanel* fileInfo_ = nullptr;
     MaterialsPanel* materials_ = nullptr;
     SettingsPanel* settings_ = nullptr;
+    ArchivesPanel* archives_ = nullptr;
     FXVerticalFrame* commands_ = nullptr;
     FXRecentFiles* recentFiles_ = nullptr;
     FXMenuPane* recentMenu_ = nullptr;

@@ -210,6 +210,7 @@ void MaterialsPanel::DocumentChanged(const DocumentChange& change) {
             MarkUnsavedLibraries();
             break;
         case DocumentChange::ModelReplaced:
+        case DocumentChange::Archive:
         case DocumentChange::MaterialTable:
         case DocumentChange::Surface:
         case DocumentChange::BoundingBox:

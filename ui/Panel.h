@@ -12,6 +12,7 @@
 
 #include <string>
 
+#include "common/ByteReader.h"
 #include "edit/Document.h"
 #include "ui/DiagnosticsText.h"
 #include "ui/Seams.h"
@@ -39,6 +40,14 @@ public:
     bool TellUser(const std::string& title, const Diagnostics& diag, const MessageWords& words);
     // The status line's message.
     virtual void ShowStatus(const std::string& message) = 0;
+    // Opens a model file as the load commands do; false when the model was not replaced.
+    virtual bool OpenModelFile(const std::string& path) = 0;
+    // Opens a model read from elsewhere than a file of its own (an archive's entry), called `name`
+    // in the title ("HardUp.RES: NAME.SHP"); it has no path, so a save asks for a file. Asks before
+    // unsaved edits are dropped; false when the model was not replaced.
+    virtual bool OpenModelBytes(const Bytes& bytes, const std::string& name) = 0;
+    // Asks before `path` is overwritten, unless it is the model's own file or missing.
+    virtual bool ConfirmOverwrite(const std::string& path) = 0;
 
 protected:
     ~PanelHost() = default;

@@ -142,6 +142,10 @@ void ViewPanel::DocumentChanged(const DocumentChange& change) {
             DrawScene();  // rebuilds first; draws only while the page is in front
             canvas_->update();
             break;
+        case DocumentChange::Archive:  // a texture written into an archive is read at the next rebuild
+            sceneValid_ = false;
+            canvas_->update();
+            break;
         case DocumentChange::ResourcesReloaded:  // the lists pick the libraries up at the next rebuild
         case DocumentChange::SaveState:
             break;

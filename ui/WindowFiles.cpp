@@ -71,18 +71,21 @@ std::string PathFromUri(const std::string& uri) {
 // ---- title, status line, questions ----
 
 void GLTestWindow::UpdateTitle() {
-    // The model's file with " *" while it has unsaved edits, then each library with unsaved edits.
+    // The model's file (or name) with " *" while it has unsaved edits, then each library and
+    // archive with unsaved edits.
     std::string title = kTitle;
-    if (!doc_.ModelPath().empty()) title += " - " + BaseName(doc_.ModelPath());
+    if (!doc_.ModelName().empty()) title += " - " + doc_.ModelName();
     if (doc_.IsModified(DocumentFile::Model)) title += " *";
     for (int library = 0; library < 3; ++library)
         if (doc_.IsModified(library)) title += std::string(" - ") + LibraryFileName(library) + " *";
+    for (int archive = 0; archive < 2; ++archive)
+        if (doc_.IsModified(ArchiveFile(archive))) title += std::string(" - ") + ArchiveFileName(archive) + " *";
     setTitle(title.c_str());
 }
 
 void GLTestWindow::ShowStatus(const std::string& message) {
     statusMessage_->setText(message.c_str());
-    statusPath_->setText(doc_.ModelPath().c_str());
+    statusPath_->setText((doc_.ModelPath().empty() ? doc_.ModelName() : doc_.ModelPath()).c_str());
     const ShpModel& model = doc_.Model();
     FXString counts;
     counts.format("%d vertices, %d surfaces, %d materials", int(model.NumVertices), int(model.NumSurfaces),
@@ -90,11 +93,13 @@ void GLTestWindow::ShowStatus(const std::string& message) {
     statusCounts_->setText(counts);
 }
 
-bool GLTestWindow::ConfirmDiscard(bool model, bool libraries) {
+bool GLTestWindow::ConfirmDiscard(bool model, bool libraries, int archives) {
     std::vector<std::string> what;
     if (model && doc_.IsModified(DocumentFile::Model)) what.push_back("the model");
     for (int i = 0; i < 3; ++i)
         if (libraries && doc_.IsModified(i)) what.push_back(LibraryFileName(i));
+    for (int i = 0; i < 2; ++i)
+        if ((archives & (1 << i)) && doc_.IsModified(ArchiveFile(i))) what.push_back(ArchiveFileName(i));
     if (what.empty()) return true;
     std::string list;
     for (size_t i = 0; i < what.size(); ++i)
@@ -121,12 +126,25 @@ bool GLTestWindow::OpenModelFile(const std::string& given) {
     return LoadShpFile(path);
 }
 
-void GLTestWindow::ShowOpenedModel(ShpModel model, const std::string& path, const std::string& verb) {
-    doc_.ReplaceModel(std::move(model), path);
-    recentFiles_->appendFile(path.c_str());
-    ShowStatus(verb + BaseName(path));
+void GLTestWindow::ShowOpenedModel(ShpModel model, const std::string& path, const std::string& verb,
+                                   const std::string& name) {
+    doc_.ReplaceModel(std::move(model), path, name);
+    if (!path.empty()) recentFiles_->appendFile(path.c_str());
+    ShowStatus(verb + doc_.ModelName());
     // What the heap grew by for this model serves the next one with huge pages too.
     MarkHeapForHugePages();
+}
+
+bool GLTestWindow::OpenModelBytes(const Bytes& bytes, const std::string& name) {
+    if (!ConfirmDiscard(true, false)) return false;
+    ShpModel model;
+    if (!model.LoadFromBytes(bytes)) {
+        TellUser("Open", name + " could not be loaded: " + model.ShpLoadError + ".\nThe model is unchanged.");
+        ShowStatus("Could not load " + name);
+        return false;
+    }
+    ShowOpenedModel(std::move(model), "", "Opened ", name);
+    return true;
 }
 
 bool GLTestWindow::LoadShpFile(const std::string& path) {
@@ -202,12 +220,12 @@ long GLTestWindow::onDndDrop(FXObject* sender, FXSelector sel, void* ptr) {
 // ---- leaving ----
 
 long GLTestWindow::onCmdExit(FXObject*, FXSelector, void*) {
-    if (ConfirmDiscard(true, true)) getApp()->handle(this, FXSEL(SEL_COMMAND, FXApp::ID_QUIT), nullptr);
+    if (ConfirmDiscard(true, true, 3)) getApp()->handle(this, FXSEL(SEL_COMMAND, FXApp::ID_QUIT), nullptr);
     return 1;
 }
 
 // The toolkit asks the window's target before it closes the window: 1 keeps it open.
-long GLTestWindow::onClose(FXObject*, FXSelector, void*) { return ConfirmDiscard(true, true) ? 0 : 1; }
+long GLTestWindow::onClose(FXObject*, FXSelector, void*) { return ConfirmDiscard(true, true, 3) ? 0 : 1; }
 
 // ---- status line, shortcuts ----
 

@@ -227,8 +227,8 @@ TEST_F(CliRender, ThumbsOfAFolderAndOfAnArchive) {
     EXPECT_GT(Read("fromres/SHIP.SHP.png").NotWhite(), 1000);
     EXPECT_TRUE(Exists("fromres/index.html"));
 
-    // The demo archives hold no models: refused with a reason, nothing written.
-    r = Cli({"thumbs", "HardWar.RES", "none"});
+    // The demo's HardUp.RES holds no models: refused with a reason, nothing written.
+    r = Cli({"thumbs", "HardUp.RES", "none"});
     EXPECT_EQ(r.Status, 1);
     EXPECT_NE(r.Err.find("no .SHP or .WHP model"), std::string::npos) << r.Err;
     r = Cli({"thumbs", "settings.txt", "none"});
@@ -355,7 +355,7 @@ TEST_F(CliGallery, WithoutTheViewerNothingIsWritten) {
     EXPECT_EQ(Cli({"thumbs", ".", "sheet"}).Status, 0);
 
     setenv("MOLDRAKE_MODEL_VIEWER", P("viewer").c_str(), 1);
-    r = Cli({"gallery", "HardWar.RES", "out"});
+    r = Cli({"gallery", "HardUp.RES", "out"});
     EXPECT_EQ(r.Status, 1);
     EXPECT_NE(r.Err.find("no .SHP or .WHP model"), std::string::npos) << r.Err;
     EXPECT_FALSE(Exists("out"));

@@ -331,5 +331,125 @@ TEST_F(DocumentTest, ListenersAreToldWhatChanged) {
 
 }
 
+
+// A put into an archive: a file's bytes under an archive name.
+ResChange Put(const std::string& name, Bytes data) {
+    ResChange change;
+    change.Name = name;
+    change.Data = std::move(data);
+    return change;
+}
+
+ResChange Remove(const std::string& name) {
+    ResChange change;
+    change.Kind = ResChangeKind::Remove;
+    change.Name = name;
+    return change;
+}
+
+TEST_F(DocumentTest, ArchiveChangesWaitInTheHistoryUntilTheArchiveIsSaved) {
+    using C = DocumentChange;
+    const Bytes archiveBefore = [&] {
+        Bytes b;
+        ReadWholeFile(P("HardWar.RES"), b);
+        return b;
+    }();
+    ASSERT_TRUE(Doc.Apply(ArchiveChangeEdit(0, Put("NOTES.TXT", Bytes{'h', 'i'}), "Add NOTES.TXT")));
+    ASSERT_TRUE(Doc.Apply(Colour(1, 0, 7)));
+    ASSERT_TRUE(Doc.Apply(ArchiveChangeEdit(0, Remove("CHECKER.SPR"), "Remove CHECKER.SPR")));
+    ASSERT_TRUE(Doc.Apply(ArchiveChangeEdit(1, Put("grille.spr", Bytes(10, 1)), "Replace GRILLE.SPR")));
+    EXPECT_TRUE(Doc.IsModified(DocumentFile::HardWarRes));
+    EXPECT_TRUE(Doc.IsModified(DocumentFile::HardUpRes));
+    EXPECT_EQ(Doc.ArchiveChanges(0).size(), 2u);
+    EXPECT_EQ(Heard.Changes.back().What, C::SaveState);
+    EXPECT_EQ(Heard.Changes[Heard.Changes.size() - 2].What, C::Archive);
+    EXPECT_EQ(Heard.Changes[Heard.Changes.size() - 2].Index, 1);
+
+    // Refused as the writer would refuse them: nothing changes, no step is made.
+    std::string error;
+    EXPECT_FALSE(Doc.Apply(ArchiveChangeEdit(0, Remove("NONE.SPR"), "Remove"), &error));
+    EXPECT_NE(error.find("NONE.SPR"), std::string::npos) << error;
+    EXPECT_FALSE(Doc.Apply(ArchiveChangeEdit(0, Put("TOOLONGNAME.SPR", Bytes(1)), "Add"), &error));
+    EXPECT_FALSE(Doc.Apply(ArchiveChangeEdit(1, Remove("CHECKER.SPR"), "Remove"), &error)) << "not in HardUp.RES";
+    EXPECT_EQ(Doc.ArchiveChanges(0).size(), 2u);
+    EXPECT_EQ(Doc.UndoLabel(), "Replace GRILLE.SPR");
+
+    // Undo takes them off the end, redo puts them back with their data.
+    Doc.Undo();
+    EXPECT_TRUE(Doc.ArchiveChanges(1).empty());
+    EXPECT_FALSE(Doc.IsModified(DocumentFile::HardUpRes));
+    Doc.Undo();
+    ASSERT_EQ(Doc.ArchiveChanges(0).size(), 1u);
+    Doc.Redo();
+    Doc.Redo();
+    ASSERT_EQ(Doc.ArchiveChanges(1).size(), 1u);
+    EXPECT_EQ(Doc.ArchiveChanges(1)[0].Data, Bytes(10, 1));
+    const ResPlan plan = Doc.ArchivePlan(0);
+    ASSERT_EQ(plan.Outcomes.size(), 2u);
+    EXPECT_EQ(plan.Outcomes[1].Kind, ResOutcomeKind::Removed);
+
+    // Saving HardWar.RES writes it in place, keeps the original, reads it again, and its steps
+    // leave the history; the others stay undoable.
+    ResWriteReport report;
+    Diagnostics diag;
+    ASSERT_TRUE(Doc.SaveArchive(0, report, diag)) << diag.Error;
+    EXPECT_TRUE(report.KeptOriginal);
+    Bytes orig;
+    ASSERT_TRUE(ReadWholeFile(P("HardWar.RES.orig"), orig));
+    EXPECT_EQ(orig, archiveBefore);
+    EXPECT_FALSE(Doc.IsModified(DocumentFile::HardWarRes));
+    EXPECT_TRUE(Doc.ArchiveChanges(0).empty());
+    EXPECT_GT(Doc.Archive(0).Find("NOTES   .TXT"), 0);
+    EXPECT_LT(Doc.Archive(0).Find("CHECKER .SPR"), 0);
+    ResArchive reread;
+    ASSERT_TRUE(reread.Open(P("HardWar.RES"), test::Checked()));
+    EXPECT_EQ(reread.NumEntries, Doc.Archive(0).NumEntries);
+    EXPECT_EQ(Doc.UndoLabel(), "Replace GRILLE.SPR");
+    Doc.Undo();
+    EXPECT_EQ(Doc.UndoLabel(), "Material values");
+    Doc.Undo();
+    EXPECT_FALSE(Doc.CanUndo());
+    EXPECT_FALSE(Doc.AnyModified());
+    EXPECT_EQ(Doc.Archive(0).NumEntries, reread.NumEntries) << "a saved change is not undone";
+    Doc.Redo();
+    Doc.Redo();
+    EXPECT_FALSE(Doc.CanRedo());
+    EXPECT_TRUE(Doc.IsModified(DocumentFile::HardUpRes));
+
+    // Opening the archive again drops its pending changes with their steps.
+    EXPECT_TRUE(Doc.OpenArchive(1, P("HardUp.RES"), test::Checked()));
+    EXPECT_TRUE(Doc.ArchiveChanges(1).empty());
+    EXPECT_FALSE(Doc.IsModified(DocumentFile::HardUpRes));
+    EXPECT_EQ(Doc.UndoLabel(), "Material values");
+}
+
+TEST_F(DocumentTest, AFailedArchiveSaveKeepsTheChangesPending) {
+    ASSERT_TRUE(Doc.Apply(ArchiveChangeEdit(1, Put("NEW.SPR", Bytes(4, 2)), "Add NEW.SPR")));
+    // The archive changed on disk since it was opened: the writer refuses it.
+    Bytes other;
+    ASSERT_TRUE(ReadWholeFile(P("HardWar.RES"), other));
+    ASSERT_TRUE(WriteFileAtomic(P("HardUp.RES"), other));
+    ResWriteReport report;
+    Diagnostics diag;
+    EXPECT_FALSE(Doc.SaveArchive(1, report, diag));
+    EXPECT_FALSE(diag.Error.empty());
+    EXPECT_TRUE(Doc.IsModified(DocumentFile::HardUpRes));
+    EXPECT_EQ(Doc.ArchiveChanges(1).size(), 1u);
+    EXPECT_TRUE(Doc.CanUndo());
+    EXPECT_FALSE(Exists("HardUp.RES.orig"));
+}
+
+TEST_F(DocumentTest, AModelReadFromElsewhereIsNamedAndHasNoPath) {
+    ShpModel cube;
+    ASSERT_TRUE(cube.Load(P("DEMOCUBE.SHP")));
+    Doc.ReplaceModel(std::move(cube), "", "HardWar.RES: DEMOCUBE.SHP");
+    EXPECT_TRUE(Doc.ModelPath().empty());
+    EXPECT_EQ(Doc.ModelName(), "HardWar.RES: DEMOCUBE.SHP");
+    ASSERT_TRUE(Doc.SaveModel(P("cube.shp"), test::Checked()));
+    EXPECT_EQ(Doc.ModelName(), "cube.shp");
+    Doc.ReplaceModel(ShpModel(), P("x/ship.shp"));
+    EXPECT_EQ(Doc.ModelName(), "ship.shp");
+}
+
 }  // namespace
 }  // namespace moldrake

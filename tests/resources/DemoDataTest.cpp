@@ -7,6 +7,7 @@
 #include <set>
 
 #include "resources/ArchivePaths.h"
+#include "common/FileUtil.h"
 #include "resources/DemoData.h"
 #include "resources/GameResources.h"
 #include "resources/ResTestSupport.h"
@@ -38,6 +39,13 @@ TEST_F(DemoData, ArchivesLibrariesPaletteAndTextures) {
     EXPECT_GT(Res.Moths2Library.NumRecords, 0);
     EXPECT_EQ(Res.GamePalette.NumColours, 256);
     EXPECT_GT(Res.HardWarRes.Find("HARDWAR .PAL"), 0);
+    // The ship is in HardWar.RES as well, the same bytes as the loose file beside it.
+    const int ship = Res.HardWarRes.Find("DEMOSHIP.SHP");
+    ASSERT_GT(ship, 0);
+    Bytes inArchive, loose;
+    ASSERT_TRUE(Res.HardWarRes.ReadEntry(size_t(ship - 1), inArchive, test::Checked()));
+    ASSERT_TRUE(ReadWholeFile("demo/DEMOSHIP.SHP", loose));
+    EXPECT_EQ(inArchive, loose);
 
     int textures = 0, ownPalette = 0, alpha = 0;
     for (const MatLibrary* lib : {&Res.DowntownLibrary, &Res.MothsLibrary, &Res.Moths2Library})

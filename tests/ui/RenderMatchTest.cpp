@@ -7,15 +7,7 @@ namespace moldrake::testing {
 
 namespace {
 
-class RenderMatchTest : public ViewTest {
-protected:
-    void SetUp() override {
-        GuiTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        ASSERT_TRUE(WriteDemoData(WorkDir, test::Checked()));
-        OpenWindow();  // reads the demo settings.txt and loads the libraries
-    }
-};
+using RenderMatchTest = DemoWindowTest;
 
 }  // namespace
 

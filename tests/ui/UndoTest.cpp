@@ -15,14 +15,12 @@ namespace {
 
 using Row = MaterialsPanel::Row;
 
-class UndoTest : public ViewTest {
+class UndoTest : public DemoWindowTest {
 protected:
     // The demo set in the working folder: libraries loaded at start, DEMOSHIP.SHP opened.
     void SetUp() override {
-        GuiTest::SetUp();
+        DemoWindowTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        ASSERT_TRUE(WriteDemoData(WorkDir, test::Checked()));
-        OpenWindow();
         ChooseFile(Path("DEMOSHIP.SHP"));
         Command(GLTestWindow::ID_LOAD_SHP, Button(GLTestWindow::ID_LOAD_SHP));
         ASSERT_EQ(Doc().ModelPath(), Path("DEMOSHIP.SHP"));

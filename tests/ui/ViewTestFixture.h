@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "common/Checked.h"
 #include "render/PictureSupport.h"
 #include "resources/Builders.h"
+#include "resources/DemoData.h"
 #include "ui/GuiHarness.h"
 
 namespace moldrake::testing {
@@ -66,6 +68,18 @@ protected:
     }
 
     void UseModel(const ModelBuilder& builder) { Show(builder.Model); }
+};
+
+// The window over the demo set written into the test's folder (its settings.txt opens both
+// archives and the libraries load), without ViewTest's camera: the program's own.
+class DemoWindowTest : public ViewTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        ASSERT_TRUE(WriteDemoData(WorkDir, test::Checked()));
+        OpenWindow();
+    }
 };
 
 }  // namespace moldrake::testing

@@ -1,0 +1,43 @@
+// "Add to Archive": the one question before the model and the loose files it uses are written into
+// the game's archives. It lists each file with where it goes ("replaces the copy in HardWar.RES",
+// "new, into the archive chosen below"), names the files left out because the archives hold them
+// as they are, and, when there are new files, lets the user pick the archive they go into
+// (HardWar.RES by default). "Write" accepts, "Cancel" leaves everything as it is.
+//
+// Run through Seams::RunModal on the caller's stack; the caller reads NewArchive() once the run
+// returned nonzero.
+#pragma once
+
+#include <fx.h>
+
+#include "edit/AddToArchive.h"
+
+namespace moldrake {
+
+class AddToArchiveDialog : public FXDialogBox {
+    FXDECLARE(AddToArchiveDialog)
+
+public:
+    // `open`: which archives are open (new files can go only into those); `notes`: remarks on files
+    // left out, shown under the list.
+    AddToArchiveDialog(FXWindow* owner, const ArchiveAdditions& additions, const bool open[2],
+                       const std::vector<std::string>& notes = {});
+
+    FXList* Files() const { return files_; }
+    // The archive chooser for new files; null when there are none.
+    FXListBox* NewArchiveBox() const { return newArchive_; }
+    // 0 HardWar.RES, 1 HardUp.RES: where the new files go; -1 when there are none.
+    int NewArchive() const;
+
+protected:
+    AddToArchiveDialog() {}
+
+private:
+    FXList* files_ = nullptr;
+    FXListBox* newArchive_ = nullptr;
+};
+
+// The line of the list for one file: "DEMOCUBE.SHP, the model: new, into the archive chosen below".
+std::string AdditionLine(const ArchiveAddition& addition);
+
+}  // namespace moldrake

@@ -1,0 +1,140 @@
+// The "Archives" page: every entry of HardWar.RES and HardUp.RES and every loose file of the working
+// folder that shadows one (edit/ArchiveListing.h), a filter, a preview of the selection, and the
+// commands over them: "Open" a model (from inside an archive, without extracting it), "Extract...",
+// "Add/Replace...", "Remove" and "Save Archives", and "Add to Archive..." for the model and the
+// loose files it uses. Adds, replacements and removals wait in the
+// document as pending changes, each one undo step, until "Save Archives" writes them through the
+// archive writer (the original kept as ARCHIVE.orig, the new archive read back before it replaces
+// the old one). The tab shows " *" while an archive has changes not yet written.
+//
+// The preview of a model is drawn by the renderer into an offscreen buffer (render/Offscreen.h, an
+// EGL context of its own, made and released for each picture) and shown as an image, so the
+// preview needs neither the 3d view's canvas nor its context.
+#pragma once
+
+#include <fx.h>
+
+#include <vector>
+
+#include "edit/ArchiveListing.h"
+#include "resources/PreviewPictures.h"
+#include "ui/Panel.h"
+
+namespace moldrake {
+
+class ArchivesPanel : public FXVerticalFrame, public DocumentListener {
+    FXDECLARE(ArchivesPanel)
+
+public:
+    enum {
+        ID_FILTER = kWindowIdsEnd,
+        ID_LIST,
+        ID_OPEN,
+        ID_EXTRACT,
+        ID_ADD,
+        ID_REMOVE,
+        ID_SAVE,
+        ID_ADD_TO_ARCHIVE,
+        ID_KEY_OPEN,  // the buttons' underlined letters, in their order
+        ID_KEY_EXTRACT,
+        ID_KEY_ADD,
+        ID_KEY_REMOVE,
+        ID_KEY_SAVE,
+        ID_KEY_ADD_TO_ARCHIVE,
+        ID_LAST
+    };
+
+    // What the preview shows.
+    enum class Preview { Nothing, Model, Texture, Library, Palette, Other, Unreadable };
+
+    // Makes the tab item "Archives" and the page.
+    static ArchivesPanel* Add(FXTabBook* book, Document& doc, PanelHost& host);
+    ~ArchivesPanel() override;
+    void create() override;
+
+    // Reads the archives' entries and the working folder again and shows them through the filter;
+    // the row selected before stays selected while it is there.
+    void Refill();
+
+    FXTabItem* TabItem() const { return TabItemOf(this); }
+    FXTextField* FilterField() const { return filter_; }
+    FXIconList* List() const { return list_; }
+    FXLabel* PreviewCaption() const { return caption_; }
+    FXImageView* PreviewImageView() const { return imageView_; }
+    FXList* PreviewNames() const { return names_; }
+    FXButton* OpenButton() const { return open_; }
+    FXButton* ExtractButton() const { return extract_; }
+    FXButton* AddButton() const { return add_; }
+    FXButton* RemoveButton() const { return remove_; }
+    FXButton* SaveButton() const { return save_; }
+    FXButton* AddToArchiveButton() const { return addToArchive_; }
+    // The rows the list shows, in its order (the filter applied).
+    const std::vector<ListingRow>& ShownRows() const { return shown_; }
+    // The selected row; null when none.
+    const ListingRow* Selected() const;
+    // Selects the list's item `index` as a click would, and previews it.
+    void SelectItem(int index);
+    // What the preview shows, and its picture (models, textures and palettes).
+    Preview Previewed() const { return previewed_; }
+    const RgbPicture& PreviewPicture() const { return picture_; }
+
+    long onFilter(FXObject*, FXSelector, void*);
+    long onList(FXObject*, FXSelector, void*);
+    long onListDoubleClick(FXObject*, FXSelector, void*);
+    long onCmdOpen(FXObject*, FXSelector, void*);
+    long onCmdExtract(FXObject*, FXSelector, void*);
+    long onCmdAdd(FXObject*, FXSelector, void*);
+    long onCmdRemove(FXObject*, FXSelector, void*);
+    long onCmdSave(FXObject*, FXSelector, void*);
+    // "Add to Archive...": the model and the loose libraries and textures it uses that differ
+    // from the archives' copies (edit/AddToArchive.h), listed and asked about, then written.
+    long onCmdAddToArchive(FXObject*, FXSelector, void*);
+    long onUpdAddToArchive(FXObject*, FXSelector, void*);
+    long onUpdSelection(FXObject*, FXSelector, void*);
+    long onUpdAdd(FXObject*, FXSelector, void*);
+    long onUpdRemove(FXObject*, FXSelector, void*);
+    long onUpdSave(FXObject*, FXSelector, void*);
+    // A button's underlined letter: the button while the page is in front; behind it, the label in
+    // front elsewhere in the window that has the same letter.
+    long onKey(FXObject*, FXSelector, void*);
+
+    void DocumentChanged(const DocumentChange& change) override;
+
+protected:
+    ArchivesPanel() {}
+
+private:
+    ArchivesPanel(FXComposite* book, Document& doc, PanelHost& host);
+    void ShowPreview();
+    void ShowPicture(RgbPicture picture);
+    void MarkUnsaved();
+    // The archive "Add/Replace..." puts into: the selected entry's, else HardWar.RES when it is
+    // open, else HardUp.RES; -1 when neither is open.
+    int TargetArchive() const;
+    bool ArchiveOpen(int archive) const;
+    FXButton* KeyButton(FXSelector keyId) const;
+    // The buttons' keys in the window's table go to onKey.
+    void TakeKeys();
+
+    Document* doc_ = nullptr;
+    PanelHost* host_ = nullptr;
+    FXTextField* filter_ = nullptr;
+    FXIconList* list_ = nullptr;
+    FXLabel* caption_ = nullptr;
+    FXSwitcher* switcher_ = nullptr;
+    FXImageView* imageView_ = nullptr;
+    FXImage* image_ = nullptr;
+    FXList* names_ = nullptr;
+    FXButton* open_ = nullptr;
+    FXButton* extract_ = nullptr;
+    FXButton* add_ = nullptr;
+    FXButton* remove_ = nullptr;
+    FXButton* save_ = nullptr;
+    FXButton* addToArchive_ = nullptr;
+    std::vector<ListingRow> shown_;
+    Preview previewed_ = Preview::Nothing;
+    RgbPicture picture_;
+    std::string folder_;  // the folder of the file chosen last for "Extract..." or "Add/Replace..."
+};
+
+}  // namespace moldrake
