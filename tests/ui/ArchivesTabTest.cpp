@@ -412,10 +412,13 @@ TEST_F(ArchivesTabTest, TheButtonsKeysActOnTheirPageAndLeaveTheOtherPagesTheirs)
     // File Information in front: its "Remove" takes Alt+O; Alt+X belongs to nobody there.
     Window->TabBook()->setCurrent(Window->TabBook()->indexOfChild(Info()) / 2);
     Refresh();
+    Answer(true);  // the entry is one that surfaces use: the removal asks first
     press(Tab()->RemoveButton());
     EXPECT_EQ(Model().NumMaterials, materials - 1);
+    ASSERT_EQ(Questions.size(), 2u);
+    EXPECT_EQ(Questions[1].rfind("Remove Material:", 0), 0u) << Questions[1];
     press(Tab()->ExtractButton());
-    EXPECT_EQ(Questions.size(), 1u);
+    EXPECT_EQ(Questions.size(), 2u);
     EXPECT_EQ(FileDialogs.size(), 1u);
 
     // The 3d view in front: neither page's buttons.
@@ -423,7 +426,7 @@ TEST_F(ArchivesTabTest, TheButtonsKeysActOnTheirPageAndLeaveTheOtherPagesTheirs)
     Refresh();
     press(Tab()->RemoveButton());
     EXPECT_EQ(Model().NumMaterials, materials - 1);
-    EXPECT_EQ(Questions.size(), 1u);
+    EXPECT_EQ(Questions.size(), 2u);
     // Alt+I: "Add to Archive..." on the page, the "Import/Export Settings" tab elsewhere.
     press(Tab()->AddToArchiveButton());
     EXPECT_EQ(Window->TabBook()->getCurrent(), Window->TabBook()->indexOfChild(Settings()) / 2);

@@ -430,7 +430,10 @@ TEST_F(MonkeyTest, ThousandsOfRandomActionsLeaveAWindowWhoseModelStillSavesAndLo
     const size_t messagesBefore = Messages.size();
     ChooseFile(Path("final.shp"));
     Command(GLTestWindow::ID_SAVE_SHP, Button(GLTestWindow::ID_SAVE_SHP));
-    EXPECT_EQ(Messages.size(), messagesBefore) << Messages.back();
+    // The save first commits what was left typed in a field; junk typed there is refused with
+    // a message ("Min z keeps 113: ... is not a number."). Any other message is a failed save.
+    for (size_t m = messagesBefore; m < Messages.size(); ++m)
+        EXPECT_NE(Messages[m].find(" keeps "), std::string::npos) << Messages[m];
     ShpModel saved;
     ASSERT_TRUE(saved.Load(Path("final.shp"))) << saved.ShpLoadError;
     EXPECT_EQ(saved.NumSurfaces, Model().NumSurfaces);
