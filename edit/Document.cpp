@@ -17,6 +17,13 @@ DocumentFile FileOf(const Edit& edit) {
     return edit.Document() < 0 ? DocumentFile::Model : LibraryFile(edit.Document());
 }
 
+unsigned FilesOf(const Edit& edit) {
+    if (edit.Part != EditPart::Group) return 1u << int(FileOf(edit));
+    unsigned files = 0;
+    for (const Edit& part : edit.Parts) files |= FilesOf(part);
+    return files;
+}
+
 const MatLibrary& Document::Library(int library) const {
     return library == 0 ? resources_.DowntownLibrary : library == 1 ? resources_.MothsLibrary : resources_.Moths2Library;
 }
@@ -77,9 +84,9 @@ bool Document::Record(const Edit& edit, bool typing, int field, std::string* err
     Edit inverse;
     if (!ApplyEdit(target, edit, inverse, error)) return false;
 
-    const DocumentFile file = FileOf(edit);
+    const unsigned files = FilesOf(edit);
     Step* last = done_ > 0 && done_ == steps_.size() ? &steps_[done_ - 1] : nullptr;
-    if (typing && last && last->Open && last->Field == field && last->File == file && last->Redo.Part == edit.Part &&
+    if (typing && last && last->Open && last->Field == field && last->Files == files && last->Redo.Part == edit.Part &&
         last->Redo.Index == edit.Index && last->Redo.Library == edit.Library) {
         last->Redo = edit;  // the newest value; the step's undo keeps the value before the first key
     } else {
@@ -91,14 +98,14 @@ bool Document::Record(const Edit& edit, bool typing, int field, std::string* err
         Step step;
         step.Redo = edit;
         step.Undo = std::move(inverse);
-        step.File = file;
+        step.Files = files;
         step.Field = typing ? field : -1;
         step.Open = typing;
         steps_.push_back(std::move(step));
         ++done_;
-        ++stepsDone_[int(file)];
+        CountStep(files, +1);
     }
-    Tell(ChangeOf(edit, edit.Label));
+    TellEdit(edit, edit.Label);
     TellSaveState(before);
     return true;
 }
@@ -128,12 +135,12 @@ bool Document::Replay(bool undo) {
     (undo ? step.Redo : step.Undo) = std::move(inverse);
     if (undo) {
         --done_;
-        --stepsDone_[int(step.File)];
+        CountStep(step.Files, -1);
     } else {
         ++done_;
-        ++stepsDone_[int(step.File)];
+        CountStep(step.Files, +1);
     }
-    Tell(ChangeOf(undo ? step.Undo : step.Redo, (undo ? "Undo " : "Redo ") + step.Redo.Label));
+    TellEdit(undo ? step.Undo : step.Redo, (undo ? "Undo " : "Redo ") + step.Redo.Label);
     TellSaveState(before);
     return true;
 }
@@ -177,18 +184,34 @@ void Document::RemoveListener(DocumentListener* listener) {
     listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), listener), listeners_.end());
 }
 
-DocumentChange Document::ChangeOf(const Edit& edit, std::string label) {
+void Document::CountStep(unsigned files, int by) {
+    for (int file = 0; file < kDocumentFiles; ++file)
+        if (files & (1u << file)) stepsDone_[file] += by;
+}
+
+void Document::TellEdit(const Edit& edit, const std::string& label) {
     DocumentChange change;
     switch (edit.Part) {
         case EditPart::MaterialTable: change.What = DocumentChange::MaterialTable; break;
         case EditPart::Surface: change.What = DocumentChange::Surface; break;
         case EditPart::BoundingBox: change.What = DocumentChange::BoundingBox; break;
         case EditPart::LibraryRecord: change.What = DocumentChange::LibraryRecord; break;
+        case EditPart::LibraryInsert:
+            change.What = DocumentChange::LibraryRecord;
+            change.Record = DocumentChange::Inserted;
+            break;
+        case EditPart::LibraryRemove:
+            change.What = DocumentChange::LibraryRecord;
+            change.Record = DocumentChange::Removed;
+            break;
+        case EditPart::Group:
+            for (const Edit& part : edit.Parts) TellEdit(part, label);
+            return;
     }
     change.Index = edit.Index;
     change.Library = edit.Library;
-    change.Label = std::move(label);
-    return change;
+    change.Label = label;
+    Tell(change);
 }
 
 void Document::Tell(const DocumentChange& change) {
