@@ -192,10 +192,10 @@ void MaterialsPanel::DocumentChanged(const DocumentChange& change) {
             MarkUnsavedLibraries();
             break;
         case DocumentChange::LibraryRecord: {
-            // Fields being stored keep what was typed; otherwise (a rename, undo, redo) the record's
-            // item shows its name, becomes current, and the editor shows it when its tab is current.
+            // The record's item shows its name, becomes current, and the editor shows it when its
+            // tab is current.
             const int library = change.Library;
-            if (storing_ || library < 0 || library > 2) break;
+            if (library < 0 || library > 2) break;
             FXList* list = lists_[library];
             if (change.Index < 0 || change.Index >= list->getNumItems()) break;
             list->setItemText(change.Index, doc_->Library(library).Records[size_t(change.Index)].NameText().c_str());
@@ -276,17 +276,18 @@ long MaterialsPanel::onLibraryTab(FXObject*, FXSelector, void*) {
     return 1;
 }
 
-void MaterialsPanel::SlidersToFields() {
-    for (int s = 0; s < 4; ++s) fields_[int(kSliderRows[s])]->setText(FXStringVal(sliders_[s]->getValue()));
+void MaterialsPanel::SliderToField(FXObject* sender) {
+    for (int s = 0; s < 4; ++s)
+        if (sender == sliders_[s]) fields_[int(kSliderRows[s])]->setText(FXStringVal(sliders_[s]->getValue()));
 }
 
-long MaterialsPanel::onSliderMoved(FXObject*, FXSelector, void*) {
-    SlidersToFields();
+long MaterialsPanel::onSliderMoved(FXObject* sender, FXSelector, void*) {
+    SliderToField(sender);
     return 1;
 }
 
-long MaterialsPanel::onSliderReleased(FXObject*, FXSelector, void*) {
-    SlidersToFields();
+long MaterialsPanel::onSliderReleased(FXObject* sender, FXSelector, void*) {
+    SliderToField(sender);
     StoreRecord();
     return 1;
 }
@@ -319,10 +320,10 @@ void MaterialsPanel::StoreRecord() {
         if (uint8_t* b = ByteField(r, row)) *b = uint8_t(value);    // the low 8 bits
         if (uint16_t* w = WordField(r, row)) *w = uint16_t(value);  // the low 16 bits
     }
-    if (SameRecord(before, r)) return;
-    storing_ = true;
-    DoEdit(*doc_, *host_, LibraryRecordEdit(library, position, r, "Material values"));
-    storing_ = false;
+    // Committed: the editor shows the record as stored (numbers cut to their field, the sliders
+    // where the values are), whether or not anything changed.
+    if (SameRecord(before, r) || !DoEdit(*doc_, *host_, LibraryRecordEdit(library, position, r, "Material values")))
+        ShowRecord(position, library);
 }
 
 long MaterialsPanel::onPickColour(FXObject*, FXSelector, void*) {

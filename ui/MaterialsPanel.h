@@ -71,8 +71,8 @@ private:
     MaterialsPanel(FXComposite* book, Document& doc, PanelHost& host);
     void FillLibraryLists();
     void ShowRecord(int position, int library);
-    // Writes the four sliders' values into their fields.
-    void SlidersToFields();
+    // Writes the value of the slider `sender` into its field (the other fields keep their text).
+    void SliderToField(FXObject* sender);
     // Stores the editor's fields into the current record (one undo step).
     void StoreRecord();
     // " *" on the tab of each library with unsaved edits.
@@ -80,7 +80,6 @@ private:
 
     Document* doc_ = nullptr;
     PanelHost* host_ = nullptr;
-    bool storing_ = false;  // the fields are being stored: they keep what was typed
     FXTabBook* libraryBook_ = nullptr;
     FXList* lists_[3] = {};
     FXButton* saveButtons_[3] = {};

@@ -240,14 +240,37 @@ TEST_F(MaterialsTabTest, NumbersAreReadAsTypedAndCutToTheFieldsWidth) {
                         : c.Row == Row::Unknown ? r.Unknown : c.Row == Row::HasTransparency ? r.HasTransparency
                         : c.Row == Row::Padding1 ? r.Padding1 : c.Row == Row::Shinniness ? r.Shinniness : r.Unknown3;
         EXPECT_EQ(stored, c.Stored) << "\"" << c.Text << "\"";
-        EXPECT_EQ(Field(c.Row), c.Text);  // the field keeps what was typed
+        EXPECT_EQ(Field(c.Row), std::to_string(c.Stored));  // committed: the field shows what was stored
     }
     Field(Row::SPRFile, "ROCKFACE12.SPRX", true);  // 12 characters at most
     EXPECT_STREQ(Record(0, 0).SPRFile, "ROCKFACE12.S");
     EXPECT_EQ(Record(0, 0).SPRFile[12], '\0');
 }
 
-TEST_F(MaterialsTabTest, ShinninessAboveTheSliderRangeTurnsTo64OnceASliderMoves) {
+// Enter commits a field as it commits the name: the record takes the value, and the editor shows
+// the record (the slider follows). A slider moves only its own field: values typed elsewhere stay.
+TEST_F(MaterialsTabTest, EnterCommitsTheValueAndTheSliderFollows) {
+    Start();
+    ClickRecord(0, 1);  // GREY
+    Field(Row::AmbientLight, "40", true);
+    EXPECT_EQ(Record(0, 1).AmbientLight, 40);
+    EXPECT_EQ(Mats()->Slider(Row::AmbientLight)->getValue(), 40);
+    Field(Row::Colour, "300", true);
+    EXPECT_EQ(Field(Row::Colour), "44") << "the field shows what was stored";
+
+    // Another slider dragged and released: the value entered before stays.
+    Field(Row::Unknown3, "9");  // typed, not yet committed
+    MoveSlider(Row::Transparency, 50);
+    EXPECT_EQ(Field(Row::AmbientLight), "40");
+    EXPECT_EQ(Field(Row::Unknown3), "9");
+    SendTo(Mats(), Mats()->Slider(Row::Transparency), SEL_COMMAND, MaterialsPanel::ID_MATERIAL_SLIDER, (void*)(FXival)50);
+    EXPECT_EQ(Record(0, 1).AmbientLight, 40);
+    EXPECT_EQ(Record(0, 1).Transparency, 50);
+    EXPECT_EQ(Record(0, 1).Unknown3, 9);
+    EXPECT_EQ(Mats()->Slider(Row::AmbientLight)->getValue(), 40);
+}
+
+TEST_F(MaterialsTabTest, ShinninessAboveTheSliderRangeStaysWhenAnotherSliderMoves) {
     Start();
     ClickRecord(0, 2);
     EXPECT_EQ(Field(Row::Shinniness), "100");
@@ -255,13 +278,15 @@ TEST_F(MaterialsTabTest, ShinninessAboveTheSliderRangeTurnsTo64OnceASliderMoves)
 
     MoveSlider(Row::AmbientLight, 10);
     EXPECT_EQ(Field(Row::AmbientLight), "10");
-    EXPECT_EQ(Field(Row::Shinniness), "64");
-    EXPECT_EQ(Record(0, 2).Shinniness, 100);  // the record changes only with the next store
-    EXPECT_EQ(Record(0, 2).AmbientLight, 5);
+    EXPECT_EQ(Field(Row::Shinniness), "100");
+    EXPECT_EQ(Record(0, 2).AmbientLight, 5);  // the record changes only with the next store
 
     Field(Row::Name, FieldText(Mats()->Field(Row::Name)), true);  // Enter in the unchanged name
-    EXPECT_EQ(Record(0, 2).Shinniness, 64);
+    EXPECT_EQ(Record(0, 2).Shinniness, 100);
     EXPECT_EQ(Record(0, 2).AmbientLight, 10);
+    // Its own slider moved, Shinniness takes the slider's value.
+    MoveSlider(Row::Shinniness, 30);
+    EXPECT_EQ(Field(Row::Shinniness), "30");
 }
 
 TEST_F(MaterialsTabTest, SliderChangesAreLostWhenAnotherRecordIsShown) {
@@ -375,8 +400,8 @@ TEST_F(MaterialsTabTest, ColourOutsideThePaletteComesBackAsTypedAndIsStoredCut) 
         return 1;
     });
     CommandTo(Mats(), MaterialsPanel::ID_PICK_COLOUR);
-    EXPECT_EQ(Field(Row::Colour), "300");
     EXPECT_EQ(Record(0, 0).Colour, 44);
+    EXPECT_EQ(Field(Row::Colour), "44");  // committed: the field shows what was stored
 }
 
 TEST_F(MaterialsTabTest, SaveButtonsWriteTheirLibraryIntoTheWorkingDirectory) {
