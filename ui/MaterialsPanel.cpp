@@ -309,7 +309,7 @@ void MaterialsPanel::StoreRecord() {
     if (!SameMaterialName(name, before.NameText())) {
         // A rename keeps the record's other values: edits of other fields not stored before it
         // are dropped, and the fields show the record again. The renamed record stays current.
-        DoEdit(*doc_, *host_, LibraryRecordEdit(library, position, lib.Renamed(size_t(position), name), "Rename material"));
+        RenameRecord(library, position, name);
         return;
     }
 
@@ -324,6 +324,77 @@ void MaterialsPanel::StoreRecord() {
     // where the values are), whether or not anything changed.
     if (SameRecord(before, r) || !DoEdit(*doc_, *host_, LibraryRecordEdit(library, position, r, "Material values")))
         ShowRecord(position, library);
+}
+
+namespace {
+
+std::string RecordText(const RecordRef& ref, const std::string& name) {
+    if (ref.Library < 0) return "no library material (the default colour)";
+    return name + " of " + LibraryFileName(ref.Library);
+}
+
+// "12 surfaces (0, 1, 2, 3, 4 and 7 more)"
+std::string SurfacesText(const std::vector<int>& surfaces) {
+    std::string text = std::to_string(surfaces.size()) + (surfaces.size() == 1 ? " surface (" : " surfaces (");
+    const size_t shown = std::min<size_t>(surfaces.size(), 5);
+    for (size_t i = 0; i < shown; ++i) text += (i ? ", " : "") + std::to_string(surfaces[i]);
+    if (surfaces.size() > shown) text += " and " + std::to_string(surfaces.size() - shown) + " more";
+    return text + ")";
+}
+
+}  // namespace
+
+std::string MaterialsPanel::DescribeRelinks(const std::vector<Relink>& relinks) const {
+    std::string text;
+    for (const Relink& r : relinks) {
+        if (!text.empty()) text += "\n";
+        text += "- " + SurfacesText(r.Surfaces) + " of the model's entry " + r.Entry + " would take " +
+                RecordText(r.After, r.AfterName) + " instead.";
+    }
+    return text;
+}
+
+void MaterialsPanel::RenameRecord(int library, int position, const std::string& typed) {
+    const MatLibrary& lib = doc_->Library(library);
+    const std::string name = typed.substr(0, 15);  // a longer name keeps its first 15 characters
+    const std::string problem = lib.RecordNameProblem(name, size_t(position));
+    if (!problem.empty()) {
+        host_->TellUser("Rename material", "The material cannot be renamed: " + problem + ".");
+        ShowRecord(position, library);
+        return;
+    }
+    const std::string old = TrimName(lib.Records[size_t(position)].NameText());
+    const Edit rename = LibraryRecordEdit(library, position, lib.Renamed(size_t(position), name), "Rename material");
+    const std::vector<Relink> relinks = RelinksOf(doc_->Model(), doc_->Resources(), rename);
+    if (relinks.empty()) {
+        DoEdit(*doc_, *host_, rename);
+        return;
+    }
+    // The model would silently take other records: say which surfaces, and offer to rename the
+    // model's entries that name this record with it (one step).
+    const std::string newName = TrimName(rename.Record.NameText());
+    const Edit entries = RenameEntriesEdit(doc_->Model(), doc_->Resources(), library, position, rename.Record.Name);
+    std::string text = "The model uses " + old + " of " + LibraryFileName(library) + ". Renamed " + newName +
+                       ":\n" + DescribeRelinks(relinks);
+    std::vector<std::string> answers;
+    Edit both;
+    if (entries.Index >= 0) {
+        both = GroupEdit({rename, entries}, "Rename material and model entry");
+        const std::vector<Relink> still = RelinksOf(doc_->Model(), doc_->Resources(), both);
+        text += "\n\n\"Rename both\" renames the model's entry " + old + " to " + newName + " too" +
+                (still.empty() ? ", and no surface changes." : ":\n" + DescribeRelinks(still));
+        answers.push_back("Rename both");
+    }
+    answers.push_back("Rename the material only");
+    answers.push_back("Cancel");
+    const int answer = Seams::Choose(getShell(), "Rename material", text, answers);
+    const int only = int(answers.size()) - 2;
+    if (answer == only)
+        DoEdit(*doc_, *host_, rename);
+    else if (answer >= 0 && answer < only)
+        DoEdit(*doc_, *host_, both);
+    else
+        ShowRecord(position, library);  // the name stays
 }
 
 long MaterialsPanel::onPickColour(FXObject*, FXSelector, void*) {

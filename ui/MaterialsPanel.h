@@ -9,6 +9,9 @@
 
 #include <fx.h>
 
+#include <string>
+#include <vector>
+
 #include "ui/Panel.h"
 
 namespace moldrake {
@@ -75,6 +78,10 @@ private:
     void SliderToField(FXObject* sender);
     // Stores the editor's fields into the current record (one undo step).
     void StoreRecord();
+    // Renames the record, after saying which of the model's surfaces would take another record.
+    void RenameRecord(int library, int position, const std::string& name);
+    // One line per relink: "- 12 surfaces (0, 1, ...) of the model's entry HULL would take ...".
+    std::string DescribeRelinks(const std::vector<Relink>& relinks) const;
     // " *" on the tab of each library with unsaved edits.
     void MarkUnsavedLibraries();
 

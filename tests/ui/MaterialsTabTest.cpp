@@ -12,6 +12,8 @@
 #include <nlohmann/json.hpp>
 
 #include "common/FileUtil.h"
+#include "common/Names.h"
+#include "resources/DemoData.h"
 #include "ui/GuiHarness.h"
 #include "ui/ColourSelectorDialog.h"
 #include "resources/Builders.h"
@@ -83,6 +85,24 @@ protected:
         ASSERT_TRUE(Mats()->TabItem()->isEnabled());
     }
     void Start() { StartWith(DowntownRecords(), MothsRecords(), Moths2Records()); }
+    // The demo set in the working folder, DEMOSHIP.SHP open: its HULL is MOTHS.MAT's (searched
+    // first), and DOWNTOWN.MAT has a red HULL too.
+    void StartWithDemoShip() {
+        ASSERT_TRUE(WriteDemoData(WorkDir));
+        OpenWindow();
+        ChooseFile(Path("DEMOSHIP.SHP"));
+        Command(GLTestWindow::ID_LOAD_SHP, Button(GLTestWindow::ID_LOAD_SHP));
+        ASSERT_EQ(Doc().ModelPath(), Path("DEMOSHIP.SHP"));
+        HullEntry = Model().FindMaterialIdByName("HULL");
+        ASSERT_GE(HullEntry, 0);
+        for (size_t s = 0; s < Model().Surfaces.size(); ++s)
+            if (Model().Surfaces[s].Material == HullEntry) HullSurfaces.push_back(int(s));
+        ASSERT_GT(HullSurfaces.size(), 5u);
+        SwitchTab(1);
+        ClickRecord(1, Doc().Library(1).FindByName("HULL"));
+    }
+    // The name of the model's material-table entry with the HULL entry's ID.
+    std::string HullEntryName() { return Model().Materials[size_t(Model().FindMaterialById(uint8_t(HullEntry)))].NameText(); }
 
     const MatMaterial& Record(int library, int position) { return Doc().Library(library).Records.at(size_t(position)); }
 
@@ -105,6 +125,9 @@ protected:
     void Field(Row row, const std::string& text, bool enter = false) { Type(Mats()->Field(row), text, enter); }
     std::string Field(Row row) { return FieldText(Mats()->Field(row)); }
     void PressSave(int library) { Press(Mats()->LibrarySaveButton(library)); }
+
+    int HullEntry = -1;              // the ID of the demo ship's HULL entry
+    std::vector<int> HullSurfaces;   // its surfaces
 };
 
 TEST_F(MaterialsTabTest, TabIsBuiltDisabledWithEmptyListsUntilLibrariesLoad) {
@@ -326,6 +349,61 @@ TEST_F(MaterialsTabTest, RenameStoresTheNameAndDiscardsTheOtherEdits) {
     Field(Row::Colour, "13", true);
     EXPECT_EQ(Record(0, 1).Colour, 13);
     EXPECT_EQ(Record(0, 0).Colour, 0);
+}
+
+// A record the model takes renamed: the question says which surfaces would take another record,
+// and offers to rename the model's entry too (one undo step with the record's rename).
+TEST_F(MaterialsTabTest, RenamingARecordTheModelUsesSaysWhichSurfacesChange) {
+    StartWithDemoShip();
+    const int hull = Doc().Library(1).FindByName("HULL");
+    const Bytes model = ModelBytes(), moths = Doc().Library(1).SaveToBytes();
+    struct Case {
+        int answer;  // 0 rename both, 1 the material only, 2 or -1 (closed) keep the name
+        bool recordRenamed, entryRenamed;
+    } cases[] = {{-1, false, false}, {2, false, false}, {1, true, false}, {0, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        Choices.clear();
+        Choose(c.answer);
+        Field(Row::Name, "HULLX", true);
+        ASSERT_EQ(Choices.size(), 1u);
+        const std::string& asked = Choices[0];
+        EXPECT_NE(asked.find(std::to_string(HullSurfaces.size()) + " surfaces (0, 1, 2, 3, 4 and"), std::string::npos)
+            << asked;
+        EXPECT_NE(asked.find("HULL of DOWNTOWN.MAT"), std::string::npos) << asked;
+        EXPECT_NE(asked.find("[Rename both] [Rename the material only] [Cancel]"), std::string::npos) << asked;
+        EXPECT_EQ(TrimName(Record(1, hull).NameText()), c.recordRenamed ? "HULLX" : "HULL");
+        EXPECT_EQ(TrimName(HullEntryName()), c.entryRenamed ? "HULLX" : "HULL");
+        EXPECT_EQ(TrimName(Field(Row::Name)), c.recordRenamed ? "HULLX" : "HULL") << "the editor shows the record";
+        if (c.recordRenamed) {
+            Command(GLTestWindow::ID_UNDO, Button(GLTestWindow::ID_UNDO));  // one step, both files
+            EXPECT_EQ(ModelBytes(), model);
+            EXPECT_EQ(Doc().Library(1).SaveToBytes(), moths);
+        }
+        EXPECT_FALSE(Doc().AnyModified());
+    }
+    // A rename that takes nothing from the model asks nothing.
+    Choices.clear();
+    SwitchTab(0);
+    ClickRecord(0, 1);  // WALL: the ship has no such entry
+    Field(Row::Name, "WALL2", true);
+    EXPECT_TRUE(Choices.empty());
+    EXPECT_EQ(TrimName(Record(0, 1).NameText()), "WALL2");
+}
+
+TEST_F(MaterialsTabTest, ANameTheLibraryHoldsOrAnEmptyNameIsRefused) {
+    Start();
+    ClickRecord(0, 1);
+    for (const char* name : {"black", ""}) {
+        SCOPED_TRACE(name);
+        Messages.clear();
+        Field(Row::Name, name, true);
+        ASSERT_EQ(Messages.size(), 1u);
+        EXPECT_NE(Messages[0].find("cannot be renamed"), std::string::npos) << Messages[0];
+        EXPECT_EQ(TrimName(Record(0, 1).NameText()), "GREY");
+        EXPECT_EQ(Field(Row::Name), "GREY           ") << "the field shows the name kept";
+    }
+    EXPECT_FALSE(Doc().CanUndo());
 }
 
 TEST_F(MaterialsTabTest, LongNamesKeepFifteenCharactersAndCaseOnlyChangesStoreNoName) {
