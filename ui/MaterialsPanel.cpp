@@ -9,6 +9,7 @@
 #include <string>
 #include <tuple>
 
+#include "common/Diagnostics.h"
 #include "common/Names.h"
 #include "common/TextNumber.h"
 #include "ui/ColourSelectorDialog.h"
@@ -30,6 +31,9 @@ FXDEFMAP(MaterialsPanel) MaterialsPanelMap[] = {
     FXMAPFUNC(SEL_CHANGED, MaterialsPanel::ID_MATERIAL_SLIDER, MaterialsPanel::onSliderMoved),
     FXMAPFUNC(SEL_COMMAND, MaterialsPanel::ID_MATERIAL_SLIDER, MaterialsPanel::onSliderReleased),
     FXMAPFUNC(SEL_COMMAND, MaterialsPanel::ID_SAVE_CURRENT_LIBRARY, MaterialsPanel::onSaveCurrentLibrary),
+    FXMAPFUNC(SEL_COMMAND, MaterialsPanel::ID_RECORD_NEW, MaterialsPanel::onNewRecord),
+    FXMAPFUNC(SEL_COMMAND, MaterialsPanel::ID_RECORD_DUPLICATE, MaterialsPanel::onDuplicateRecord),
+    FXMAPFUNC(SEL_COMMAND, MaterialsPanel::ID_RECORD_DELETE, MaterialsPanel::onDeleteRecord),
 };
 // clang-format on
 
@@ -135,6 +139,13 @@ MaterialsPanel::MaterialsPanel(FXComposite* book, Document& doc, PanelHost& host
         lists_[i] = new FXList(frame, this, FXSelector(ID_LIBRARY_LIST_DOWNTOWN + i),
                                LIST_SINGLESELECT | LAYOUT_FILL_X | LAYOUT_FILL_Y);
         lists_[i]->setNumVisible(40);
+        auto* commands = new FXHorizontalFrame(frame, LAYOUT_FILL_X | PACK_UNIFORM_WIDTH, 0, 0, 0, 0, 0, 0, 0, 0);
+        const char* const labels[3] = {"New\tA new material at the end of the library, named NEW (type its name)",
+                                       "Duplicate\tA copy of the material shown, at the end of the library",
+                                       "Delete\tTakes the material shown out of the library"};
+        for (int b = 0; b < 3; ++b)
+            recordButtons_[i][b] = new FXButton(commands, labels[b], nullptr, this, FXSelector(ID_RECORD_NEW + b),
+                                                FRAME_RAISED | FRAME_THICK | LAYOUT_FILL_X, 0, 0, 0, 0, 6, 6, 3, 3);
         saveButtons_[i] = new FXButton(frame, kSaveLabels[i], nullptr, this, FXSelector(ID_LIBRARY_SAVE_DOWNTOWN + i),
                                        FRAME_RAISED | FRAME_THICK | LAYOUT_FILL_X, 0, 0, 0, 0, 10, 10, 5, 5);
         saveButtons_[i]->setTipText(
@@ -196,6 +207,18 @@ void MaterialsPanel::DocumentChanged(const DocumentChange& change) {
             // tab is current.
             const int library = change.Library;
             if (library < 0 || library > 2) break;
+            if (change.Record != DocumentChange::Changed) {
+                // Put in or taken out: the list again, the record put in (or the one that followed
+                // the record taken out) current.
+                FillLibraryList(library, change.Index);
+                if (libraryBook_->getCurrent() == library) {
+                    if (RecordCount(doc_->Library(library)) > 0)
+                        ShowRecord(lists_[library]->getCurrentItem(), library);
+                    else
+                        ClearEditor();
+                }
+                break;
+            }
             FXList* list = lists_[library];
             if (change.Index < 0 || change.Index >= list->getNumItems()) break;
             list->setItemText(change.Index, doc_->Library(library).Records[size_t(change.Index)].NameText().c_str());
@@ -223,21 +246,36 @@ void MaterialsPanel::MarkUnsavedLibraries() {
 }
 
 void MaterialsPanel::FillLibraryLists() {
-    for (int i = 0; i < 3; ++i) {
-        FXList* list = lists_[i];
-        const MatLibrary& library = doc_->Library(i);
-        list->clearItems();
-        const int count = RecordCount(library);
-        for (int r = 0; r < count; ++r) list->appendItem(library.Records[r].NameText().c_str());
-        if (count > 0) {
-            list->setCurrentItem(0);
-            list->selectItem(0);
-        }
-    }
+    for (int i = 0; i < 3; ++i) FillLibraryList(i, 0);
     // The editor shows the record a store would write to: the current tab's current record.
     const int library = libraryBook_->getCurrent();
     if (library >= 0 && library < 3 && RecordCount(doc_->Library(library)) > 0)
         ShowRecord(lists_[library]->getCurrentItem(), library);
+}
+
+void MaterialsPanel::FillLibraryList(int library, int current) {
+    FXList* list = lists_[library];
+    const MatLibrary& lib = doc_->Library(library);
+    list->clearItems();
+    const int count = RecordCount(lib);
+    for (int r = 0; r < count; ++r) list->appendItem(lib.Records[size_t(r)].NameText().c_str());
+    if (count == 0) return;
+    current = std::clamp(current, 0, count - 1);
+    list->setCurrentItem(current);
+    list->selectItem(current);
+    list->makeItemVisible(current);
+}
+
+bool MaterialsPanel::CurrentRecord(int& library, int& position) const {
+    library = libraryBook_->getCurrent();
+    if (library < 0 || library > 2) return false;
+    position = lists_[library]->getCurrentItem();
+    return position >= 0 && position < RecordCount(doc_->Library(library));
+}
+
+void MaterialsPanel::ClearEditor() {
+    for (FXTextField* field : fields_) field->setText("");
+    for (FXSlider* slider : sliders_) slider->setValue(0);
 }
 
 void MaterialsPanel::ShowRecord(int position, int library) {
@@ -405,6 +443,67 @@ long MaterialsPanel::onPickColour(FXObject*, FXSelector, void*) {
         fields_[kColourRow]->setText(FXStringVal(dialog.Selected));
         StoreRecord();
     }
+    return 1;
+}
+
+long MaterialsPanel::onNewRecord(FXObject*, FXSelector, void*) {
+    const int library = libraryBook_->getCurrent();
+    if (library < 0 || library > 2) return 1;
+    const MatLibrary& lib = doc_->Library(library);
+    Edit edit;
+    Diagnostics diag;
+    if (!AddRecordEdit(lib, library, UniqueRecordName(lib, "NEW"), NewMatMaterial(), "New material", edit, diag)) {
+        host_->TellUser("New material", "No material was added to " + std::string(LibraryFileName(library)) + ": " +
+                                            diag.Error + ".");
+        return 1;
+    }
+    if (!DoEdit(*doc_, *host_, edit)) return 1;
+    // Its name is selected in the Name field: typing replaces it, Enter renames the record.
+    FXTextField* name = fields_[kNameRow];
+    name->setFocus();
+    name->selectAll();
+    name->setCursorPos(name->getText().length());
+    return 1;
+}
+
+long MaterialsPanel::onDuplicateRecord(FXObject*, FXSelector, void*) {
+    int library = -1, position = -1;
+    if (!CurrentRecord(library, position)) {
+        host_->ShowStatus("No material to duplicate");
+        return 1;
+    }
+    const MatLibrary& lib = doc_->Library(library);
+    const MatMaterial& record = lib.Records[size_t(position)];
+    Edit edit;
+    Diagnostics diag;
+    if (!AddRecordEdit(lib, library, UniqueRecordName(lib, record.NameText()), record, "Duplicate material", edit,
+                       diag)) {
+        host_->TellUser("Duplicate material", "No copy was added to " + std::string(LibraryFileName(library)) + ": " +
+                                                  diag.Error + ".");
+        return 1;
+    }
+    DoEdit(*doc_, *host_, edit);
+    return 1;
+}
+
+long MaterialsPanel::onDeleteRecord(FXObject*, FXSelector, void*) {
+    int library = -1, position = -1;
+    if (!CurrentRecord(library, position)) {
+        host_->ShowStatus("No material to delete");
+        return 1;
+    }
+    const std::string name = TrimName(doc_->Library(library).Records[size_t(position)].NameText());
+    const Edit edit = RemoveRecordEdit(library, position, "Delete material");
+    const std::vector<Relink> relinks = RelinksOf(doc_->Model(), doc_->Resources(), edit);
+    if (!relinks.empty()) {
+        size_t surfaces = 0;
+        for (const Relink& r : relinks) surfaces += r.Surfaces.size();
+        const std::string text = "The model uses " + name + " of " + LibraryFileName(library) + " on " +
+                                 std::to_string(surfaces) + (surfaces == 1 ? " surface" : " surfaces") +
+                                 ". Deleted:\n" + DescribeRelinks(relinks) + "\n\nDelete " + name + "?";
+        if (!Seams::Ask(getShell(), "Delete material", text)) return 1;
+    }
+    DoEdit(*doc_, *host_, edit);
     return 1;
 }
 

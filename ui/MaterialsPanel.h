@@ -32,6 +32,9 @@ public:
         ID_PICK_COLOUR,
         ID_MATERIAL_SLIDER,                      // the four sliders
         ID_SAVE_CURRENT_LIBRARY = kWindowIdsEnd,  // Alt+V: the "Save" of the library in front
+        ID_RECORD_NEW,        // "New", "Duplicate" and "Delete" of the library in front
+        ID_RECORD_DUPLICATE,
+        ID_RECORD_DELETE,
         ID_LAST
     };
 
@@ -52,6 +55,10 @@ public:
     FXTabItem* LibraryTab(int library) const;
     FXList* LibraryList(int library) const { return lists_[library]; }
     FXButton* LibrarySaveButton(int library) const { return saveButtons_[library]; }
+    // The "New", "Duplicate" and "Delete" buttons under a library's list.
+    FXButton* NewButton(int library) const { return recordButtons_[library][0]; }
+    FXButton* DuplicateButton(int library) const { return recordButtons_[library][1]; }
+    FXButton* DeleteButton(int library) const { return recordButtons_[library][2]; }
     FXTextField* Field(Row row) const { return fields_[int(row)]; }
     // The slider of a row (AmbientLight, Transparency, AmbientColour, Shinniness); null for the others.
     FXSlider* Slider(Row row) const;
@@ -64,6 +71,9 @@ public:
     long onPickColour(FXObject*, FXSelector, void*);
     long onSaveLibrary(FXObject*, FXSelector, void*);
     long onSaveCurrentLibrary(FXObject*, FXSelector, void*);
+    long onNewRecord(FXObject*, FXSelector, void*);
+    long onDuplicateRecord(FXObject*, FXSelector, void*);
+    long onDeleteRecord(FXObject*, FXSelector, void*);
 
     void DocumentChanged(const DocumentChange& change) override;
 
@@ -73,7 +83,13 @@ protected:
 private:
     MaterialsPanel(FXComposite* book, Document& doc, PanelHost& host);
     void FillLibraryLists();
+    // The list of one library filled again; `current` (kept within the list) becomes its current item.
+    void FillLibraryList(int library, int current);
+    // The library in front and its current record; false when there is none.
+    bool CurrentRecord(int& library, int& position) const;
     void ShowRecord(int position, int library);
+    // Empty fields and sliders at 0: the library in front has no record left.
+    void ClearEditor();
     // Writes the value of the slider `sender` into its field (the other fields keep their text).
     void SliderToField(FXObject* sender);
     // Stores the editor's fields into the current record (one undo step).
@@ -90,6 +106,7 @@ private:
     FXTabBook* libraryBook_ = nullptr;
     FXList* lists_[3] = {};
     FXButton* saveButtons_[3] = {};
+    FXButton* recordButtons_[3][3] = {};  // per library: New, Duplicate, Delete
     FXTextField* fields_[kRows] = {};
     FXSlider* sliders_[4] = {};  // AmbientLight, Transparency, AmbientColour, Shinniness
 };

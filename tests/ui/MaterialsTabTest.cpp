@@ -482,6 +482,89 @@ TEST_F(MaterialsTabTest, ColourOutsideThePaletteComesBackAsTypedAndIsStoredCut) 
     EXPECT_EQ(Field(Row::Colour), "44");  // committed: the field shows what was stored
 }
 
+std::vector<std::string> ListNames(FXList* list) {
+    std::vector<std::string> names;
+    for (int i = 0; i < list->getNumItems(); ++i) names.push_back(TrimName(list->getItemText(i).text()));
+    return names;
+}
+
+// "New", "Duplicate" and "Delete": one undo step each; the list and the editor follow, undo too.
+TEST_F(MaterialsTabTest, NewDuplicateAndDeleteRecordsAreUndoable) {
+    Start();
+    SwitchTab(1);  // MOTHS.MAT: HULL, WING
+    FXList* list = Mats()->LibraryList(1);
+    for (int b = 0; b < 3; ++b) {
+        FXButton* button = b == 0 ? Mats()->NewButton(1) : b == 1 ? Mats()->DuplicateButton(1) : Mats()->DeleteButton(1);
+        EXPECT_STREQ(button->getText().text(), b == 0 ? "New" : b == 1 ? "Duplicate" : "Delete");
+    }
+    Press(Mats()->NewButton(1));
+    Press(Mats()->NewButton(1));
+    EXPECT_EQ(ListNames(list), (std::vector<std::string>{"HULL", "WING", "NEW", "NEW1"}));
+    EXPECT_EQ(list->getCurrentItem(), 3);
+    EXPECT_TRUE(list->isItemSelected(3));
+    EXPECT_FALSE(list->isItemSelected(2));
+    EXPECT_EQ(Field(Row::Name), "NEW1           ") << "padded as the library's names are";
+    EXPECT_EQ(Field(Row::AmbientLight), "32") << "a new record shows lit in its colour";
+    EXPECT_EQ(Mats()->Slider(Row::AmbientLight)->getValue(), 32);
+    EXPECT_TRUE(Mats()->Field(Row::Name)->isPosSelected(0)) << "its name is selected, to be typed over";
+    Field(Row::Name, "PAINT", true);
+    EXPECT_EQ(TrimName(Record(1, 3).NameText()), "PAINT");
+
+    ClickRecord(1, 0);
+    Press(Mats()->DuplicateButton(1));
+    EXPECT_EQ(ListNames(list), (std::vector<std::string>{"HULL", "WING", "NEW", "PAINT", "HULL1"}));
+    EXPECT_EQ(Record(1, 4).SprText(), "HULL.SPR");
+    EXPECT_EQ(Record(1, 4).Colour, 7);
+    EXPECT_EQ(Field(Row::Name), "HULL1          ");
+
+    ClickRecord(1, 1);
+    Press(Mats()->DeleteButton(1));
+    EXPECT_TRUE(Questions.empty()) << "no model: nothing to ask";
+    EXPECT_EQ(ListNames(list), (std::vector<std::string>{"HULL", "NEW", "PAINT", "HULL1"}));
+    EXPECT_EQ(list->getCurrentItem(), 1) << "the record that followed";
+    EXPECT_EQ(TrimName(Field(Row::Name)), "NEW");
+
+    Command(GLTestWindow::ID_UNDO, Button(GLTestWindow::ID_UNDO));
+    EXPECT_EQ(ListNames(list), (std::vector<std::string>{"HULL", "WING", "NEW", "PAINT", "HULL1"}));
+    EXPECT_EQ(list->getCurrentItem(), 1) << "the record brought back is the one shown";
+    EXPECT_EQ(Record(1, 1).Colour, 8);
+    EXPECT_EQ(TrimName(Field(Row::Name)), "WING");
+    int steps = 0;
+    while (Doc().CanUndo()) Command(GLTestWindow::ID_UNDO, Button(GLTestWindow::ID_UNDO)), ++steps;
+    EXPECT_EQ(steps, 4) << "Duplicate, rename, New, New";
+    EXPECT_EQ(ListNames(list), (std::vector<std::string>{"HULL", "WING"}));
+    EXPECT_FALSE(Doc().IsModified(1));
+
+    // The last record deleted: an empty list and an empty editor, where a store changes nothing.
+    SwitchTab(2);
+    Press(Mats()->DeleteButton(2));
+    EXPECT_EQ(Mats()->LibraryList(2)->getNumItems(), 0);
+    EXPECT_EQ(Field(Row::Name), "");
+    Press(Mats()->DeleteButton(2));
+    Press(Mats()->DuplicateButton(2));
+    Field(Row::Colour, "5", true);
+    EXPECT_EQ(Doc().Library(2).NumRecords, 0);
+    Press(Mats()->NewButton(2));
+    EXPECT_EQ(ListNames(Mats()->LibraryList(2)), (std::vector<std::string>{"NEW"}));
+}
+
+TEST_F(MaterialsTabTest, DeletingARecordTheModelUsesAsksFirst) {
+    StartWithDemoShip();
+    const int hull = Doc().Library(1).FindByName("HULL");
+    Press(Mats()->DeleteButton(1));  // no answer queued: "no"
+    ASSERT_EQ(Questions.size(), 1u);
+    EXPECT_NE(Questions[0].find("on " + std::to_string(HullSurfaces.size()) + " surfaces"), std::string::npos)
+        << Questions[0];
+    EXPECT_NE(Questions[0].find("would take HULL of DOWNTOWN.MAT"), std::string::npos) << Questions[0];
+    EXPECT_EQ(Doc().Library(1).FindByName("HULL"), hull);
+    EXPECT_FALSE(Doc().CanUndo());
+
+    Answer(true);
+    Press(Mats()->DeleteButton(1));
+    EXPECT_EQ(Doc().Library(1).FindByName("HULL"), -1);
+    EXPECT_EQ(FindRecord(Doc().Resources(), "HULL").Library, 0) << "the ship takes DOWNTOWN.MAT's HULL now";
+}
+
 TEST_F(MaterialsTabTest, SaveButtonsWriteTheirLibraryIntoTheWorkingDirectory) {
     Start();
     SwitchTab(2);
