@@ -8,9 +8,11 @@
 #include <iostream>
 #include <sstream>
 
-#include "cli/Cli.h"
+#include "cli/CliPictures.h"
 #include "common/FileUtil.h"
 #include "resources/Png.h"
+#include "resources/ResArchive.h"
+#include "scene/Framing.h"
 #include "scene/ViewParams.h"
 #include "shp/ShpModel.h"
 #ifdef MOLDRAKE_HAVE_RENDER
@@ -49,11 +51,24 @@ bool ReadDegrees(const std::string& text, int& hundredths) {
     return true;
 }
 
-// The view the options ask for; the window's starting view where they say nothing.
-bool ReadView(const Args& args, const std::string& defaultSize, ViewParams& view, bool& frame, std::string& error) {
+}  // namespace
+
+bool ReadView(const Args& args, const std::string& defaultSize, bool framed, ViewParams& view, bool& frame,
+              std::string& error) {
     if (!ReadSize(args.Get("--size", defaultSize), view.Width, view.Height)) {
         error = "--size must be WIDTHxHEIGHT, 1 to 8192 pixels a side";
         return false;
+    }
+    frame = framed || args.Has("--frame");
+    const std::string turn = args.Get("--view", frame ? "upright" : "below");
+    if (turn != "upright" && turn != "below") {
+        error = "--view must be upright or below";
+        return false;
+    }
+    if (turn == "upright") {
+        view.Upright = true;
+        view.Pitch = kUprightPitch;
+        view.Yaw = kUprightYaw;
     }
     if (args.Has("--zoom")) {
         double zoom = 0;
@@ -74,16 +89,20 @@ bool ReadView(const Args& args, const std::string& defaultSize, ViewParams& view
     view.WireFrame = args.Has("--wireframe");
     view.Textured = !args.Has("--untextured");
     view.ShowBounds = args.Has("--bounds");
-    frame = args.Has("--frame");
     return true;
 }
 
 void FrameModel(const ShpModel& model, ViewParams& view) {
-    view.Zoom = FrameZoom(model.Header.BoundingBoxMin, model.Header.BoundingBoxMax, view.Width, view.Height,
-                          view.ZoomMax);
+    if (view.Upright)
+        view.Zoom = FramingZoom(model, view);
+    else
+        view.Zoom = FrameZoom(model.Header.BoundingBoxMin, model.Header.BoundingBoxMax, view.Width, view.Height,
+                              view.ZoomMax);
 }
 
 #ifdef MOLDRAKE_HAVE_RENDER
+
+namespace {
 
 int RunRender(const Args& args) {
     const std::string& modelPath = args.Positional[0];
@@ -91,7 +110,7 @@ int RunRender(const Args& args) {
     ViewParams view;
     bool frame = false;
     std::string error;
-    if (!ReadView(args, "800x600", view, frame, error)) return Fail(modelPath, error);
+    if (!ReadView(args, "800x600", false, view, frame, error)) return Fail(modelPath, error);
 
     ShpModel model;
     if (!model.Load(modelPath)) return Fail(modelPath, model.ShpLoadError);
@@ -115,36 +134,50 @@ bool IsModelName(const std::string& name) {
     return endsWith(".shp") || endsWith(".whp");
 }
 
+}  // namespace
+
 std::string HtmlText(const std::string& text) {
     std::string out;
-    for (char c : text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        // A whole UTF-8 sequence is kept; any other byte above 127 is a Latin-1 character.
+        const size_t length = c >= 0xF0 && c <= 0xF4 ? 4 : c >= 0xE0 && c < 0xF0 ? 3 : c >= 0xC2 && c < 0xE0 ? 2 : 1;
+        bool sequence = length > 1 && i + length <= text.size();
+        for (size_t k = 1; sequence && k < length; ++k)
+            sequence = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
+        if (sequence) {
+            out.append(text, i, length);
+            i += length - 1;
+            continue;
+        }
         switch (c) {
             case '&': out += "&amp;"; break;
             case '<': out += "&lt;"; break;
             case '>': out += "&gt;"; break;
             case '"': out += "&quot;"; break;
             case '\'': out += "&#39;"; break;
-            default: out += c;
+            default:
+                if (c < 0x20 || c == 0x7F) {
+                    out += '?';
+                } else if (c >= 0x80) {
+                    out += char(0xC0 | (c >> 6));
+                    out += char(0x80 | (c & 0x3F));
+                } else {
+                    out += char(c);
+                }
         }
     }
     return out;
 }
 
-// One model to draw: where it comes from and its bytes.
-struct ThumbSource {
-    std::string Name;
-    Bytes Data;
-    std::string ReadError;
-};
-
-std::vector<ThumbSource> CollectModels(const std::string& source, std::string& error) {
-    std::vector<ThumbSource> models;
+std::vector<ModelSource> CollectModels(const std::string& source, std::string& error) {
+    std::vector<ModelSource> models;
     std::error_code ec;
     if (std::filesystem::is_directory(source, ec)) {
         for (const auto& entry : std::filesystem::directory_iterator(source, ec)) {
             const std::string name = entry.path().filename().string();
             if (!entry.is_regular_file(ec) || !IsModelName(name)) continue;
-            ThumbSource model;
+            ModelSource model;
             model.Name = name;
             ReadWholeFile(entry.path().string(), model.Data, &model.ReadError);
             models.push_back(std::move(model));
@@ -159,15 +192,53 @@ std::vector<ThumbSource> CollectModels(const std::string& source, std::string& e
         for (size_t i = 0; i < archive.Entries.size(); ++i) {
             const std::string name = archive.Entries[i].NameText();
             if (!IsModelName(name)) continue;
-            ThumbSource model;
-            model.Name = name;
+            ModelSource model;
+            model.Name = UnpadResourceName(name);
             archive.ReadEntry(i, model.Data, &model.ReadError);
             models.push_back(std::move(model));
         }
     }
-    std::sort(models.begin(), models.end(), [](const ThumbSource& a, const ThumbSource& b) { return a.Name < b.Name; });
+    std::sort(models.begin(), models.end(), [](const ModelSource& a, const ModelSource& b) { return a.Name < b.Name; });
     return models;
 }
+
+int StartPictureBatch(const Args& args, PictureBatch& batch) {
+    const std::string& source = args.Positional[0];
+    const std::string& outDir = args.Positional[1];
+    bool frame = true;
+    std::string error;
+    if (!ReadView(args, "256x256", true, batch.View, frame, error)) return Fail(source, error);
+    batch.Models = CollectModels(source, error);
+    if (!error.empty()) return Fail(source, error);
+    if (batch.Models.empty()) return Fail(source, "holds no .SHP or .WHP model");
+    std::error_code ec;
+    std::filesystem::create_directories(outDir, ec);
+    if (ec) return Fail(outDir, ec.message());
+    LoadGameResources(args, batch.Res);
+    if (!batch.Context.Create(batch.View.Width, batch.View.Height, &error)) return Fail(source, error);
+    return 0;
+}
+
+bool LoadModel(const ModelSource& from, ShpModel& model, std::string& why) {
+    why = from.ReadError;
+    if (why.empty() && !model.LoadFromBytes(from.Data)) why = model.ShpLoadError;
+    return why.empty();
+}
+
+bool WriteThumbnail(const ShpModel& model, const GameResources& res, ViewParams view, const OffscreenContext& context,
+                    const std::string& path, std::string& why) {
+    FrameModel(model, view);
+    Renderer renderer;
+    renderer.Prepare(model, res, view.ZFighting);
+    renderer.Draw(model, view);
+    Bytes png;
+    if (EncodePng(context.ReadRgb(), view.Width, view.Height, 3, png, &why) && WriteGeneratedFile(path, png, &why))
+        return true;
+    why = "picture not written: " + why;
+    return false;
+}
+
+namespace {
 
 // The picture's file name: the model's name with its spaces dropped and ".png" added; names that
 // could leave the output folder get a numbered name instead.
@@ -182,22 +253,11 @@ std::string PictureName(const std::string& modelName, size_t position) {
 int RunThumbs(const Args& args) {
     const std::string& source = args.Positional[0];
     const std::string& outDir = args.Positional[1];
-    ViewParams view;
-    bool frame = true;
+    PictureBatch batch;
+    if (const int status = StartPictureBatch(args, batch)) return status;
+    const ViewParams& view = batch.View;
+    const std::vector<ModelSource>& models = batch.Models;
     std::string error;
-    if (!ReadView(args, "256x256", view, frame, error)) return Fail(source, error);
-
-    std::vector<ThumbSource> models = CollectModels(source, error);
-    if (!error.empty()) return Fail(source, error);
-    if (models.empty()) return Fail(source, "holds no .SHP or .WHP model");
-    std::error_code ec;
-    std::filesystem::create_directories(outDir, ec);
-    if (ec) return Fail(outDir, ec.message());
-
-    GameResources res;
-    LoadGameResources(args, res);
-    OffscreenContext context;
-    if (!context.Create(view.Width, view.Height, &error)) return Fail(source, error);
 
     std::ostringstream html;
     html << "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" << HtmlText(BaseName(source))
@@ -206,20 +266,12 @@ int RunThumbs(const Args& args) {
          << HtmlText(source) << "</h1>\n";
     int failures = 0;
     for (size_t i = 0; i < models.size(); ++i) {
-        const ThumbSource& source_ = models[i];
+        const ModelSource& source_ = models[i];
         ShpModel model;
-        std::string why = source_.ReadError;
-        if (why.empty() && !model.LoadFromBytes(source_.Data)) why = model.ShpLoadError;
+        std::string why;
         const std::string picture = PictureName(source_.Name, i);
-        if (why.empty()) {
-            ViewParams modelView = view;
-            FrameModel(model, modelView);
-            Renderer renderer;
-            renderer.Prepare(model, res, modelView.ZFighting);
-            renderer.Draw(model, modelView);
-            if (!WritePng(outDir + "/" + picture, context.ReadRgb(), view.Width, view.Height, 3, &why))
-                why = "picture not written: " + why;
-        }
+        if (LoadModel(source_, model, why))
+            WriteThumbnail(model, batch.Res, view, batch.Context, outDir + "/" + picture, why);
         html << "<figure>";
         if (why.empty()) {
             html << "<img src=\"" << HtmlText(picture) << "\" width=\"" << view.Width << "\" height=\"" << view.Height
@@ -246,6 +298,9 @@ int RunThumbs(const Args& args) {
 int NoRenderer(const Args& args) {
     return Fail(args.Positional[0], "this moldrake-cli was built without OpenGL (MOLDRAKE_GUI=OFF): no pictures");
 }
+
+namespace {
+
 const auto RunRender = NoRenderer;
 const auto RunThumbs = NoRenderer;
 
@@ -254,18 +309,19 @@ const auto RunThumbs = NoRenderer;
 }  // namespace
 
 std::vector<Command> RenderCommands() {
-    const std::vector<std::string> values = {"--size", "--zoom", "--pitch", "--yaw", "--res", "--up"};
+    const std::vector<std::string> values = {"--size", "--zoom", "--pitch", "--yaw", "--view", "--res", "--up"};
     const std::vector<std::string> flags = {"--wireframe", "--untextured", "--bounds", "--frame"};
     return {
         {"render",
          "render MODEL OUT.png [--size WxH] [--zoom Z] [--pitch DEG] [--yaw DEG] [--wireframe] [--untextured] "
-         "[--bounds] [--frame] [--res P] [--up P]",
+         "[--bounds] [--frame] [--view upright|below] [--res P] [--up P]",
          "draws an SHP model as the 3d view does (800x600, the window's starting camera unless told) into a PNG "
-         "file, without a display",
+         "file, without a display; --frame frames it upright from above and in front (--view below: the "
+         "window's camera)",
          2, 2, values, flags, RunRender},
-        {"thumbs", "thumbs FOLDER|ARCHIVE OUTDIR [--size WxH] [--pitch DEG] [--yaw DEG] [--res P] [--up P] ...",
-         "draws every .SHP/.WHP model of a folder or RES archive, framed, into OUTDIR (one PNG each) with an "
-         "index.html contact sheet",
+        {"thumbs", "thumbs FOLDER|ARCHIVE OUTDIR [--size WxH] [--view upright|below] [--res P] [--up P]",
+         "draws every .SHP/.WHP model of a folder or RES archive, framed and upright (as render --frame), into "
+         "OUTDIR (one PNG each) with an index.html contact sheet",
          2, 2, values, flags, RunThumbs},
     };
 }

@@ -17,7 +17,8 @@ const char* kVersion = "moldrake-cli 0.04";
 
 std::vector<Command> AllCommands() {
     std::vector<Command> all;
-    for (auto* group : {&ShpCommands, &ResourceCommands, &WriteCommands, &ObjCommands, &GltfCommands, &RenderCommands}) {
+    for (auto* group : {&ShpCommands, &ResourceCommands, &WriteCommands, &ObjCommands, &GltfCommands,
+                        &TextureCommands, &RenderCommands, &GalleryCommands}) {
         auto part = (*group)();
         all.insert(all.end(), part.begin(), part.end());
     }

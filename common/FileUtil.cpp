@@ -62,6 +62,13 @@ bool WriteFileAtomic(const std::string& path, const void* data, size_t size, std
     return false;
 }
 
+bool WriteGeneratedFile(const std::string& path, const void* data, size_t size, std::string* error) {
+    FileBeside file;
+    if (file.Begin(path) && file.Write(data, size) && file.Finish(false) && file.Commit()) return true;
+    if (error) *error = file.Error;
+    return false;
+}
+
 FileBeside::~FileBeside() {
     if (Fd >= 0) ::close(Fd);
     if (!Committed && !Temp.empty()) ::unlink(Temp.c_str());
@@ -148,9 +155,9 @@ bool FileBeside::CopyFrom(int fd, uint64_t offset, uint64_t length) {
     return true;
 }
 
-bool FileBeside::Finish() {
+bool FileBeside::Finish(bool toDisk) {
     if (Fd < 0 || !Error.empty()) return Fail("not open for writing");
-    if (::fsync(Fd) != 0 && errno != EINVAL) return Fail(std::strerror(errno));
+    if (toDisk && ::fsync(Fd) != 0 && errno != EINVAL) return Fail(std::strerror(errno));
     // Keep the permissions an existing target had; new files get the usual 0666 & ~umask.
     struct stat st {};
     if (::stat(Target.c_str(), &st) == 0) {

@@ -24,6 +24,16 @@ inline bool WriteFileAtomic(const std::string& path, const std::string& text, st
     return WriteFileAtomic(path, text.data(), text.size(), error);
 }
 
+// The same for files made in bulk that a rerun makes again (a gallery's pictures and models):
+// written beside the target and renamed into place, but not waited for until on the disk.
+bool WriteGeneratedFile(const std::string& path, const void* data, size_t size, std::string* error = nullptr);
+inline bool WriteGeneratedFile(const std::string& path, const Bytes& data, std::string* error = nullptr) {
+    return WriteGeneratedFile(path, data.data(), data.size(), error);
+}
+inline bool WriteGeneratedFile(const std::string& path, const std::string& text, std::string* error = nullptr) {
+    return WriteGeneratedFile(path, text.data(), text.size(), error);
+}
+
 // Test hook: when set, the next atomic write fails after writing this many bytes (simulates a
 // writer stopped half way / a full disk). Reset to -1 after it has fired once.
 extern long long FailNextWriteAfterBytes;
@@ -45,9 +55,10 @@ public:
     bool Write(const void* data, size_t size);
     // Appends `length` bytes of the open file `fd` from `offset` on.
     bool CopyFrom(int fd, uint64_t offset, uint64_t length);
-    // Flushes the file to the disk and gives it the permissions of the target it replaces (new
-    // files: 0666 less the umask); it can be read back at TempPath() afterwards.
-    bool Finish();
+    // Flushes the file to the disk (unless `toDisk` is false: WriteGeneratedFile) and gives it the
+    // permissions of the target it replaces (new files: 0666 less the umask); it can be read back
+    // at TempPath() afterwards.
+    bool Finish(bool toDisk = true);
     // Renames the finished file over the target.
     bool Commit();
 

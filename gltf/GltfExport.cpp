@@ -139,6 +139,21 @@ tinygltf::Value IntArray(const std::vector<int>& values) {
 
 std::vector<double> Colour(double r, double g, double b, double a) { return {r, g, b, a}; }
 
+// The surfaces the view never draws (DUMMY, AIRLOCKDOOR) stay unseen in other viewers too: their
+// materials fully transparent (colour and texture kept), their node invisible for the viewers that
+// know KHR_node_visibility. "Load glTF" reads neither, so they come back as they were.
+void HideFromViewers(tinygltf::Model& g, int node, const std::vector<int>& materials) {
+    for (int m : materials) {
+        tinygltf::Material& material = g.materials[size_t(m)];
+        material.pbrMetallicRoughness.baseColorFactor[3] = 0.0;
+        material.alphaMode = "BLEND";
+    }
+    tinygltf::Value::Object visibility;
+    visibility["visible"] = tinygltf::Value(false);
+    g.nodes[size_t(node)].extensions["KHR_node_visibility"] = tinygltf::Value(std::move(visibility));
+    g.extensionsUsed.push_back("KHR_node_visibility");
+}
+
 class Exporter {
 public:
     Exporter(const ShpModel& model, const GameResources& res, float scale, GltfContainer container,
@@ -441,6 +456,11 @@ bool Exporter::Build(const std::string& baseName, std::vector<GltfFile>& files, 
 
     AddMesh("SHPObject", visible, loose.Vertices.empty() ? nullptr : &loose);
     AddMesh(kHiddenNodeName, hidden);
+    if (!hidden.empty()) {
+        std::vector<int> materials;
+        for (const auto& entry : hidden) materials.push_back(entry.first);
+        HideFromViewers(g, int(g.nodes.size() - 1), materials);
+    }
 
     if (!Asset.Data.empty()) {
         tinygltf::Buffer buffer;

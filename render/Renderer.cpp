@@ -85,6 +85,7 @@ void Renderer::Draw(const ShpModel& model, const ViewParams& view) {
     glPushMatrix();
     glRotated(view.Pitch * kDegreesPerSliderStep, 1.0, 0.0, 0.0);
     glRotated(view.SpunYaw() * kDegreesPerSliderStep, 0.0, 1.0, 0.0);
+    if (view.Upright) glRotated(90.0, 1.0, 0.0, 0.0);  // the model's -z up: see ViewParams::TurnPoint
 
     if (view.BackFaces)
         glDisable(GL_CULL_FACE);

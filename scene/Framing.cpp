@@ -26,20 +26,15 @@ double FramingDistance(const int32_t min[3], const int32_t max[3], const ViewPar
     if (fill <= 0.0 || fill > 1.0) fill = 1.0;
     const double tanY = std::tan(ViewParams::kFieldOfViewDegrees * pi / 360.0) * fill;
     const double tanX = tanY * aspect;
-    const double p = view.Pitch / 100.0 * pi / 180.0, y = view.Yaw / 100.0 * pi / 180.0;
-    const double cp = std::cos(p), sp = std::sin(p), cy = std::cos(y), sy = std::sin(y);
-
     double distance = 0.0;
     for (int corner = 0; corner < 8; ++corner) {
-        const double vx = (corner & 1) ? max[0] : min[0];
-        const double vy = (corner & 2) ? max[1] : min[1];
-        const double vz = (corner & 4) ? max[2] : min[2];
-        // The yaw about y, then the pitch about x (the view applies Rx * Ry to each vertex).
-        const double x1 = cy * vx + sy * vz, z1 = -sy * vx + cy * vz;
-        const double y2 = cp * vy - sp * z1, z2 = sp * vy + cp * z1;
-        // Seen from (0, 0, d), the corner is d - z2 in front of the camera.
-        distance = std::max({distance, z2 + std::fabs(x1) / tanX, z2 + std::fabs(y2) / tanY,
-                             z2 + ViewParams::kNearPlane});
+        const double v[3] = {double((corner & 1) ? max[0] : min[0]), double((corner & 2) ? max[1] : min[1]),
+                             double((corner & 4) ? max[2] : min[2])};
+        double t[3];
+        view.TurnPoint(v, t);
+        // Seen from (0, 0, d), the corner is d - t[2] in front of the camera.
+        distance = std::max({distance, t[2] + std::fabs(t[0]) / tanX, t[2] + std::fabs(t[1]) / tanY,
+                             t[2] + ViewParams::kNearPlane});
     }
     return distance;
 }
@@ -60,6 +55,15 @@ int FramingZoom(const ShpModel& model, const ViewParams& view) {
     const double distance = FramingDistance(min, max, view);
     const double zoom = std::floor(double(view.ZoomMax + 1) - distance / ViewParams::kDistancePerZoomStep);
     return int(std::clamp(zoom, 0.0, double(view.ZoomMax)));
+}
+
+ViewParams UprightView(const ShpModel& model, ViewParams view) {
+    view.Upright = true;
+    view.Pitch = kUprightPitch;
+    view.Yaw = kUprightYaw;
+    view.SpinDegrees = 0.0;
+    view.Zoom = FramingZoom(model, view);
+    return view;
 }
 
 }  // namespace moldrake

@@ -20,6 +20,10 @@ struct ViewParams {
     bool BackFaces = false;
     bool ZFighting = true;  // surfaces whose kind word has bit 2 set are drawn
     double SpinDegrees = 0.0;  // spin accumulated since the last frame, added to the yaw
+    // The model turned upright before the yaw and the pitch: its up (-z) becomes the view's up
+    // (+y) and its +y faces the camera, the axes of "Save Obj". The yaw then turns the model about
+    // its own up and the pitch tilts it towards the camera.
+    bool Upright = false;
 
     static constexpr int kYawHalfRange = 18000;
     static constexpr double kDistancePerZoomStep = 35.0;
@@ -32,6 +36,9 @@ struct ViewParams {
     // The yaw with the pending spin applied, wrapped into [-18000, 18000) and truncated toward zero.
     int SpunYaw() const;
     bool DrawTextured() const { return Textured && !WireFrame; }
+    // A point of the model in the camera's axes (about the model's origin) as the frame turns it:
+    // the upright turn when asked, then the yaw about y, then the pitch about x (no spin).
+    void TurnPoint(const double model[3], double turned[3]) const;
 };
 
 // The zoom at which a model whose bounding box is [min, max] fits the view whatever its pitch and

@@ -2,6 +2,10 @@
 #   blender -b --factory-startup --python interop-gltf-blender.py -- report IN.glb|IN.gltf OUT.json
 #       imports the file with Blender's glTF importer and writes what it made: vertices and faces
 #       of every mesh object, and every material with its blend mode and its texture's pixels.
+#   blender -b --factory-startup --python interop-gltf-blender.py -- hidden IN.glb OUT.json SHOT.png
+#       imports the file and renders it (Cycles) twice from above, front and side: as imported, and
+#       with the hidden node's materials made opaque; in both the hidden materials are coloured
+#       pure magenta, and the magenta pixels of each picture are counted. The first picture is SHOT.
 #   blender -b --factory-startup --python interop-gltf-blender.py -- make OUT.glb TEXTURE.png
 #       builds two objects (a cube with two materials, a textured plane) and exports them with the
 #       glTF exporter's defaults.
@@ -45,9 +49,72 @@ def report(path, out):
                     pixels = list(img.pixels) if img.size[0] > 0 else []
                     image = {"Width": img.size[0], "Height": img.size[1], "Channels": img.channels,
                              "Pixels": len(pixels), "NonZero": any(p != 0 for p in pixels)}
-        materials.append({"Name": mat.name, "BlendMethod": mat.blend_method, "Image": image})
+        alpha = None
+        if mat.use_nodes and "Principled BSDF" in mat.node_tree.nodes:
+            socket = mat.node_tree.nodes["Principled BSDF"].inputs["Alpha"]
+            alpha = None if socket.is_linked else socket.default_value
+        materials.append({"Name": mat.name, "BlendMethod": mat.blend_method, "Alpha": alpha, "Image": image})
     with open(out, "w") as f:
         json.dump({"Objects": objects, "Materials": materials}, f, indent=1)
+
+
+def hidden(path, out, shot):
+    import mathutils
+    clear()
+    bpy.ops.import_scene.gltf(filepath=path)
+    meshes = [o for o in bpy.context.scene.objects if o.type == "MESH"]
+    hidden_objects = [o for o in meshes if o.name.startswith("Hidden")]
+    materials = {s.material for o in hidden_objects for s in o.material_slots if s.material}
+    for mat in materials:
+        bsdf = mat.node_tree.nodes["Principled BSDF"]
+        for link in list(bsdf.inputs["Base Color"].links):
+            mat.node_tree.links.remove(link)
+        bsdf.inputs["Base Color"].default_value = (1, 0, 1, 1)
+
+    # Every mesh in view of an orthographic camera above, in front and to the side.
+    corners = [o.matrix_world @ mathutils.Vector(c) for o in meshes for c in o.bound_box]
+    lo = mathutils.Vector([min(c[i] for c in corners) for i in range(3)])
+    hi = mathutils.Vector([max(c[i] for c in corners) for i in range(3)])
+    centre, size = (lo + hi) / 2, (hi - lo).length
+    scene = bpy.context.scene
+    camera = bpy.data.objects.new("Camera", bpy.data.cameras.new("Camera"))
+    scene.collection.objects.link(camera)
+    direction = mathutils.Vector((0.5, -0.8, 0.6)).normalized()
+    camera.location = centre + direction * size * 2
+    camera.rotation_euler = (-direction).to_track_quat("-Z", "Y").to_euler()
+    camera.data.type = "ORTHO"
+    camera.data.ortho_scale = size * 1.1
+    camera.data.clip_end = size * 10
+    scene.camera = camera
+    sun = bpy.data.objects.new("Sun", bpy.data.lights.new("Sun", "SUN"))
+    sun.rotation_euler = camera.rotation_euler
+    scene.collection.objects.link(sun)
+    scene.world = bpy.data.worlds.new("World")
+    scene.world.color = (0.5, 0.5, 0.5)
+    scene.render.engine = "CYCLES"
+    scene.cycles.device = "CPU"
+    scene.cycles.samples = 8
+    scene.cycles.use_denoising = False
+    scene.view_settings.view_transform = "Standard"
+    scene.render.resolution_x, scene.render.resolution_y = 240, 180
+    scene.render.image_settings.file_format = "PNG"
+
+    def magenta(file):
+        scene.render.filepath = file
+        bpy.ops.render.render(write_still=True)
+        image = bpy.data.images.load(file)
+        px = numpy.array(image.pixels[:]).reshape(-1, 4)
+        bpy.data.images.remove(image)
+        return int(numpy.sum((px[:, 0] > 0.6) & (px[:, 2] > 0.6) & (px[:, 1] < 0.3)))
+
+    as_imported = magenta(shot)
+    for mat in materials:
+        mat.node_tree.nodes["Principled BSDF"].inputs["Alpha"].default_value = 1.0
+        mat.blend_method = "OPAQUE"
+    opaque = magenta(shot + ".opaque.png")
+    with open(out, "w") as f:
+        json.dump({"HiddenMaterials": sorted(m.name for m in materials), "Magenta": as_imported,
+                   "MagentaWhenOpaque": opaque}, f, indent=1)
 
 
 def make(path, texture):
@@ -78,6 +145,8 @@ def make(path, texture):
 
 if args[0] == "report":
     report(args[1], args[2])
+elif args[0] == "hidden":
+    hidden(args[1], args[2], args[3])
 elif args[0] == "make":
     make(args[1], args[2])
 else:

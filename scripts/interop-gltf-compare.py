@@ -5,6 +5,8 @@
   roundtrip MODEL.info.json BACK.info.json NAME the model read back against the original
   blender-export BACK.info.json - NAME          a Blender export (cube: TOP on the faces at
                                                 z = +-1, SIDE on the others; plane: PICTURE, textured)
+  hidden MODEL.info.json HIDDEN.json NAME       Blender's renders of the import (hidden surfaces
+                                                magenta): none seen, but seen once made opaque
 Library records are read from MOTHS.json, DOWNTOWN.json and MOTHS2.json (mat dump) in the
 working directory.
 """
@@ -75,6 +77,11 @@ def blender(info, report, name):
             image = m["Image"]
             if not image or image["Pixels"] == 0 or not image["NonZero"]:
                 problems.append(f"material {m['Name']}: no texture pixels ({image})")
+        if m["Name"].upper() in HIDDEN:
+            # Never drawn by the view: fully transparent in Blender too.
+            check(problems, f"hidden material {m['Name']} blend mode and alpha", ("BLEND", 0.0),
+                  (m["BlendMethod"], m.get("Alpha")))
+            continue
         alpha = 1 - record["Transparency"] / 64
         if 0 < alpha < 1:
             translucent += 1
@@ -127,6 +134,21 @@ def blender_export(back, _, name):
                    f"material per face {counts}", problems)
 
 
+def hidden(info, renders, name):
+    model, got = load(info), load(renders)
+    names = table_names(model)
+    expected = sorted({names.get(s["Material"]) for s in model["Surfaces"]} & HIDDEN)
+    problems = []
+    check(problems, "hidden materials", expected, sorted(m.upper() for m in got["HiddenMaterials"]))
+    check(problems, "magenta pixels of the hidden surfaces", 0, got["Magenta"])
+    if got["MagentaWhenOpaque"] < 100:
+        problems.append(f"made opaque, the hidden surfaces show in {got['MagentaWhenOpaque']} pixels only: the "
+                        "render does not see them")
+    return verdict(f"{name}: Blender render: hidden surfaces ({', '.join(expected)}) in {got['Magenta']} pixels, "
+                   f"in {got['MagentaWhenOpaque']} once made opaque", problems)
+
+
 if __name__ == "__main__":
-    action = {"blender": blender, "roundtrip": roundtrip, "blender-export": blender_export}[sys.argv[1]]
+    action = {"blender": blender, "roundtrip": roundtrip, "blender-export": blender_export,
+              "hidden": hidden}[sys.argv[1]]
     sys.exit(0 if action(*sys.argv[2:5]) else 1)

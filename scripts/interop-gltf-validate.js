@@ -1,6 +1,7 @@
 // Runs the official glTF validator over the files given on the command line and prints one
 // summary line per file: errors, warnings, infos, hints, and the first messages of each kind
-// above hints. Exit status 1 when any file has errors. Used by scripts/interop-gltf.
+// above hints. Exit status 1 when any file has errors or warnings (infos, such as an extension the
+// validator does not know, are allowed). Used by scripts/interop-gltf.
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -19,11 +20,11 @@ async function validate(file) {
   console.log(`${path.basename(file)}: ${i.numErrors} errors, ${i.numWarnings} warnings, ${i.numInfos} infos, ${i.numHints} hints`);
   for (const m of i.messages.filter((m) => m.severity < 3).slice(0, 8))
     console.log(`    ${['error', 'warning', 'info'][m.severity]} ${m.code} ${m.pointer || ''}: ${m.message}`);
-  return i.numErrors;
+  return i.numErrors + i.numWarnings;
 }
 
 (async () => {
-  let errors = 0;
-  for (const file of process.argv.slice(2)) errors += await validate(file);
-  process.exit(errors > 0 ? 1 : 0);
+  let problems = 0;
+  for (const file of process.argv.slice(2)) problems += await validate(file);
+  process.exit(problems > 0 ? 1 : 0);
 })().catch((e) => { console.error(e); process.exit(2); });

@@ -36,6 +36,12 @@ protected:
             return n;
         }
     };
+    // The folder "models": copies of these demo models and BROKEN.shp, which is not a model.
+    void ModelsFolder(const std::vector<std::string>& names) {
+        std::filesystem::create_directory(Dir / "models");
+        for (const std::string& name : names) std::filesystem::copy_file(Dir / name, Dir / "models" / name);
+        ASSERT_TRUE(WriteFileAtomic(P("models/BROKEN.shp"), std::string("not a model")));
+    }
     Picture Read(const std::string& name) {
         Picture p;
         Bytes png;
@@ -70,6 +76,48 @@ TEST_F(CliRender, RenderWritesTheViewWithoutADisplay) {
     EXPECT_LT(Read("wire.png").NotWhite(), Read("solid.png").NotWhite());
 }
 
+// Framed, a model stands upright (its up, -z, up) and is seen from above: the tower shows its red
+// roofs. --view below keeps the window's camera, which sees the tower's grey floor from below; so
+// does a picture that is not framed, unless --view upright.
+TEST_F(CliRender, FramedPicturesStandUpright) {
+    const auto red = [](const Picture& p) {
+        int n = 0;
+        for (size_t i = 0; i + 3 < p.Rgba.size(); i += 4)
+            n += p.Rgba[i] > 120 && p.Rgba[i + 1] * 2 < p.Rgba[i] && p.Rgba[i + 2] * 2 < p.Rgba[i];
+        return n;
+    };
+    struct Case {
+        std::vector<std::string> options;
+        bool roofsShown;
+    } cases[] = {
+        {{"--frame"}, true},
+        {{"--frame", "--view", "upright"}, true},
+        {{"--frame", "--view", "below"}, false},
+        {{}, false},
+        {{"--view", "upright", "--zoom", "1200"}, true},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> words = {"render", "DEMOTOWER.SHP", "tower.png", "--size", "200x200"};
+        words.insert(words.end(), c.options.begin(), c.options.end());
+        Result r = Cli(words);
+        ASSERT_EQ(r.Status, 0) << r.Err;
+        const Picture p = Read("tower.png");
+        EXPECT_GT(p.NotWhite(), 2000) << words.back();
+        if (c.roofsShown)
+            EXPECT_GT(red(p), 1000) << words.back();
+        else
+            EXPECT_LT(red(p), 50) << words.back();
+    }
+    // thumbs draws as render --frame does.
+    Result r = Cli({"render", "DEMOTOWER.SHP", "tower.png", "--frame", "--size", "256x256"});
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    std::filesystem::create_directory(Dir / "models");
+    std::filesystem::copy_file(Dir / "DEMOTOWER.SHP", Dir / "models" / "DEMOTOWER.SHP");
+    r = Cli({"thumbs", "models", "sheet"});
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    EXPECT_EQ(Read("sheet/DEMOTOWER.SHP.png").Rgba, Read("tower.png").Rgba);
+}
+
 TEST_F(CliRender, RenderRefusesBadOptionsAndModels) {
     struct Case {
         std::vector<std::string> words;
@@ -79,6 +127,7 @@ TEST_F(CliRender, RenderRefusesBadOptionsAndModels) {
         {{"render", "DEMOSHIP.SHP", "a.png", "--size", "0x10"}, "--size"},
         {{"render", "DEMOSHIP.SHP", "a.png", "--zoom", "2001"}, "--zoom"},
         {{"render", "DEMOSHIP.SHP", "a.png", "--pitch", "ten"}, "--pitch"},
+        {{"render", "DEMOSHIP.SHP", "a.png", "--frame", "--view", "above"}, "--view must be upright or below"},
         {{"render", "settings.txt", "a.png"}, "Error Reading"},
         {{"render", "DEMOSHIP.SHP", "no/such/folder/a.png"}, "a.png"},
     };
@@ -91,10 +140,7 @@ TEST_F(CliRender, RenderRefusesBadOptionsAndModels) {
 }
 
 TEST_F(CliRender, ThumbsOfAFolderAndOfAnArchive) {
-    std::filesystem::create_directory(Dir / "models");
-    for (const char* name : {"DEMOCUBE.SHP", "DEMOSHIP.SHP"})
-        std::filesystem::copy_file(Dir / name, Dir / "models" / name);
-    ASSERT_TRUE(WriteFileAtomic(P("models/BROKEN.shp"), std::string("not a model")));
+    ModelsFolder({"DEMOCUBE.SHP", "DEMOSHIP.SHP"});
 
     Result r = Cli({"thumbs", "models", "out", "--size", "128x96"});
     EXPECT_EQ(r.Status, 1) << "one model could not be drawn";
@@ -130,6 +176,131 @@ TEST_F(CliRender, ThumbsOfAFolderAndOfAnArchive) {
     r = Cli({"thumbs", "settings.txt", "none"});
     EXPECT_EQ(r.Status, 1);
     EXPECT_FALSE(Exists("none"));
+}
+
+// The gallery, made with a stand-in for the viewer's npm package (the browser test uses the real one).
+class CliGallery : public CliRender {
+protected:
+    void SetUp() override {
+        CliRender::SetUp();
+        std::filesystem::create_directories(Dir / "viewer" / "dist");
+        ASSERT_TRUE(WriteFileAtomic(P("viewer/dist/model-viewer-umd.min.js"), std::string("/* the viewer */\n")));
+        ASSERT_TRUE(WriteFileAtomic(P("viewer/LICENSE"), std::string("the licence\n")));
+        ASSERT_TRUE(WriteFileAtomic(P("viewer/package.json"), std::string("{\"version\": \"9.8.7\"}")));
+        setenv("MOLDRAKE_MODEL_VIEWER", P("viewer").c_str(), 1);
+    }
+    void TearDown() override {
+        unsetenv("MOLDRAKE_MODEL_VIEWER");
+        CliRender::TearDown();
+    }
+    std::string Text(const std::string& name) {
+        Bytes bytes;
+        EXPECT_TRUE(ReadWholeFile(P(name), bytes)) << name;
+        return std::string(bytes.begin(), bytes.end());
+    }
+    static Bytes FromBase64(const std::string& text) {
+        const std::string digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        Bytes out;
+        uint32_t bits = 0;
+        int count = 0;
+        for (char c : text) {
+            if (c == '=') break;
+            bits = bits << 6 | uint32_t(digits.find(c));
+            if ((count += 6) >= 8) out.push_back(uint8_t(bits >> (count -= 8)));
+        }
+        return out;
+    }
+};
+
+TEST_F(CliGallery, AFolderBecomesAPageWithEachModelsGltfThumbnailAndScript) {
+    ModelsFolder({"DEMOSHIP.SHP", "DEMOTOWER.SHP"});
+
+    Result r = Cli({"gallery", "models", "out", "--size", "96x64"});
+    EXPECT_EQ(r.Status, 0) << "an unreadable model does not stop the gallery: " << r.Err;
+    EXPECT_NE(r.Out.find("2 of 3 models in out/index.html"), std::string::npos) << r.Out;
+    EXPECT_NE(r.Err.find("moldrake-cli: BROKEN.shp: "), std::string::npos) << r.Err;
+    EXPECT_NE(r.Err.find("gallery: 3 of 3 models"), std::string::npos) << "the progress line: " << r.Err;
+
+    // The viewer and its licence, copied as they are.
+    EXPECT_EQ(Text("out/model-viewer-umd.min.js"), "/* the viewer */\n");
+    EXPECT_EQ(Text("out/model-viewer-LICENSE.txt"), "the licence\n");
+    // Numbered files in name order: BROKEN.shp, DEMOSHIP.SHP, DEMOTOWER.SHP.
+    EXPECT_FALSE(Exists("out/models/0001.glb"));
+    for (const char* file : {"0002", "0003"}) {
+        const std::string base = std::string("out/models/") + file;
+        Picture thumb = Read(base + ".png");
+        EXPECT_EQ(thumb.Width, 96);
+        EXPECT_EQ(thumb.Height, 64);
+        EXPECT_GT(thumb.NotWhite(), 96 * 64 / 20);
+        Bytes glb;
+        ASSERT_TRUE(ReadWholeFile(P(base + ".glb"), glb));
+        EXPECT_EQ(std::string(glb.begin(), glb.begin() + 4), "glTF");
+        const std::string script = Text(base + ".js");
+        const std::string head = "MoldrakeGallery.show(\"" + std::string(file) + "\", \"data:model/gltf-binary;base64,";
+        ASSERT_EQ(script.compare(0, head.size(), head), 0) << script.substr(0, 80);
+        const size_t end = script.find('"', head.size());
+        ASSERT_NE(end, std::string::npos);
+        EXPECT_EQ(FromBase64(script.substr(head.size(), end - head.size())), glb) << "the script holds the .glb";
+    }
+    // The .glb is the one to-gltf writes.
+    r = Cli({"to-gltf", "DEMOSHIP.SHP", "ship.glb"});
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    Bytes alone, inGallery;
+    ASSERT_TRUE(ReadWholeFile(P("ship.glb"), alone));
+    ASSERT_TRUE(ReadWholeFile(P("out/models/0002.glb"), inGallery));
+    EXPECT_EQ(alone, inGallery);
+
+    const std::string page = Text("out/index.html");
+    EXPECT_NE(page.find("data-file=\"0002\" data-name=\"DEMOSHIP.SHP\""), std::string::npos);
+    EXPECT_NE(page.find("src=\"models/0003.png\" loading=\"lazy\" width=\"96\" height=\"64\""), std::string::npos);
+    EXPECT_NE(page.find("51 vertices, 37 surfaces, 5 materials"), std::string::npos);
+    EXPECT_NE(page.find("HULL, CANOPY, ENGINE, WING, DUMMY"), std::string::npos) << "materials named, padding dropped";
+    EXPECT_NE(page.find("<li><b>BROKEN.shp</b>: "), std::string::npos) << "the unreadable model is listed";
+    EXPECT_NE(page.find("data-viewer-script=\"model-viewer-umd.min.js\""), std::string::npos);
+    EXPECT_NE(page.find("&lt;model-viewer&gt; 9.8.7"), std::string::npos);
+    EXPECT_EQ(page.find("http"), std::string::npos) << "nothing on the network";
+    EXPECT_EQ(page.find("fetch("), std::string::npos);
+}
+
+// Names in an archive are the archive's: escaped on the page, never a path.
+TEST_F(CliGallery, ArchiveNamesAreEscapedAndNeverPaths) {
+    Bytes ship;
+    ASSERT_TRUE(ReadWholeFile(P("DEMOSHIP.SHP"), ship));
+    ASSERT_TRUE(WriteFileAtomic(P("MODELS.RES"), BuildResArchive({{"<I>&'\xE9.SHP", ship}, {"../UP.SHP", ship},
+                                                                   {"/TMP/X.SHP", ship}}, 9)));
+    Result r = Cli({"gallery", "MODELS.RES", "out"});
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    EXPECT_NE(r.Out.find("3 of 3 models"), std::string::npos) << r.Out;
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(Dir / "out"))
+        files.push_back(entry.path().lexically_relative(Dir / "out").string());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"index.html", "model-viewer-LICENSE.txt", "model-viewer-umd.min.js",
+                                               "models", "models/0001.glb", "models/0001.js", "models/0001.png",
+                                               "models/0002.glb", "models/0002.js", "models/0002.png",
+                                               "models/0003.glb", "models/0003.js", "models/0003.png"}));
+    EXPECT_FALSE(Exists("UP.png"));
+    const std::string page = Text("out/index.html");
+    EXPECT_NE(page.find("data-name=\"&lt;I&gt;&amp;&#39;\xC3\xA9.SHP\""), std::string::npos) << "Latin-1 made UTF-8";
+    EXPECT_EQ(page.find("<I>"), std::string::npos);
+    EXPECT_NE(page.find("<b>../UP.SHP</b>"), std::string::npos);
+}
+
+TEST_F(CliGallery, WithoutTheViewerNothingIsWritten) {
+    setenv("MOLDRAKE_MODEL_VIEWER", P("nowhere").c_str(), 1);
+    Result r = Cli({"gallery", ".", "out"});
+    EXPECT_EQ(r.Status, 1);
+    EXPECT_NE(r.Err.find("the 3D viewer is not installed"), std::string::npos) << r.Err;
+    EXPECT_NE(r.Err.find("scripts/install-viewer"), std::string::npos) << r.Err;
+    EXPECT_FALSE(Exists("out"));
+    // Other commands do not need it.
+    EXPECT_EQ(Cli({"thumbs", ".", "sheet"}).Status, 0);
+
+    setenv("MOLDRAKE_MODEL_VIEWER", P("viewer").c_str(), 1);
+    r = Cli({"gallery", "HardWar.RES", "out"});
+    EXPECT_EQ(r.Status, 1);
+    EXPECT_NE(r.Err.find("no .SHP or .WHP model"), std::string::npos) << r.Err;
+    EXPECT_FALSE(Exists("out"));
 }
 
 }  // namespace

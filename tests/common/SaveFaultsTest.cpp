@@ -94,6 +94,10 @@ std::vector<SaveCase> Cases() {
          [](const std::string& path, std::string* error) {
              return SomeResources().ConvertSprToBmp("HULL.SPR", path, error) == BmpConversion::Written;
          }},
+        {"generated file (a gallery's)", "0001.js",
+         [](const std::string& path, std::string* error) {
+             return WriteGeneratedFile(path, std::string(kLimit * 3, 'x'), error);
+         }},
         {"RES archive written as a copy", "COPY.RES",
          [](const std::string& path, std::string* error) {
              ResArchive archive;

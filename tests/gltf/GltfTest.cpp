@@ -119,11 +119,25 @@ TEST_F(GltfTest, ExportHoldsTheModelAsTheViewShowsIt) {
     EXPECT_EQ(height, 1);
     EXPECT_EQ(rgba, (std::vector<uint8_t>{252, 128, 0, 255, 0, 64, 252, 64}));
 
-    // Two nodes: what the view draws, and the DUMMY surface apart.
+    // Two nodes: what the view draws, and the DUMMY surface apart, unseen in any viewer: its
+    // material fully transparent (its colour kept), its node invisible where KHR_node_visibility
+    // is known. Only that node and that material.
     ASSERT_EQ(g.nodes.size(), 2u);
     EXPECT_EQ(g.nodes[1].name, kHiddenNodeName);
     ASSERT_EQ(g.meshes[size_t(g.nodes[1].mesh)].primitives.size(), 1u);
     EXPECT_EQ(g.meshes[size_t(g.nodes[1].mesh)].primitives[0].material, 2);
+    const tinygltf::Material& hiddenMaterial = g.materials[2];
+    EXPECT_EQ(hiddenMaterial.alphaMode, "BLEND");
+    EXPECT_EQ(hiddenMaterial.pbrMetallicRoughness.baseColorFactor[3], 0.0);
+    const std::vector<double>& hiddenColour = hiddenMaterial.pbrMetallicRoughness.baseColorFactor;
+    EXPECT_GT(hiddenColour[0] + hiddenColour[1] + hiddenColour[2], 0.0) << "the colour is kept";
+    ASSERT_EQ(g.nodes[1].extensions.count("KHR_node_visibility"), 1u);
+    const tinygltf::Value& visibility = g.nodes[1].extensions.at("KHR_node_visibility");
+    ASSERT_TRUE(visibility.Has("visible"));
+    EXPECT_FALSE(visibility.Get("visible").Get<bool>());
+    EXPECT_TRUE(g.nodes[0].extensions.empty());
+    EXPECT_EQ(g.extensionsUsed, std::vector<std::string>{"KHR_node_visibility"});
+    EXPECT_TRUE(g.extensionsRequired.empty()) << "viewers without it still open the file";
 
     // The steel primitive: two quads as fans, per-corner attributes, 16-bit indices.
     const tinygltf::Primitive& p = g.meshes[size_t(g.nodes[0].mesh)].primitives[0];

@@ -5,8 +5,10 @@
 #include <GL/gl.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "common/TempDir.h"
 #include "render/Offscreen.h"
@@ -107,6 +109,76 @@ TEST_F(RendererTest, FollowsTheViewValue) {
     EXPECT_EQ(Draw(b.Model).Count(red), 0);
     View.BackFaces = true;
     EXPECT_GT(Draw(b.Model).Count(NotWhite), 1000);
+}
+
+// A cube of side 2 * half about (x, y, z), its faces wound counter-clockwise seen from outside.
+void AddCube(ModelBuilder& b, const int centre[3], int half, uint8_t material) {
+    uint16_t v[8];
+    for (int i = 0; i < 8; ++i)
+        v[i] = b.Vertex(centre[0] + (i & 1 ? half : -half), centre[1] + (i & 2 ? half : -half),
+                        centre[2] + (i & 4 ? half : -half));
+    const int faces[6][4] = {{0, 4, 6, 2}, {1, 3, 7, 5}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 2, 3, 1}, {4, 5, 7, 6}};
+    const int16_t normals[6][3] = {{-16384, 0, 0}, {16384, 0, 0}, {0, -16384, 0},
+                                   {0, 16384, 0},  {0, 0, -16384}, {0, 0, 16384}};
+    for (int f = 0; f < 6; ++f) {
+        ShpSurface s;
+        s.Unknown = 0x4001;
+        s.Material = material;
+        s.NumPoints = 4;
+        s.Flags = kFlagsPlain;
+        for (int k = 0; k < 4; ++k) {
+            s.Indices.push_back(v[faces[f][k]]);
+            s.PointNormals.insert(s.PointNormals.end(), normals[f], normals[f] + 3);
+        }
+        std::copy(normals[f], normals[f] + 3, s.Normal);
+        b.Model.Surfaces.push_back(s);
+    }
+    b.Model.NumSurfaces = uint16_t(b.Model.Surfaces.size());
+}
+
+// The upright turn, the yaw and the pitch put points where ViewParams::TurnPoint (which framing
+// uses) says: three small cubes of different colours, each found at the pixel of its centre.
+TEST_F(RendererTest, UprightViewDrawsWhereTurnPointSays) {
+    SetLibrary(Resources.MothsLibrary,
+               {MakeMatMaterial("RED", 1), MakeMatMaterial("GREEN", 2), MakeMatMaterial("BLUE", 3)});
+    ModelBuilder b;
+    b.Material("RED", 1);
+    b.Material("GREEN", 2);
+    b.Material("BLUE", 3);
+    const int centres[3][3] = {{3000, 0, -4000}, {-3000, 2000, 3000}, {0, -3000, 0}};
+    for (int i = 0; i < 3; ++i) AddCube(b, centres[i], 500, uint8_t(i + 1));
+    View.Zoom = 1000;
+    // One channel well above the two others, however the face is lit.
+    const auto dominant = [](int channel) {
+        return [channel](const Rgb& c) {
+            const int v[3] = {c.r, c.g, c.b};
+            return v[channel] > 40 && v[(channel + 1) % 3] * 2 < v[channel] && v[(channel + 2) % 3] * 2 < v[channel];
+        };
+    };
+    const std::function<bool(const Rgb&)> colour[3] = {dominant(0), dominant(1), dominant(2)};
+    struct Turn {
+        bool upright;
+        int pitch, yaw;
+    } turns[] = {{true, 0, 0}, {true, 2500, -3500}, {true, -4000, 12000}, {false, 2500, -3500}};
+    for (const Turn& turn : turns) {
+        View.Upright = turn.upright;
+        View.Pitch = turn.pitch;
+        View.Yaw = turn.yaw;
+        const CanvasImage image = Draw(b.Model);
+        const double focal = (image.Height / 2.0) / std::tan(15.0 * M_PI / 180.0);
+        for (int i = 0; i < 3; ++i) {
+            const double point[3] = {double(centres[i][0]), double(centres[i][1]), double(centres[i][2])};
+            double t[3];
+            View.TurnPoint(point, t);
+            const double depth = View.CameraDistance() - t[2];
+            const int x = int(std::lround(image.Width / 2.0 + t[0] * focal / depth));
+            const int y = int(std::lround(image.Height / 2.0 - t[1] * focal / depth));
+            ASSERT_TRUE(x >= 0 && x < image.Width && y >= 0 && y < image.Height);
+            EXPECT_TRUE(colour[i](image.At(x, y)))
+                << "quad " << i << " at (" << x << ", " << y << "): " << image.At(x, y) << ", upright " << turn.upright
+                << ", pitch " << turn.pitch << ", yaw " << turn.yaw;
+        }
+    }
 }
 
 TEST_F(RendererTest, NearerZoomDrawsTheModelLarger) {

@@ -8,7 +8,9 @@ namespace moldrake {
 namespace {
 
 // Where a corner lands in the view, as fractions of the half-width and half-height.
-void Project(const double v[3], const ViewParams& view, double distance, double& sx, double& sy) {
+// Upright, the model's (x, y, z) is first turned to (x, -z, y).
+void Project(const double model[3], const ViewParams& view, double distance, double& sx, double& sy) {
+    const double v[3] = {model[0], view.Upright ? -model[2] : model[1], view.Upright ? model[1] : model[2]};
     const double p = view.Pitch / 100.0 * M_PI / 180.0, y = view.Yaw / 100.0 * M_PI / 180.0;
     const double x1 = std::cos(y) * v[0] + std::sin(y) * v[2], z1 = -std::sin(y) * v[0] + std::cos(y) * v[2];
     const double y2 = std::cos(p) * v[1] - std::sin(p) * z1, z2 = std::sin(p) * v[1] + std::cos(p) * z1;
@@ -23,14 +25,18 @@ TEST(Framing, TheBoxFitsTheViewAndTouchesItsFillEdge) {
         int32_t min[3], max[3];
         double pitch, yaw;
         int width, height;
+        bool upright = false;
     } cases[] = {
         {{-100, -50, -20}, {100, 50, 20}, 0, 0, 400, 400},
         {{-100, -50, -20}, {100, 50, 20}, 10, 10, 640, 480},
         {{0, 0, 0}, {3000, 200, 900}, -35, 170, 300, 600},
         {{-10, -4000, -10}, {10, 4000, 10}, 90, -45, 800, 200},
+        {{-100, -50, -20}, {100, 50, 20}, 25, -35, 256, 256, true},
+        {{0, 0, -9000}, {3000, 200, 900}, -60, 100, 300, 600, true},
     };
     for (const Case& c : cases) {
         ViewParams view;
+        view.Upright = c.upright;
         view.Pitch = int(c.pitch * 100);
         view.Yaw = int(c.yaw * 100);
         view.Width = c.width;
@@ -70,6 +76,44 @@ TEST(Framing, ZoomIsTheNextStepFartherAndStaysInTheSliderRange) {
     EXPECT_EQ(FramingZoom(model, view), view.ZoomMax);  // a speck: as close as the slider goes
     box(1000000);
     EXPECT_EQ(FramingZoom(model, view), 0);
+}
+
+// The camera of pictures made for looking: the model's up (-z) straight up on the screen and
+// leaning towards the camera (seen from above); its front (+y) and its +x side both face the
+// camera (a three-quarter view); framed.
+TEST(Framing, UprightViewShowsTheModelStandingFromAboveAndInFront) {
+    ShpModel model;
+    for (int axis = 0; axis < 3; ++axis) {
+        model.Header.BoundingBoxMin[axis] = -3000;
+        model.Header.BoundingBoxMax[axis] = 3000;
+    }
+    ViewParams start;  // the window's camera, with a size of its own
+    start.Width = 320;
+    start.Height = 200;
+    start.WireFrame = true;
+    const ViewParams view = UprightView(model, start);
+    EXPECT_TRUE(view.Upright);
+    EXPECT_EQ(view.Width, 320);
+    EXPECT_EQ(view.Height, 200);
+    EXPECT_TRUE(view.WireFrame) << "the check buttons are kept";
+    EXPECT_EQ(view.Zoom, FramingZoom(model, view));
+
+    const double up[3] = {0, 0, -1}, front[3] = {0, 1, 0}, side[3] = {1, 0, 0};
+    double t[3];
+    view.TurnPoint(up, t);
+    EXPECT_NEAR(t[0], 0.0, 1e-12) << "up is not tilted sideways";
+    EXPECT_GT(t[1], 0.8) << "up is up";
+    EXPECT_GT(t[2], 0.2) << "up leans towards the camera: seen from above";
+    view.TurnPoint(front, t);
+    EXPECT_GT(t[2], 0.5);
+    view.TurnPoint(side, t);
+    EXPECT_GT(t[2], 0.3);
+
+    ViewParams below = start;  // without the upright turn, the same angles show the model's +y up
+    below.Pitch = view.Pitch;
+    below.Yaw = view.Yaw;
+    below.TurnPoint(up, t);
+    EXPECT_LT(t[1], 0.5);
 }
 
 TEST(Framing, AnEmptyHeaderBoxFallsBackToTheVertices) {
