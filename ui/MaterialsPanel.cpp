@@ -4,14 +4,19 @@
 #include <fxkeys.h>
 
 #include <algorithm>
+#include <cctype>
+#include <filesystem>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <tuple>
 
 #include "common/Diagnostics.h"
+#include "common/FileUtil.h"
 #include "common/Names.h"
 #include "common/TextNumber.h"
+#include "resources/ImageImport.h"
+#include "resources/ResArchive.h"
 #include "ui/ColourSelectorDialog.h"
 
 namespace moldrake {
@@ -34,6 +39,7 @@ FXDEFMAP(MaterialsPanel) MaterialsPanelMap[] = {
     FXMAPFUNC(SEL_COMMAND, MaterialsPanel::ID_RECORD_NEW, MaterialsPanel::onNewRecord),
     FXMAPFUNC(SEL_COMMAND, MaterialsPanel::ID_RECORD_DUPLICATE, MaterialsPanel::onDuplicateRecord),
     FXMAPFUNC(SEL_COMMAND, MaterialsPanel::ID_RECORD_DELETE, MaterialsPanel::onDeleteRecord),
+    FXMAPFUNC(SEL_COMMAND, MaterialsPanel::ID_PICK_TEXTURE, MaterialsPanel::onPickTexture),
 };
 // clang-format on
 
@@ -66,6 +72,7 @@ const EditorRow kEditorRows[MaterialsPanel::kRows] = {
 constexpr int kNameRow = int(MaterialsPanel::Row::Name);
 constexpr int kSprRow = int(MaterialsPanel::Row::SPRFile);
 constexpr int kColourRow = int(MaterialsPanel::Row::Colour);
+constexpr int kUnknownRow = int(MaterialsPanel::Row::Unknown);
 constexpr MaterialsPanel::Row kSliderRows[4] = {MaterialsPanel::Row::AmbientLight, MaterialsPanel::Row::Transparency,
                                                 MaterialsPanel::Row::AmbientColour, MaterialsPanel::Row::Shinniness};
 
@@ -155,13 +162,28 @@ MaterialsPanel::MaterialsPanel(FXComposite* book, Document& doc, PanelHost& host
     auto* editor = new FXVerticalFrame(this, LAYOUT_FILL_X | LAYOUT_FILL_Y);
     // Takes the spare height, so the rows sit at the bottom of the editor.
     new FXHorizontalFrame(editor, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 10, 10, 10, 10);
+    // The texture of the record shown, above its rows.
+    auto* texture = new FXHorizontalFrame(editor, LAYOUT_FILL_X, 0, 0, 0, 0, DEFAULT_SPACING, DEFAULT_SPACING, 0, 4);
+    previewImage_ = new FXImage(getApp(), nullptr, IMAGE_KEEP | IMAGE_OWNED, kPictureSide, kPictureSide);
+    preview_ = new FXImageFrame(texture, previewImage_, FRAME_SUNKEN | FRAME_THICK, 0, 0, 0, 0, 0, 0, 0, 0);
+    previewLabel_ = new FXLabel(texture, "No texture", nullptr, JUSTIFY_LEFT | LAYOUT_CENTER_Y);
     int slider = 0;
     for (int row = 0; row < kRows; ++row) {
         // No padding above and below: eighteen rows must fit the window's height.
         auto* line = new FXHorizontalFrame(editor, LAYOUT_FILL_X, 0, 0, 0, 0, DEFAULT_SPACING, DEFAULT_SPACING, 0, 0);
         const EditorRow& r = kEditorRows[row];
         new FXLabel(line, r.Label, nullptr, r.Slider ? JUSTIFY_LEFT : JUSTIFY_LEFT | LAYOUT_FILL_X);
+        if (row == kColourRow || row == kUnknownRow) {
+            swatches_[row == kColourRow ? 0 : 1] =
+                new FXLabel(line, "", nullptr, FRAME_LINE | LAYOUT_FIX_WIDTH | LAYOUT_FILL_Y, 0, 0, 24, 0, 0, 0, 0, 0);
+        }
         fields_[row] = new FXTextField(line, r.Columns, this, ID_MATERIAL_FIELD, r.Slider ? LAYOUT_RIGHT : 0);
+        if (row == kSprRow) {
+            textureButton_ = new FXButton(line, "Texture...\tMake a texture of a picture (PNG, JPEG, BMP, TGA) in "
+                                                "the working folder, for this material",
+                                          nullptr, this, ID_PICK_TEXTURE, FRAME_RAISED | FRAME_THICK, 0, 0, 0, 0, 4,
+                                          4, 1, 1);
+        }
         if (row == kColourRow) {
             new FXButton(line, "...\tChoose the colour from the palette", nullptr, this, ID_PICK_COLOUR,
                          FRAME_RAISED | FRAME_THICK, 0, 0, 0, 0, 4, 4, 1, 1);
@@ -183,6 +205,12 @@ MaterialsPanel::~MaterialsPanel() {
     if (!doc_) return;  // made by the class factory: nothing was set up
     doc_->RemoveListener(this);
     for (FXHotKey key : kSaveKeys) RemoveShortcut(this, key);
+    preview_->setImage(nullptr);
+    delete previewImage_;
+}
+
+FXLabel* MaterialsPanel::Swatch(Row row) const {
+    return row == Row::Colour ? swatches_[0] : row == Row::Unknown ? swatches_[1] : nullptr;
 }
 
 FXTabItem* MaterialsPanel::LibraryTab(int library) const {
@@ -276,6 +304,69 @@ bool MaterialsPanel::CurrentRecord(int& library, int& position) const {
 void MaterialsPanel::ClearEditor() {
     for (FXTextField* field : fields_) field->setText("");
     for (FXSlider* slider : sliders_) slider->setValue(0);
+    for (FXLabel* swatch : swatches_) swatch->setBackColor(getApp()->getBaseColor());
+    ShowTexture(MatMaterial());
+}
+
+void MaterialsPanel::ShowColours(const MatMaterial& record) {
+    const Palette& palette = doc_->Resources().GamePalette;
+    const int indices[2] = {record.Colour, record.Unknown};
+    for (int i = 0; i < 2; ++i) {
+        FXColor colour = getApp()->getBaseColor();
+        const bool there = PaletteSwatchColour(palette, indices[i], colour);
+        swatches_[i]->setBackColor(colour);
+        swatches_[i]->setTipText(there ? FormatText("Palette colour %d: %d, %d, %d", indices[i], FXREDVAL(colour),
+                                                    FXGREENVAL(colour), FXBLUEVAL(colour))
+                                       : FormatText("Palette colour %d is not in the palette", indices[i]));
+    }
+}
+
+void MaterialsPanel::ShowTexture(const MatMaterial& record) {
+    const std::string name = record.SprText();
+    SprImage image;
+    std::string text = "No texture";
+    if (!name.empty()) {
+        if (!doc_->Resources().LoadSprImage(name, image))
+            text = name + ": " + (image.LoadError == "resource not found"
+                                      ? "not in the working folder or the archives"
+                                      : image.LoadError);
+        else
+            text = name + FormatText(": %d x %d", image.Width, image.Height).text() +
+                   (image.HasAlpha() ? ", with alpha" : "") + (image.OwnPalette.NumColours && !image.UsesDefaultPalette ? ", own palette" : "");
+    }
+    previewLabel_->setText(text.c_str());
+    const std::vector<FXColor> pixels = TexturePicture(image, doc_->Resources().GamePalette);
+    std::copy(pixels.begin(), pixels.end(), previewImage_->getData());
+    if (previewImage_->id()) previewImage_->render();
+    preview_->update();
+}
+
+std::vector<FXColor> MaterialsPanel::TexturePicture(const SprImage& image, const Palette& game) {
+    const int side = kPictureSide;
+    std::vector<FXColor> out(size_t(side) * side);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) out[size_t(y) * side + x] = ((x / 8 + y / 8) & 1) ? FXRGB(150, 150, 150) : FXRGB(210, 210, 210);
+    if (!image.HasPixels() || image.Width <= 0 || image.Height <= 0) return out;
+    int components = 3;
+    const std::vector<uint8_t> rgb = SprToRgb(image, TexturePalette(image, game), components);
+    const size_t w = size_t(image.Width), h = size_t(image.Height);
+    if (rgb.size() < w * h * size_t(components)) return out;
+    // The whole image in proportion, its longer side the picture's.
+    const size_t longest = std::max(w, h);
+    const int width = int(std::max<size_t>(1, w * side / longest)), height = int(std::max<size_t>(1, h * side / longest));
+    const int left = (side - width) / 2, top = (side - height) / 2;
+    for (int y = 0; y < height; ++y) {
+        const size_t sy = size_t(y) * h / size_t(height);
+        for (int x = 0; x < width; ++x) {
+            const size_t sx = size_t(x) * w / size_t(width);
+            const uint8_t* p = &rgb[(sy * w + sx) * size_t(components)];
+            const int alpha = components == 4 ? p[3] : 255;
+            FXColor& at = out[size_t(top + y) * side + size_t(left + x)];
+            auto blend = [alpha](int over, int under) { return (over * alpha + under * (255 - alpha) + 127) / 255; };
+            at = FXRGB(blend(p[0], FXREDVAL(at)), blend(p[1], FXGREENVAL(at)), blend(p[2], FXBLUEVAL(at)));
+        }
+    }
+    return out;
 }
 
 void MaterialsPanel::ShowRecord(int position, int library) {
@@ -294,6 +385,8 @@ void MaterialsPanel::ShowRecord(int position, int library) {
     }
     // A byte above 64 leaves its slider at the end of its range; the field shows the true value.
     for (int s = 0; s < 4; ++s) sliders_[s]->setValue(*ByteField(r, int(kSliderRows[s])));
+    ShowColours(r);
+    ShowTexture(r);
 }
 
 long MaterialsPanel::onLibraryList(FXObject*, FXSelector sel, void*) {
@@ -335,7 +428,7 @@ long MaterialsPanel::onStoreRecord(FXObject*, FXSelector, void*) {
     return 1;
 }
 
-void MaterialsPanel::StoreRecord() {
+void MaterialsPanel::StoreRecord(const std::string& label) {
     const int library = libraryBook_->getCurrent();
     if (library < 0 || library > 2) return;
     const MatLibrary& lib = doc_->Library(library);
@@ -360,7 +453,7 @@ void MaterialsPanel::StoreRecord() {
     }
     // Committed: the editor shows the record as stored (numbers cut to their field, the sliders
     // where the values are), whether or not anything changed.
-    if (SameRecord(before, r) || !DoEdit(*doc_, *host_, LibraryRecordEdit(library, position, r, "Material values")))
+    if (SameRecord(before, r) || !DoEdit(*doc_, *host_, LibraryRecordEdit(library, position, r, label)))
         ShowRecord(position, library);
 }
 
@@ -504,6 +597,81 @@ long MaterialsPanel::onDeleteRecord(FXObject*, FXSelector, void*) {
         if (!Seams::Ask(getShell(), "Delete material", text)) return 1;
     }
     DoEdit(*doc_, *host_, edit);
+    return 1;
+}
+
+namespace {
+
+// A name for a texture made from `picture`: its base name in 8.3 form with ".SPR" (upper case,
+// characters an 8.3 name cannot hold as "_", cut to 8), numbered (HULL1.SPR, ...) while a file of
+// the working folder or an entry of the archives has it, so that no texture in use is replaced.
+std::string FreeSprName(const std::string& picture, const GameResources& res) {
+    std::string stem = BaseName(picture);
+    const size_t dot = stem.rfind('.');
+    if (dot != std::string::npos && dot > 0) stem.resize(dot);
+    for (char& c : stem) {
+        c = char(std::toupper((unsigned char)c));
+        if (!EightThreeNameProblem(std::string(1, c) + ".SPR").empty()) c = '_';
+    }
+    stem = stem.substr(0, 8);
+    if (stem.empty()) stem = "TEXTURE";
+    auto taken = [&res](const std::string& name) {
+        std::error_code error;
+        return std::filesystem::exists(name, error) || std::filesystem::exists(PadResourceName(name), error) ||
+               res.HardWarRes.Find(PadResourceName(name)) > 0 || res.HardUpRes.Find(PadResourceName(name)) > 0;
+    };
+    std::string name = stem + ".SPR";
+    for (int n = 1; taken(name); ++n) {
+        const std::string number = std::to_string(n);
+        name = stem.substr(0, 8 - number.size()) + number + ".SPR";
+    }
+    return name;
+}
+
+}  // namespace
+
+long MaterialsPanel::onPickTexture(FXObject*, FXSelector, void*) {
+    int library = -1, position = -1;
+    if (!CurrentRecord(library, position)) {
+        host_->ShowStatus("No material to give a texture");
+        return 1;
+    }
+    const Palette& palette = doc_->Resources().GamePalette;
+    if (palette.NumColours == 0) {
+        host_->TellUser("Texture", "No texture can be made without the game palette: HARDWAR.PAL is not in the "
+                                   "working folder or the archives.");
+        return 1;
+    }
+    FileDialogRequest request("Select Texture Picture", "Pictures(*.png,*.jpg,*.jpeg,*.bmp,*.tga)\nAll Files(*)",
+                              true, textureFolder_);
+    const FileDialogResult chosen = Seams::FileDialog(getShell(), request);
+    if (!chosen.Accepted) return 1;
+    textureFolder_ = chosen.Folder;
+    const std::string picture = BaseName(chosen.Path);
+
+    // Made in the game palette as `spr from-image` makes it, written into the working folder,
+    // where the loader looks first, and the record names it (one undo step; the file stays).
+    Bytes spr;
+    Diagnostics diag;
+    if (!ImageFileToSpr(chosen.Path, palette, TextureOptions(), spr, diag)) {
+        host_->TellUser("Texture", "No texture was made of " + picture + ": " + diag.Error);
+        return 1;
+    }
+    const std::string name = FreeSprName(picture, doc_->Resources());
+    std::string error;
+    if (!WriteFileAtomic(name, spr, &error)) {
+        host_->TellUser("Texture", "The texture " + name + " could not be written into the working folder: " + error +
+                                       ".\nThe material is unchanged.");
+        return 1;
+    }
+    fields_[kSprRow]->setText(name.c_str());
+    StoreRecord("Texture");
+    host_->ShowStatus("Texture " + name + " made of " + picture);
+    if (diag.HasWarnings()) {
+        std::string remarks = "The texture " + name + " was made of " + picture + ":";
+        for (const Warning& warning : diag.List) remarks += "\n" + FormatWarning(warning);
+        host_->TellUser("Texture", remarks, MessageKind::Remark);
+    }
     return 1;
 }
 

@@ -35,6 +35,7 @@ public:
         ID_RECORD_NEW,        // "New", "Duplicate" and "Delete" of the library in front
         ID_RECORD_DUPLICATE,
         ID_RECORD_DELETE,
+        ID_PICK_TEXTURE,      // "Texture..." beside the SPR File field
         ID_LAST
     };
 
@@ -44,6 +45,13 @@ public:
         Padding3, AmbientColour, Padding4, Shinniness, Padding5, Unknown3, Padding6, HasTransparency
     };
     static constexpr int kRows = 18;
+    // The side of the texture picture above the editor's rows, in pixels.
+    static constexpr int kPictureSide = 64;
+
+    // The texture picture: a kPictureSide square, the image scaled to fit (the whole of it, its
+    // sides in proportion, centred) and drawn over a checkerboard by its alpha, coloured with
+    // TexturePalette(image, game); the checkerboard alone for an image without pixels.
+    static std::vector<FXColor> TexturePicture(const SprImage& image, const Palette& game);
 
     // Makes the tab item "&Materials" (disabled until the libraries are loaded) and the page.
     static MaterialsPanel* Add(FXTabBook* book, Document& doc, PanelHost& host);
@@ -62,6 +70,17 @@ public:
     FXTextField* Field(Row row) const { return fields_[int(row)]; }
     // The slider of a row (AmbientLight, Transparency, AmbientColour, Shinniness); null for the others.
     FXSlider* Slider(Row row) const;
+    // The swatch of a palette index's colour beside its field (Colour, Unknown: the ambient colour
+    // index); null for the other rows. A colour the palette does not have shows the window's
+    // background. Its tip names the colour.
+    FXLabel* Swatch(Row row) const;
+    // "Texture..." beside the SPR File field.
+    FXButton* TextureButton() const { return textureButton_; }
+    // The picture of the shown record's texture, the image it shows (its pixels kept for reading
+    // back), and the line beside it ("CHECKER.SPR: 64 x 64", "No texture", ...).
+    FXImageFrame* TexturePreview() const { return preview_; }
+    FXImage* TextureImage() const { return previewImage_; }
+    FXLabel* TextureLabel() const { return previewLabel_; }
 
     long onLibraryList(FXObject*, FXSelector, void*);
     long onLibraryTab(FXObject*, FXSelector, void*);
@@ -74,6 +93,7 @@ public:
     long onNewRecord(FXObject*, FXSelector, void*);
     long onDuplicateRecord(FXObject*, FXSelector, void*);
     long onDeleteRecord(FXObject*, FXSelector, void*);
+    long onPickTexture(FXObject*, FXSelector, void*);
 
     void DocumentChanged(const DocumentChange& change) override;
 
@@ -92,8 +112,11 @@ private:
     void ClearEditor();
     // Writes the value of the slider `sender` into its field (the other fields keep their text).
     void SliderToField(FXObject* sender);
-    // Stores the editor's fields into the current record (one undo step).
-    void StoreRecord();
+    // Stores the editor's fields into the current record (one undo step with that label).
+    void StoreRecord(const std::string& label = "Material values");
+    // The swatches and the texture picture of a record.
+    void ShowColours(const MatMaterial& record);
+    void ShowTexture(const MatMaterial& record);
     // Renames the record, after saying which of the model's surfaces would take another record.
     void RenameRecord(int library, int position, const std::string& name);
     // One line per relink: "- 12 surfaces (0, 1, ...) of the model's entry HULL would take ...".
@@ -109,6 +132,12 @@ private:
     FXButton* recordButtons_[3][3] = {};  // per library: New, Duplicate, Delete
     FXTextField* fields_[kRows] = {};
     FXSlider* sliders_[4] = {};  // AmbientLight, Transparency, AmbientColour, Shinniness
+    FXLabel* swatches_[2] = {};  // Colour, Unknown
+    FXButton* textureButton_ = nullptr;
+    FXImageFrame* preview_ = nullptr;
+    FXImage* previewImage_ = nullptr;  // owned
+    FXLabel* previewLabel_ = nullptr;
+    std::string textureFolder_;  // the start folder of "Texture..."'s file dialog
 };
 
 }  // namespace moldrake
