@@ -91,6 +91,17 @@ int ExportModel(const Args& args, const ImportExportSettings& options, ModelSave
 void ReportImportWarnings(const std::string& file, const ImportWarnings& warnings, bool json,
                           const std::vector<GltfLeftOut>& leftOut = {});
 
+// The library at `path`; an empty one (compact layout) when the file does not exist. False when it
+// exists and cannot be read (reported, `status` set).
+bool ReadOrNewLibrary(const std::string& path, MatLibrary& lib, int& status);
+// --new-materials LIB.MAT of from-obj and from-gltf: a record in that library (read, or made when
+// missing) for every material of the model that no library of `res` holds, from what `described`
+// says of each table entry, with its texture written beside the library. What was made, and what
+// could not be, joins `warnings`; the UnknownMaterials warning keeps only the materials still in no
+// library. Without the option nothing happens. 0, or the status of a reported failure.
+int AddNewMaterials(const Args& args, const ShpModel& model, const std::vector<SourceMaterial>& described,
+                    const GameResources& res, ImportWarnings& warnings);
+
 // Writes text to standard output followed by a line end.
 void PrintJson(const std::string& json);
 

@@ -23,7 +23,11 @@ int RunFromGltf(const Args& args) {
     ShpModel model;
     std::string error;
     GltfImportReport report;
-    if (!LoadGltfFile(in, options, model, &error, nullptr, nullptr, &report)) return Fail(in, error);
+    // Materials are checked against the libraries when the archives are known.
+    GameResources res;
+    LoadGameResources(args, res);
+    if (!LoadGltfFile(in, options, model, &error, nullptr, &res, &report)) return Fail(in, error);
+    if (const int status = AddNewMaterials(args, model, report.Materials, res, report.Conversion)) return status;
     if (!args.Has("--keep-zero-bounds")) CalculateBoundingBox(model);
     if (!model.Save(out, &error)) return Fail(out, error);
     ReportImportWarnings(in, report.Conversion, args.Has("--json"), report.LeftOut);
@@ -38,10 +42,13 @@ std::vector<Command> GltfCommands() {
          "exports an SHP model as glTF 2.0: a .glb with embedded PNG textures, or a .gltf with its .bin and PNG "
          "files (\"Save glTF\")",
          2, 2, {"--scale", "--res", "--up"}, {}, RunToGltf},
-        {"from-gltf", "from-gltf IN.glb|IN.gltf OUT [--scale S] [--keep-zero-bounds] [--json]",
+        {"from-gltf",
+         "from-gltf IN.glb|IN.gltf OUT [--scale S] [--keep-zero-bounds] [--json] [--new-materials LIB.MAT] "
+         "[--res P] [--up P]",
          "converts the meshes of a glTF 2.0 scene into the SHP model OUT (\"Load glTF\", then \"Calculate\" unless "
-         "--keep-zero-bounds); warnings on stderr, or as JSON with --json",
-         2, 2, {"--scale"}, {"--keep-zero-bounds", "--json"}, RunFromGltf},
+         "--keep-zero-bounds); warnings on stderr, or as JSON with --json; --new-materials adds a record (and its "
+         "texture beside the library) for every material that no library holds",
+         2, 2, {"--scale", "--new-materials", "--res", "--up"}, {"--keep-zero-bounds", "--json"}, RunFromGltf},
     };
 }
 

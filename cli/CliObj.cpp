@@ -54,6 +54,12 @@ int RunFromObj(const Args& args) {
     ShpModel model;
     ImportWarnings warnings;
     if (!ImportObj(model, obj, scale, &error, &warnings, &res)) return Fail(objPath, error);
+    if (args.Has("--new-materials")) {
+        Diagnostics mtl;
+        const std::vector<SourceMaterial> described = TableMaterials(obj, ReadObjMaterials(obj, objPath, mtl));
+        warnings.insert(warnings.end(), mtl.List.begin(), mtl.List.end());
+        if (const int status = AddNewMaterials(args, model, described, res, warnings)) return status;
+    }
     if (!args.Has("--keep-zero-bounds")) CalculateBoundingBox(model);
     if (!model.Save(out, &error)) return Fail(out, error);
     ReportImportWarnings(objPath, warnings, args.Has("--json"));
@@ -116,10 +122,13 @@ std::vector<Command> ObjCommands() {
          "exports an SHP model as OUT (OBJ), OUT.mtl and, with --convert-sprs, BMP textures (\"Save Obj\")", 2, 2,
          {"--scale", "--ambient", "--res", "--up"}, {"--colour-textured", "--convert-sprs"}, RunToObj},
         {"from-obj",
-         "from-obj OBJ OUT [--scale S] [--keep-zero-bounds] [--dialect standard|narrow] [--json] [--res P] [--up P]",
+         "from-obj OBJ OUT [--scale S] [--keep-zero-bounds] [--dialect standard|narrow] [--json] "
+         "[--new-materials LIB.MAT] [--res P] [--up P]",
          "converts an OBJ file into the SHP model OUT (\"Load Obj\", then \"Calculate\" unless --keep-zero-bounds); "
-         "warnings on stderr, and as JSON on stdout with --json",
-         2, 2, {"--scale", "--dialect", "--res", "--up"}, {"--keep-zero-bounds", "--json"}, RunFromObj},
+         "warnings on stderr, and as JSON on stdout with --json; --new-materials adds a record (and its texture "
+         "beside the library) for every material that no library holds",
+         2, 2, {"--scale", "--dialect", "--new-materials", "--res", "--up"}, {"--keep-zero-bounds", "--json"},
+         RunFromObj},
         {"obj-normalize", "obj-normalize OBJ OUT [--dialect standard|narrow]",
          "reads an OBJ file with the program's OBJ reader and writes the parsed model to OUT (what temp.obj holds)",
          2, 2, {"--dialect"}, {}, RunObjNormalize},

@@ -4,11 +4,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <iostream>
 #include <nlohmann/json.hpp>
 
 #include "cli/Cli.h"
 #include "common/FileUtil.h"
 #include "resources/ColourSpace.h"
+#include "resources/NewMaterials.h"
 #include "resources/ResWriter.h"
 
 namespace moldrake::cli {
@@ -28,15 +30,6 @@ bool ReadWhole(const std::string& text, unsigned max, unsigned& value) {
 
 // --------------------------------------------------------------------------------------------
 // Material records.
-
-// The library at `path`; an empty one (compact layout) when the file does not exist.
-bool ReadOrNewLibrary(const std::string& path, MatLibrary& lib, int& status) {
-    std::error_code ec;
-    if (std::filesystem::exists(path, ec) || ec) return ReadMatLibrary(path, lib, status);
-    lib.Clear();
-    lib.FormatVersion = 2;
-    return true;
-}
 
 int SaveLibrary(const MatLibrary& lib, const std::string& path) {
     std::string why;
@@ -78,6 +71,13 @@ bool ReadColour(const Args& args, const std::string& lib, uint8_t& colour, int& 
     }
     colour = uint8_t(nearest);
     return true;
+}
+
+// The archives --res/--up or settings.txt name (their libraries not read).
+GameResources ArchivesOf(const Args& args) {
+    GameResources res;
+    LoadGameResources(args, res, false);
+    return res;
 }
 
 int MatAdd(const Args& args) {
@@ -126,7 +126,9 @@ int MatAdd(const Args& args) {
     Diagnostics diag;
     const int position = lib.AddRecord(name, record, diag);
     if (position < 0) return Fail(path, diag.Error);
+    const std::string shadowed = ShadowedLibraryWarning(path, ArchivesOf(args));
     if ((status = SaveLibrary(lib, path)) != 0) return status;
+    if (!shadowed.empty()) std::cerr << "moldrake-cli: " << path << ": warning: " << shadowed << "\n";
     PrintJsonValue(MatRecordJson(lib.Records[size_t(position)]));
     return 0;
 }
@@ -276,6 +278,39 @@ int ResCreate(const Args& args) {
 }
 
 }  // namespace
+
+bool ReadOrNewLibrary(const std::string& path, MatLibrary& lib, int& status) {
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec) || ec) return ReadMatLibrary(path, lib, status);
+    lib.Clear();
+    lib.FormatVersion = 2;
+    return true;
+}
+
+int AddNewMaterials(const Args& args, const ShpModel& model, const std::vector<SourceMaterial>& described,
+                    const GameResources& res, ImportWarnings& warnings) {
+    if (!args.Has("--new-materials")) return 0;
+    const std::string path = args.Get("--new-materials");
+    MatLibrary lib;
+    int status = 0;
+    if (!ReadOrNewLibrary(path, lib, status)) return status;
+    std::string folder = DirName(path);
+    if (folder.empty()) folder = ".";
+    NewMaterialsPlan plan;
+    Diagnostics diag;
+    if (!PlanNewMaterials(model, described, res, lib, BaseName(path), folder, TextureOptions(), plan, diag))
+        return Fail(path, diag.Error);
+    if (!plan.Empty()) {
+        const std::string shadowed = ShadowedLibraryWarning(path, res);
+        if (!WriteNewTextures(plan, folder, diag)) return Fail(path, diag.Error);
+        for (const MatMaterial& record : plan.Records) lib.InsertRecord(lib.Records.size(), record);
+        if ((status = SaveLibrary(lib, path)) != 0) return status;
+        if (!shadowed.empty()) diag.Remark(WarningKind::Other, shadowed + ".");
+    }
+    ForgetUnknownMaterials(warnings, plan.Records);
+    warnings.insert(warnings.end(), diag.List.begin(), diag.List.end());
+    return 0;
+}
 
 std::vector<Command> WriteCommands() {
     const std::vector<std::string> palette = {"--palette", "--res", "--up"};

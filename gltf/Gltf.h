@@ -65,6 +65,9 @@ std::string FormatLeftOut(const GltfLeftOut& part);
 struct GltfImportReport {
     std::vector<GltfLeftOut> LeftOut;
     ImportWarnings Conversion;
+    // What the file says of each entry of the model's material table (TableMaterials): base colour,
+    // opacity, alpha mode, the picture of the base colour texture.
+    std::vector<SourceMaterial> Materials;
 };
 
 // "Load glTF": reads `path` (.glb or .gltf) and converts it into `model` with the "Scale: "

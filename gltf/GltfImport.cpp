@@ -16,6 +16,7 @@
 #include "common/FileUtil.h"
 #include "gltf/Gltf.h"
 #include "gltf/TinyGltfConfig.h"
+#include "resources/ColourSpace.h"
 
 namespace moldrake {
 
@@ -229,9 +230,14 @@ bool NoFileWrite(std::string* err, const std::string&, const std::vector<unsigne
     if (err) *err += "no files are written while reading\n";
     return false;
 }
-// Images are not decoded: the model keeps material names, not pixels.
-bool KeepImageUndecoded(tinygltf::Image*, const int, std::string*, std::string*, int, int, const unsigned char*, int,
-                        void*) {
+// Images are not decoded here: their bytes, as the file holds them, are kept (in `image`, marked
+// `as_is`) for the textures of records made of the file's materials.
+bool KeepImageUndecoded(tinygltf::Image* image, const int, std::string*, std::string*, int, int,
+                        const unsigned char* bytes, int size, void*) {
+    if (image && bytes && size > 0) {
+        image->image.assign(bytes, bytes + size);
+        image->as_is = true;
+    }
     return true;
 }
 
@@ -657,9 +663,46 @@ bool CheckGlbFrame(const uint8_t* data, size_t size, std::string& why) {
     return true;
 }
 
-// GltfToObj, with what was left out as it was counted.
+// What the file says of its materials: name, base colour (linear in the file, as shown here),
+// opacity, alpha mode and the picture of the base colour texture.
+std::vector<SourceMaterial> DescribeMaterials(const tinygltf::Model& g, const std::string& folder) {
+    std::vector<SourceMaterial> out;
+    for (size_t i = 0; i < g.materials.size(); ++i) {
+        const tinygltf::Material& m = g.materials[i];
+        SourceMaterial d;
+        d.Name = Latin1(m.name);
+        const std::vector<double>& factor = m.pbrMetallicRoughness.baseColorFactor;
+        if (factor.size() == 4) {
+            for (int c = 0; c < 3; ++c) d.Rgb[c] = LinearToSrgb(float(factor[size_t(c)]));
+            d.Opacity = float(std::min(1.0, std::max(0.0, factor[3])));
+            d.HasColour = true;
+        }
+        d.Blend = m.alphaMode == "BLEND";
+        const int texture = m.pbrMetallicRoughness.baseColorTexture.index;
+        if (texture >= 0 && size_t(texture) < g.textures.size()) {
+            const int source = g.textures[size_t(texture)].source;
+            if (source >= 0 && size_t(source) < g.images.size()) {
+                const tinygltf::Image& image = g.images[size_t(source)];
+                if (image.as_is && !image.image.empty()) {
+                    d.TextureData.assign(image.image.begin(), image.image.end());
+                    d.TextureName = image.uri.empty() ? (image.name.empty() ? "image " + std::to_string(source) + " of the file"
+                                                                            : "the image " + image.name)
+                                                      : BaseName(image.uri);
+                } else if (!image.uri.empty() && !folder.empty()) {
+                    d.TexturePath = folder + image.uri;
+                    d.TextureName = BaseName(image.uri);
+                }
+            }
+        }
+        out.push_back(std::move(d));
+    }
+    return out;
+}
+
+// GltfToObj, with what was left out as it was counted and, with `materials`, what the file says of
+// its materials.
 bool ReadScene(const uint8_t* data, size_t size, const std::string& folder, ObjModel& obj, std::string* error,
-               std::vector<GltfLeftOut>* leftOut) {
+               std::vector<GltfLeftOut>* leftOut, std::vector<SourceMaterial>* materials = nullptr) {
     std::string why;
     auto refuse = [&](const std::string& text) {
         if (error) *error = text;
@@ -691,6 +734,7 @@ bool ReadScene(const uint8_t* data, size_t size, const std::string& folder, ObjM
     if (!Importer(g, &found).Run(out, why)) return refuse(why);
     obj = std::move(out);
     if (leftOut) leftOut->insert(leftOut->end(), found.begin(), found.end());
+    if (materials) *materials = DescribeMaterials(g, folder);
     return true;
 }
 
@@ -724,7 +768,9 @@ bool LoadGltfFile(const std::string& path, const ImportExportSettings& options, 
     std::string folder = DirName(path);
     if (folder.empty()) folder = ".";
     GltfImportReport found;
-    if (!ReadScene(bytes.data(), bytes.size(), folder + "/", obj, error, &found.LeftOut)) return false;
+    std::vector<SourceMaterial> described;
+    if (!ReadScene(bytes.data(), bytes.size(), folder + "/", obj, error, &found.LeftOut, &described)) return false;
+    found.Materials = TableMaterials(obj, described);
     // The conversion's own warnings (split polygons, cut names, unknown materials) as OBJ's.
     if (!ImportObj(model, obj, scale, error, &found.Conversion, libraries)) return false;
     if (warnings) {

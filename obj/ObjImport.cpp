@@ -453,9 +453,28 @@ bool ReadObjFile(const std::string& path, ObjDialect dialect, ObjModel& obj, std
     return false;
 }
 
+std::vector<SourceMaterial> TableMaterials(const ObjModel& obj, const std::vector<SourceMaterial>& described) {
+    std::vector<SourceMaterial> out;
+    std::set<std::string> keys;
+    for (const ObjGroup& group : obj.Groups) {
+        const std::string key = NameKey(group.MaterialName);
+        if (!keys.insert(key).second) continue;
+        const SourceMaterial* found = nullptr;
+        for (const SourceMaterial& m : described) {
+            if (m.Name == group.MaterialName) {
+                found = &m;
+                break;
+            }
+            if (!found && NameKey(m.Name) == key) found = &m;
+        }
+        out.push_back(found ? *found : SourceMaterial());
+    }
+    return out;
+}
+
 bool LoadObjFile(const std::string& path, const ImportExportSettings& options, ShpModel& model,
                  const std::string& tempObjPath, std::string* error, ImportWarnings* warnings,
-                 const GameResources* libraries) {
+                 const GameResources* libraries, std::vector<SourceMaterial>* materials) {
     // A file that cannot be opened leaves the OBJ model empty: the conversion then gives an
     // empty Version 16 model.
     ObjModel obj;
@@ -468,7 +487,13 @@ bool LoadObjFile(const std::string& path, const ImportExportSettings& options, S
 
     float scale = 0;
     if (!ReadObjScale(options.ScaleText, scale, error)) return false;
-    return ImportObj(model, obj, scale, error, warnings, libraries);
+    if (!ImportObj(model, obj, scale, error, warnings, libraries)) return false;
+    if (materials) {
+        Diagnostics diag;
+        *materials = TableMaterials(obj, ReadObjMaterials(obj, path, diag));
+        if (warnings) warnings->insert(warnings->end(), diag.List.begin(), diag.List.end());
+    }
+    return true;
 }
 
 }  // namespace moldrake
