@@ -248,6 +248,13 @@ bool AddRecordEdit(const MatLibrary& lib, int library, const std::string& name, 
     return true;
 }
 
+Edit NewMaterialsEdit(const MatLibrary& lib, int library, const NewMaterialsPlan& plan, std::string label) {
+    std::vector<Edit> parts;
+    for (const MatMaterial& record : plan.Records)
+        parts.push_back(InsertRecordEdit(library, int(lib.Records.size() + parts.size()), record, label));
+    return GroupEdit(std::move(parts), std::move(label));
+}
+
 std::string UniqueRecordName(const MatLibrary& lib, const std::string& base) {
     const std::string trimmed = TrimName(base).substr(0, 15);
     if (lib.FindByName(trimmed) < 0) return trimmed;

@@ -10,6 +10,7 @@
 #include "common/Diagnostics.h"
 #include "resources/GameResources.h"
 #include "resources/MatLibrary.h"
+#include "resources/NewMaterials.h"
 #include "shp/ShpModel.h"
 
 namespace moldrake {
@@ -81,6 +82,9 @@ Edit GroupEdit(std::vector<Edit> parts, std::string label);
 // library pads names, put at the end) as an insert edit; false with the reason in `diag`.
 bool AddRecordEdit(const MatLibrary& lib, int library, const std::string& name, const MatMaterial& fields,
                    std::string label, Edit& edit, Diagnostics& diag);
+// The planned records put at the end of library `library` (which holds `lib`), in order, as one
+// step; an empty group when the plan has none.
+Edit NewMaterialsEdit(const MatLibrary& lib, int library, const NewMaterialsPlan& plan, std::string label);
 // `base` when no record of the library has that name, else `base` followed by the smallest number
 // from 1 that makes it free, the base cut so that the whole stays within 15 characters.
 std::string UniqueRecordName(const MatLibrary& lib, const std::string& base);

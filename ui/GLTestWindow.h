@@ -12,8 +12,11 @@
 #include <fx.h>
 
 #include <string>
+#include <vector>
 
 #include "edit/Document.h"
+#include "obj/ImportWarnings.h"
+#include "resources/NewMaterials.h"
 #include "ui/Panel.h"
 #include "ui/Seams.h"
 
@@ -111,6 +114,11 @@ private:
     bool LoadShpFile(const std::string& path);
     bool LoadObjModelFile(const std::string& path);
     bool LoadGltfModelFile(const std::string& path);
+    // After a conversion: when materials of the new model are in no library, one question offers to
+    // add them (records made from `described`, textures written into the working folder) to a
+    // library of the user's choice, as one undo step. What was made joins `warnings`, and the
+    // materials made leave its UnknownMaterials warning.
+    void OfferNewMaterials(const std::vector<SourceMaterial>& described, ImportWarnings& warnings);
     // A loaded or converted model becomes the document's.
     void ShowOpenedModel(ShpModel model, const std::string& path, const std::string& verb);
     void UpdateTitle();

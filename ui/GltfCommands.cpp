@@ -32,9 +32,9 @@ long GLTestWindow::onCmdLoadGltf(FXObject*, FXSelector, void*) {
 
 bool GLTestWindow::LoadGltfModelFile(const std::string& path) {
     std::string error;
-    std::vector<std::string> warnings;
+    GltfImportReport report;
     ShpModel model;
-    if (!LoadGltfFile(path, settings_->Read(), model, &error, &warnings, &doc_.Resources())) {
+    if (!LoadGltfFile(path, settings_->Read(), model, &error, nullptr, &doc_.Resources(), &report)) {
         TellUser("Load glTF", path + " was not converted.\n" + error + "\nThe model is unchanged.");
         ShowStatus("Could not convert " + BaseName(path));
         return false;
@@ -42,6 +42,10 @@ bool GLTestWindow::LoadGltfModelFile(const std::string& path) {
     // The box a game file needs, as from-gltf makes it; the user may edit it.
     moldrake::CalculateBoundingBox(model);
     ShowOpenedModel(std::move(model), path, "Converted ");
+    OfferNewMaterials(report.Materials, report.Conversion);
+    std::vector<std::string> warnings;
+    for (const GltfLeftOut& part : report.LeftOut) warnings.push_back(FormatLeftOut(part));
+    for (const ImportWarning& w : report.Conversion) warnings.push_back(FormatImportWarning(w));
     if (!warnings.empty())
         TellUser("Load glTF", path + " was converted; some parts were left out:" + Lines(warnings),
                  MessageKind::Remark);
