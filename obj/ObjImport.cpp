@@ -474,7 +474,8 @@ std::vector<SourceMaterial> TableMaterials(const ObjModel& obj, const std::vecto
 
 bool LoadObjFile(const std::string& path, const ImportExportSettings& options, ShpModel& model,
                  const std::string& tempObjPath, std::string* error, ImportWarnings* warnings,
-                 const GameResources* libraries, std::vector<SourceMaterial>* materials) {
+                 const GameResources* libraries, std::vector<SourceMaterial>* materials,
+                 Warnings* materialRemarks) {
     // A file that cannot be opened leaves the OBJ model empty: the conversion then gives an
     // empty Version 16 model.
     ObjModel obj;
@@ -491,7 +492,7 @@ bool LoadObjFile(const std::string& path, const ImportExportSettings& options, S
     if (materials) {
         Diagnostics diag;
         *materials = TableMaterials(obj, ReadObjMaterials(obj, path, diag));
-        if (warnings) warnings->insert(warnings->end(), diag.List.begin(), diag.List.end());
+        if (materialRemarks) materialRemarks->insert(materialRemarks->end(), diag.List.begin(), diag.List.end());
     }
     return true;
 }

@@ -65,10 +65,12 @@ bool ReadObjFile(const std::string& path, ObjDialect dialect, ObjModel& obj, std
 // to `tempObjPath` (when not empty), convert into `model`. False (model untouched) with `error`
 // when refused; `warnings` and `libraries` as for ImportObj.
 // With `materials`, what the file's MTL libraries say of each entry of the model's table (as
-// TableMaterials gives it); an MTL file that cannot be read is a warning.
+// TableMaterials gives it); an MTL file that cannot be read is a remark in `materialRemarks`, which
+// matters only to records made of them.
 bool LoadObjFile(const std::string& path, const ImportExportSettings& options, ShpModel& model,
                  const std::string& tempObjPath, std::string* error, ImportWarnings* warnings = nullptr,
-                 const GameResources* libraries = nullptr, std::vector<SourceMaterial>* materials = nullptr);
+                 const GameResources* libraries = nullptr, std::vector<SourceMaterial>* materials = nullptr,
+                 Warnings* materialRemarks = nullptr);
 
 // The materials of an MTL text: "newmtl", "Kd" (as shown, as "Save Obj" writes it), "d" or "Tr",
 // "map_Kd" (its options skipped; a relative file found from `folder`).

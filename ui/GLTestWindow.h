@@ -116,9 +116,11 @@ private:
     bool LoadGltfModelFile(const std::string& path);
     // After a conversion: when materials of the new model are in no library, one question offers to
     // add them (records made from `described`, textures written into the working folder) to a
-    // library of the user's choice, as one undo step. What was made joins `warnings`, and the
-    // materials made leave its UnknownMaterials warning.
-    void OfferNewMaterials(const std::vector<SourceMaterial>& described, ImportWarnings& warnings);
+    // library of the user's choice, as one undo step. What was made, and `remarks` on the
+    // descriptions (an MTL file that could not be read), join `warnings`, and the materials made
+    // leave its UnknownMaterials warning.
+    void OfferNewMaterials(const std::vector<SourceMaterial>& described, const Warnings& remarks,
+                           ImportWarnings& warnings);
     // A loaded or converted model becomes the document's.
     void ShowOpenedModel(ShpModel model, const std::string& path, const std::string& verb);
     void UpdateTitle();

@@ -42,7 +42,7 @@ bool GLTestWindow::LoadGltfModelFile(const std::string& path) {
     // The box a game file needs, as from-gltf makes it; the user may edit it.
     moldrake::CalculateBoundingBox(model);
     ShowOpenedModel(std::move(model), path, "Converted ");
-    OfferNewMaterials(report.Materials, report.Conversion);
+    OfferNewMaterials(report.Materials, {}, report.Conversion);
     std::vector<std::string> warnings;
     for (const GltfLeftOut& part : report.LeftOut) warnings.push_back(FormatLeftOut(part));
     for (const ImportWarning& w : report.Conversion) warnings.push_back(FormatImportWarning(w));

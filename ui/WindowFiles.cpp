@@ -149,7 +149,9 @@ bool GLTestWindow::LoadObjModelFile(const std::string& path) {
     ImportWarnings warnings;
     ShpModel model;
     std::vector<SourceMaterial> described;
-    if (!LoadObjFile(path, settings_->Read(), model, "temp.obj", &error, &warnings, &doc_.Resources(), &described)) {
+    Warnings remarks;
+    if (!LoadObjFile(path, settings_->Read(), model, "temp.obj", &error, &warnings, &doc_.Resources(), &described,
+                     &remarks)) {
         TellUser("Load Obj", path + " was not converted.\n" + error + "\nThe model is unchanged.");
         ShowStatus("Could not convert " + BaseName(path));
         return false;
@@ -157,7 +159,7 @@ bool GLTestWindow::LoadObjModelFile(const std::string& path) {
     // The box a game file needs, as the command line's from-obj makes it; the user may edit it.
     moldrake::CalculateBoundingBox(model);
     ShowOpenedModel(std::move(model), path, "Converted ");
-    OfferNewMaterials(described, warnings);
+    OfferNewMaterials(described, remarks, warnings);
     // What the conversion changed or left out is told in one message once the new model shows.
     if (!warnings.empty()) {
         std::string text = path + " was converted with these changes:";
@@ -167,7 +169,8 @@ bool GLTestWindow::LoadObjModelFile(const std::string& path) {
     return true;
 }
 
-void GLTestWindow::OfferNewMaterials(const std::vector<SourceMaterial>& described, ImportWarnings& warnings) {
+void GLTestWindow::OfferNewMaterials(const std::vector<SourceMaterial>& described, const Warnings& remarks,
+                                     ImportWarnings& warnings) {
     const GameResources& res = doc_.Resources();
     // Without the game palette no colour or texture can be made: the materials stay unknown.
     if (res.GamePalette.NumColours == 0) return;
@@ -203,6 +206,7 @@ void GLTestWindow::OfferNewMaterials(const std::vector<SourceMaterial>& describe
         !DoEdit(doc_, *this, NewMaterialsEdit(doc_.Library(library), library, plan, "Add new materials")))
         return;
     ForgetUnknownMaterials(warnings, plan.Records);
+    warnings.insert(warnings.end(), remarks.begin(), remarks.end());
     warnings.insert(warnings.end(), diag.List.begin(), diag.List.end());
     ShowStatus("Added " + std::to_string(plan.Records.size()) +
                (plan.Records.size() == 1 ? " material to " : " materials to ") + LibraryFileName(library) + " and " +
