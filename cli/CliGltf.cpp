@@ -20,18 +20,19 @@ int RunFromGltf(const Args& args) {
     const std::string& out = args.Positional[1];
     ImportExportSettings options;
     options.ScaleText = args.Get("--scale", options.ScaleText);
-    ShpModel model;
-    std::string error;
-    GltfImportReport report;
-    // Materials are checked against the libraries when the archives are known.
+    // Materials are checked against the libraries when the archives are known, as from-obj does.
     GameResources res;
-    LoadGameResources(args, res);
-    if (!LoadGltfFile(in, options, model, &error, nullptr, &res, &report)) return Fail(in, error);
-    if (const int status = AddNewMaterials(args, model, report.Materials, res, report.Conversion)) return status;
+    Diagnostics archives;
+    LoadGameResources(args, res, archives);
+    ShpModel model;
+    Diagnostics diag;
+    std::vector<SourceMaterial> described;
+    if (!LoadGltfFile(in, options, model, diag, &res, &described)) return Report(in, diag);
+    if (const int status = AddNewMaterials(args, model, described, res, diag)) return status;
     if (!args.Has("--keep-zero-bounds")) CalculateBoundingBox(model);
-    if (!model.Save(out, &error)) return Fail(out, error);
-    ReportImportWarnings(in, report.Conversion, args.Has("--json"), report.LeftOut);
-    return 0;
+    Diagnostics saving;
+    if (!model.Save(out, saving)) return Report(out, saving);
+    return Report(in, diag, args.Has("--json"));
 }
 
 }  // namespace
@@ -46,8 +47,8 @@ std::vector<Command> GltfCommands() {
          "from-gltf IN.glb|IN.gltf OUT [--scale S] [--keep-zero-bounds] [--json] [--new-materials LIB.MAT] "
          "[--res P] [--up P]",
          "converts the meshes of a glTF 2.0 scene into the SHP model OUT (\"Load glTF\", then \"Calculate\" unless "
-         "--keep-zero-bounds); warnings on stderr, or as JSON with --json; --new-materials adds a record (and its "
-         "texture beside the library) for every material that no library holds",
+         "--keep-zero-bounds); warnings on stderr, and as JSON on stdout with --json; --new-materials adds a record "
+         "(and its texture beside the library) for every material that no library holds",
          2, 2, {"--scale", "--new-materials", "--res", "--up"}, {"--keep-zero-bounds", "--json"}, RunFromGltf},
     };
 }

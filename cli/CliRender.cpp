@@ -94,15 +94,30 @@ bool ReadView(const Args& args, const std::string& defaultSize, bool framed, Vie
 
 void FrameModel(const ShpModel& model, ViewParams& view) {
     if (view.Upright)
-        view.Zoom = FramingZoom(model, view);
+        FrameModelAsTurned(model, view);
     else
-        view.Zoom = FrameZoom(model.Header.BoundingBoxMin, model.Header.BoundingBoxMax, view.Width, view.Height,
-                              view.ZoomMax);
+        FrameModelCentred(model, view);
 }
 
 #ifdef MOLDRAKE_HAVE_RENDER
 
 namespace {
+
+// --highlight-surface N: a surface the model has, drawn as the window draws its selection.
+bool ReadHighlight(const Args& args, const ShpModel& model, ViewParams& view, std::string& error) {
+    if (!args.Has("--highlight-surface")) return true;
+    const long long count = (long long)std::min<size_t>(model.NumSurfaces, model.Surfaces.size());
+    double number = 0;
+    const bool isNumber = ReadNumber(args.Get("--highlight-surface"), number) && number == std::floor(number);
+    if (!isNumber || number < 0 || number >= double(count)) {
+        error = "--highlight-surface " + args.Get("--highlight-surface") + " is not a surface of this model (" +
+                (count == 0 ? std::string("it has none") : "it has surfaces 0 to " + std::to_string(count - 1)) +
+                ")";
+        return false;
+    }
+    view.Selection.Surface = int(number);
+    return true;
+}
 
 int RunRender(const Args& args) {
     const std::string& modelPath = args.Positional[0];
@@ -114,14 +129,17 @@ int RunRender(const Args& args) {
 
     ShpModel model;
     if (!model.Load(modelPath)) return Fail(modelPath, model.ShpLoadError);
+    if (!ReadHighlight(args, model, view, error)) return Fail(modelPath, error);
     if (frame) FrameModel(model, view);
     GameResources res;
-    LoadGameResources(args, res);
+    Diagnostics archives;
+    LoadGameResources(args, res, archives);
 
     std::vector<uint8_t> rgb;
     if (!RenderModelImage(model, res, view, rgb, &error)) return Fail(modelPath, error);
-    if (!WritePng(out, rgb, view.Width, view.Height, 3, &error)) return Fail(out, error);
-    return 0;
+    Diagnostics writing;
+    WritePng(out, rgb, view.Width, view.Height, 3, writing);
+    return Report(out, writing);
 }
 
 bool IsModelName(const std::string& name) {
@@ -179,14 +197,17 @@ std::vector<ModelSource> CollectModels(const std::string& source, std::string& e
             if (!entry.is_regular_file(ec) || !IsModelName(name)) continue;
             ModelSource model;
             model.Name = name;
-            ReadWholeFile(entry.path().string(), model.Data, &model.ReadError);
+            Diagnostics reading;
+            ReadWholeFile(entry.path().string(), model.Data, reading);
+            model.ReadError = reading.Error;
             models.push_back(std::move(model));
         }
-        if (ec) error = ec.message();
+        if (ec) error = "The folder cannot be listed: " + ec.message() + ".";
     } else {
         ResArchive archive;
-        if (!archive.Open(source)) {
-            error = archive.OpenError.empty() ? "neither a folder nor a RES archive" : archive.OpenError;
+        Diagnostics opening;
+        if (!archive.Open(source, opening)) {
+            error = "It is neither a folder nor a RES archive: " + Clause(opening.Error) + ".";
             return models;
         }
         for (size_t i = 0; i < archive.Entries.size(); ++i) {
@@ -194,7 +215,9 @@ std::vector<ModelSource> CollectModels(const std::string& source, std::string& e
             if (!IsModelName(name)) continue;
             ModelSource model;
             model.Name = UnpadResourceName(name);
-            archive.ReadEntry(i, model.Data, &model.ReadError);
+            Diagnostics reading;
+            archive.ReadEntry(i, model.Data, reading);
+            model.ReadError = reading.Error;
             models.push_back(std::move(model));
         }
     }
@@ -210,11 +233,12 @@ int StartPictureBatch(const Args& args, PictureBatch& batch) {
     if (!ReadView(args, "256x256", true, batch.View, frame, error)) return Fail(source, error);
     batch.Models = CollectModels(source, error);
     if (!error.empty()) return Fail(source, error);
-    if (batch.Models.empty()) return Fail(source, "holds no .SHP or .WHP model");
+    if (batch.Models.empty()) return Fail(source, "It holds no .SHP or .WHP model.");
     std::error_code ec;
     std::filesystem::create_directories(outDir, ec);
-    if (ec) return Fail(outDir, ec.message());
-    LoadGameResources(args, batch.Res);
+    if (ec) return Fail(outDir, "The folder cannot be made: " + ec.message() + ".");
+    Diagnostics archives;
+    LoadGameResources(args, batch.Res, archives);
     if (!batch.Context.Create(batch.View.Width, batch.View.Height, &error)) return Fail(source, error);
     return 0;
 }
@@ -232,9 +256,10 @@ bool WriteThumbnail(const ShpModel& model, const GameResources& res, ViewParams 
     renderer.Prepare(model, res, view.ZFighting);
     renderer.Draw(model, view);
     Bytes png;
-    if (EncodePng(context.ReadRgb(), view.Width, view.Height, 3, png, &why) && WriteGeneratedFile(path, png, &why))
+    Diagnostics writing;
+    if (EncodePng(context.ReadRgb(), view.Width, view.Height, 3, png, writing) && WriteGeneratedFile(path, png, writing))
         return true;
-    why = "picture not written: " + why;
+    why = "The picture was not written: " + Clause(writing.Error) + ".";
     return false;
 }
 
@@ -287,7 +312,8 @@ int RunThumbs(const Args& args) {
         html << "</figure>\n";
     }
     html << "</body></html>\n";
-    if (!WriteFileAtomic(outDir + "/index.html", html.str(), &error)) return Fail(outDir + "/index.html", error);
+    Diagnostics writing;
+    if (!WriteFileAtomic(outDir + "/index.html", html.str(), writing)) return Report(outDir + "/index.html", writing);
     std::cout << models.size() - size_t(failures) << " of " << models.size() << " models drawn into " << outDir
               << "\n";
     return failures == 0 ? 0 : 1;
@@ -310,15 +336,18 @@ const auto RunThumbs = NoRenderer;
 
 std::vector<Command> RenderCommands() {
     const std::vector<std::string> values = {"--size", "--zoom", "--pitch", "--yaw", "--view", "--res", "--up"};
+    std::vector<std::string> renderValues = values;
+    renderValues.push_back("--highlight-surface");
     const std::vector<std::string> flags = {"--wireframe", "--untextured", "--bounds", "--frame"};
     return {
         {"render",
          "render MODEL OUT.png [--size WxH] [--zoom Z] [--pitch DEG] [--yaw DEG] [--wireframe] [--untextured] "
-         "[--bounds] [--frame] [--view upright|below] [--res P] [--up P]",
+         "[--bounds] [--frame] [--view upright|below] [--highlight-surface N] [--res P] [--up P]",
          "draws an SHP model as the 3d view does (800x600, the window's starting camera unless told) into a PNG "
-         "file, without a display; --frame frames it upright from above and in front (--view below: the "
-         "window's camera)",
-         2, 2, values, flags, RunRender},
+         "file, without a display; --frame frames it about its box's middle, upright from above and in front "
+         "(--view below: the window's camera); --highlight-surface draws surface N as the window draws its "
+         "selection",
+         2, 2, renderValues, flags, RunRender},
         {"thumbs", "thumbs FOLDER|ARCHIVE OUTDIR [--size WxH] [--view upright|below] [--res P] [--up P]",
          "draws every .SHP/.WHP model of a folder or RES archive, framed and upright (as render --frame), into "
          "OUTDIR (one PNG each) with an index.html contact sheet",

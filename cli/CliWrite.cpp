@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <iostream>
 #include <nlohmann/json.hpp>
 
 #include "cli/Cli.h"
@@ -31,9 +30,20 @@ bool ReadWhole(const std::string& text, unsigned max, unsigned& value) {
 // --------------------------------------------------------------------------------------------
 // Material records.
 
-int SaveLibrary(const MatLibrary& lib, const std::string& path) {
-    std::string why;
-    return lib.Save(path, &why) ? 0 : Fail(path, "could not be written (" + why + "); it is as it was");
+// The library at `path`; an empty one (compact layout) when the file does not exist.
+bool ReadOrNewLibrary(const std::string& path, MatLibrary& lib, Diagnostics& diag) {
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec) || ec) return ReadMatLibrary(path, lib, diag);
+    lib.Clear();
+    lib.FormatVersion = 2;
+    return true;
+}
+
+// Saves the library; on success `remark`, when there is one, is told with the save's warnings.
+int SaveLibrary(const MatLibrary& lib, const std::string& path, const std::string& remark = "") {
+    Diagnostics diag;
+    if (lib.Save(path, diag) && !remark.empty()) diag.Remark(WarningKind::Other, remark + ".");
+    return Report(path, diag);
 }
 
 // The colour --colour or --rgb asks for; false (reported, `status` set) on a bad value.
@@ -59,9 +69,10 @@ bool ReadColour(const Args& args, const std::string& lib, uint8_t& colour, int& 
         start = comma + 1;
     }
     Palette palette;
-    std::string file, why;
-    if (!LoadGamePalette(args, palette, file, why)) {
-        status = Fail(file, why);
+    std::string file;
+    Diagnostics diag;
+    if (!LoadGamePalette(args, palette, file, diag)) {
+        status = Report(file, diag);
         return false;
     }
     const int nearest = NearestPaletteColour(palette, uint8_t(rgb[0]), uint8_t(rgb[1]), uint8_t(rgb[2]));
@@ -76,7 +87,8 @@ bool ReadColour(const Args& args, const std::string& lib, uint8_t& colour, int& 
 // The archives --res/--up or settings.txt name (their libraries not read).
 GameResources ArchivesOf(const Args& args) {
     GameResources res;
-    LoadGameResources(args, res, false);
+    Diagnostics archives;
+    LoadGameResources(args, res, archives, false);
     return res;
 }
 
@@ -87,8 +99,9 @@ int MatAdd(const Args& args) {
     if (args.Has("--colour") && args.Has("--rgb")) return UsageError("give --colour or --rgb, not both", synopsis);
 
     MatLibrary lib;
+    Diagnostics reading;
+    if (!ReadOrNewLibrary(path, lib, reading)) return Report(path, reading);
     int status = 0;
-    if (!ReadOrNewLibrary(path, lib, status)) return status;
     MatMaterial record = NewMatMaterial();
     if (args.Has("--like")) {
         const int like = lib.FindByName(args.Get("--like"));
@@ -125,10 +138,9 @@ int MatAdd(const Args& args) {
 
     Diagnostics diag;
     const int position = lib.AddRecord(name, record, diag);
-    if (position < 0) return Fail(path, diag.Error);
+    if (position < 0) return Report(path, diag);
     const std::string shadowed = ShadowedLibraryWarning(path, ArchivesOf(args));
-    if ((status = SaveLibrary(lib, path)) != 0) return status;
-    if (!shadowed.empty()) std::cerr << "moldrake-cli: " << path << ": warning: " << shadowed << "\n";
+    if ((status = SaveLibrary(lib, path, shadowed)) != 0) return status;
     PrintJsonValue(MatRecordJson(lib.Records[size_t(position)]));
     return 0;
 }
@@ -175,8 +187,8 @@ int MatSet(const Args& args) {
     const std::string& path = args.Positional[0];
     const std::string& name = args.Positional[1];
     MatLibrary lib;
-    int status = 0;
-    if (!ReadMatLibrary(path, lib, status)) return status;
+    Diagnostics reading;
+    if (!ReadMatLibrary(path, lib, reading)) return Report(path, reading);
     const int position = lib.FindByName(name);
     if (position < 0) return Fail(path, "no material named \"" + name + "\"");
     for (size_t i = 2; i < args.Positional.size(); ++i) {
@@ -189,8 +201,8 @@ int MatSet(const Args& args) {
 int MatRemove(const Args& args) {
     const std::string& path = args.Positional[0];
     MatLibrary lib;
-    int status = 0;
-    if (!ReadMatLibrary(path, lib, status)) return status;
+    Diagnostics reading;
+    if (!ReadMatLibrary(path, lib, reading)) return Report(path, reading);
     for (size_t i = 1; i < args.Positional.size(); ++i) {
         const int position = lib.FindByName(args.Positional[i]);
         if (position < 0) return Fail(path, "no material named \"" + args.Positional[i] + "\"");
@@ -218,7 +230,11 @@ bool ReadPuts(const Args& args, size_t first, const std::string& as, std::vector
                 return false;
             }
         }
-        if (!ReadInput(file, put.Data, status)) return false;
+        Diagnostics reading;
+        if (!ReadWholeFile(file, put.Data, reading)) {
+            status = Report(file, reading);
+            return false;
+        }
         changes.push_back(std::move(put));
     }
     return true;
@@ -227,10 +243,10 @@ bool ReadPuts(const Args& args, size_t first, const std::string& as, std::vector
 // Writes the archive with the changes (in place, or to -o OUT) and prints what each change did.
 int WriteArchive(const std::string& path, const std::vector<ResChange>& changes, const std::string& out) {
     ResArchive archive;
-    if (!archive.Open(path)) return Fail(path, archive.OpenError);
-    ResWriteReport report;
     Diagnostics diag;
-    if (!WriteResArchive(archive, changes, out, report, diag)) return Fail(report.File, diag.Error);
+    if (!archive.Open(path, diag)) return Report(path, diag);
+    ResWriteReport report;
+    if (!WriteResArchive(archive, changes, out, report, diag)) return Report(report.File, diag);
     for (const ResOutcome& o : report.Plan.Outcomes)
         std::printf("%s %s %u\n", ResOutcomeWord(o.Kind), o.Name.c_str(), unsigned(o.Size));
     return 0;
@@ -273,42 +289,40 @@ int ResCreate(const Args& args) {
     if (!ReadPuts(args, 1, "", changes, status)) return status;
     ResWriteReport report;
     Diagnostics diag;
-    if (!CreateResArchive(out, changes, report, diag)) return Fail(report.File, diag.Error);
-    return 0;
+    CreateResArchive(out, changes, report, diag);
+    return Report(report.File, diag);
 }
 
 }  // namespace
 
-bool ReadOrNewLibrary(const std::string& path, MatLibrary& lib, int& status) {
-    std::error_code ec;
-    if (std::filesystem::exists(path, ec) || ec) return ReadMatLibrary(path, lib, status);
-    lib.Clear();
-    lib.FormatVersion = 2;
-    return true;
-}
-
 int AddNewMaterials(const Args& args, const ShpModel& model, const std::vector<SourceMaterial>& described,
-                    const GameResources& res, ImportWarnings& warnings) {
+                    const GameResources& res, Diagnostics& diag) {
     if (!args.Has("--new-materials")) return 0;
     const std::string path = args.Get("--new-materials");
+    // A failure is told under the library, after the conversion's warnings.
+    auto fail = [&](const Diagnostics& why) {
+        Diagnostics failed = diag;
+        failed.Error.clear();
+        failed.Merge(why);
+        return Report(path, failed);
+    };
     MatLibrary lib;
-    int status = 0;
-    if (!ReadOrNewLibrary(path, lib, status)) return status;
+    Diagnostics made;
+    if (!ReadOrNewLibrary(path, lib, made)) return fail(made);
     std::string folder = DirName(path);
     if (folder.empty()) folder = ".";
     NewMaterialsPlan plan;
-    Diagnostics diag;
-    if (!PlanNewMaterials(model, described, res, lib, BaseName(path), folder, TextureOptions(), plan, diag))
-        return Fail(path, diag.Error);
+    if (!PlanNewMaterials(model, described, res, lib, BaseName(path), folder, TextureOptions(), plan, made))
+        return fail(made);
     if (!plan.Empty()) {
         const std::string shadowed = ShadowedLibraryWarning(path, res);
-        if (!WriteNewTextures(plan, folder, diag)) return Fail(path, diag.Error);
+        if (!WriteNewTextures(plan, folder, made)) return fail(made);
         for (const MatMaterial& record : plan.Records) lib.InsertRecord(lib.Records.size(), record);
-        if ((status = SaveLibrary(lib, path)) != 0) return status;
-        if (!shadowed.empty()) diag.Remark(WarningKind::Other, shadowed + ".");
+        if (!lib.Save(path, made)) return fail(made);
+        if (!shadowed.empty()) made.Remark(WarningKind::Other, shadowed + ".");
     }
-    ForgetUnknownMaterials(warnings, plan.Records);
-    warnings.insert(warnings.end(), diag.List.begin(), diag.List.end());
+    ForgetUnknownMaterials(diag.List, plan.Records);
+    diag.Merge(made);
     return 0;
 }
 

@@ -114,17 +114,17 @@ std::vector<SourceMaterial> ReadObjMaterials(const ObjModel& obj, const std::str
     }
     for (const std::string& name : names) {
         const std::string path = folder + "/" + name;
-        std::string text, why;
+        std::string text;
+        Diagnostics reading;
         const auto size = std::filesystem::file_size(path, ec);
-        if (!ec && size > kMaxMtlSize) why = "it is larger than an MTL file of a model";
-        if (why.empty() && ReadWholeFile(path, text, &why)) {
+        if (!ec && size > kMaxMtlSize) reading.Fail("it is larger than an MTL file of a model.");
+        if (reading.Ok() && ReadWholeFile(path, text, reading)) {
             std::vector<SourceMaterial> found = ReadMtlText(text, FolderOf(path));
             out.insert(out.end(), found.begin(), found.end());
             continue;
         }
-        diag.Remark(WarningKind::Other,
-                    "The material library " + name + " could not be read (" + why + "); its materials get the default "
-                    "colour and no texture.");
+        diag.Remark(WarningKind::Other, "The material library " + name + " was not read, so its materials get the "
+                                        "default colour and no texture: " + reading.Error);
     }
     return out;
 }

@@ -91,8 +91,8 @@ bool PlanNewMaterials(const ShpModel& model, const std::vector<SourceMaterial>& 
     if (missing.empty()) return true;
     const Palette& palette = res.GamePalette;
     if (palette.NumColours == 0)
-        return diag.Fail("no material can be made without the game palette: HARDWAR.PAL is not in the working "
-                         "folder or the archives");
+        return diag.Fail("No material can be made without the game palette: HARDWAR.PAL is not in the working "
+                         "folder or the archives.");
 
     // The records are added one after another to a copy, so that names are checked as the
     // library will check them.
@@ -141,8 +141,8 @@ bool PlanNewMaterials(const ShpModel& model, const std::vector<SourceMaterial>& 
                 }
                 const std::string what = source->TextureName.empty() ? "its picture" : source->TextureName;
                 if (!made) {
-                    diag.Remark(WarningKind::NotWritten, "The material " + name + " gets no texture: " + what +
-                                                             " could not be made one (" + conversion.Error + ").");
+                    diag.Remark(WarningKind::NotWritten, "The material " + name + " gets no texture, since " +
+                                                             what + " could not be made one: " + conversion.Error);
                 } else {
                     sprName = FreeTextureName(name, folder, res, textureNames);
                     textureNames.insert(sprName);
@@ -184,10 +184,7 @@ bool PlanNewMaterials(const ShpModel& model, const std::vector<SourceMaterial>& 
 
 bool WriteNewTextures(const NewMaterialsPlan& plan, const std::string& folder, Diagnostics& diag) {
     for (const NewTexture& texture : plan.Textures) {
-        std::string why;
-        const std::string path = JoinFolder(folder, texture.Name);
-        if (!WriteFileAtomic(path, texture.Spr, &why))
-            return diag.Fail("the texture " + path + " could not be written (" + why + ")");
+        if (!WriteFileAtomic(JoinFolder(folder, texture.Name), texture.Spr, diag)) return false;
     }
     return true;
 }

@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "edit/Document.h"
-#include "obj/ImportWarnings.h"
 #include "resources/NewMaterials.h"
 #include "ui/Panel.h"
 #include "ui/Seams.h"
@@ -76,6 +75,7 @@ public:
     const std::string& HardUpResPath() const { return archivePaths_[1]; }
 
     // PanelHost
+    using PanelHost::TellUser;
     void TellUser(const std::string& title, const std::string& text,
                   MessageKind kind = MessageKind::Failure) override;
     void ShowStatus(const std::string& message) override;
@@ -117,10 +117,10 @@ private:
     // After a conversion: when materials of the new model are in no library, one question offers to
     // add them (records made from `described`, textures written into the working folder) to a
     // library of the user's choice, as one undo step. What was made, and `remarks` on the
-    // descriptions (an MTL file that could not be read), join `warnings`, and the materials made
-    // leave its UnknownMaterials warning.
+    // descriptions (an MTL file that could not be read), join the warnings of `conversion`, and the
+    // materials made leave its UnknownMaterials warning.
     void OfferNewMaterials(const std::vector<SourceMaterial>& described, const Warnings& remarks,
-                           ImportWarnings& warnings);
+                           Diagnostics& conversion);
     // A loaded or converted model becomes the document's.
     void ShowOpenedModel(ShpModel model, const std::string& path, const std::string& verb);
     void UpdateTitle();

@@ -132,8 +132,9 @@ void GLTestWindow::ShowOpenedModel(ShpModel model, const std::string& path, cons
 bool GLTestWindow::LoadShpFile(const std::string& path) {
     // A failed load leaves the model (and so the window) as it was.
     ShpModel model;
-    if (!model.Load(path)) {
-        TellUser("Load SHP", path + " could not be loaded: " + model.ShpLoadError + ".\nThe model is unchanged.");
+    Diagnostics diag;
+    model.Load(path, diag);
+    if (!TellUser("Load SHP", diag, {path + " could not be loaded:", "The model is unchanged.", ""})) {
         ShowStatus("Could not load " + BaseName(path));
         return false;
     }
@@ -145,32 +146,26 @@ bool GLTestWindow::LoadShpFile(const std::string& path) {
 bool GLTestWindow::LoadObjModelFile(const std::string& path) {
     // The parsed file goes to temp.obj in the working directory; a refused file leaves the
     // model, the view and the panels as they were.
-    std::string error;
-    ImportWarnings warnings;
+    Diagnostics diag;
     ShpModel model;
     std::vector<SourceMaterial> described;
     Warnings remarks;
-    if (!LoadObjFile(path, settings_->Read(), model, "temp.obj", &error, &warnings, &doc_.Resources(), &described,
-                     &remarks)) {
-        TellUser("Load Obj", path + " was not converted.\n" + error + "\nThe model is unchanged.");
+    if (!LoadObjFile(path, settings_->Read(), model, "temp.obj", diag, &doc_.Resources(), &described, &remarks)) {
+        TellUser("Load Obj", diag, ConversionWords(path));
         ShowStatus("Could not convert " + BaseName(path));
         return false;
     }
     // The box a game file needs, as the command line's from-obj makes it; the user may edit it.
     moldrake::CalculateBoundingBox(model);
     ShowOpenedModel(std::move(model), path, "Converted ");
-    OfferNewMaterials(described, remarks, warnings);
+    OfferNewMaterials(described, remarks, diag);
     // What the conversion changed or left out is told in one message once the new model shows.
-    if (!warnings.empty()) {
-        std::string text = path + " was converted with these changes:";
-        for (const ImportWarning& w : warnings) text += "\n- " + FormatImportWarning(w);
-        TellUser("Load Obj", text, MessageKind::Remark);
-    }
+    TellUser("Load Obj", diag, ConversionWords(path));
     return true;
 }
 
 void GLTestWindow::OfferNewMaterials(const std::vector<SourceMaterial>& described, const Warnings& remarks,
-                                     ImportWarnings& warnings) {
+                                     Diagnostics& conversion) {
     const GameResources& res = doc_.Resources();
     // Without the game palette no colour or texture can be made: the materials stay unknown.
     if (res.GamePalette.NumColours == 0) return;
@@ -199,15 +194,15 @@ void GLTestWindow::OfferNewMaterials(const std::vector<SourceMaterial>& describe
     if (!PlanNewMaterials(doc_.Model(), described, res, doc_.Library(library), LibraryFileName(library), ".",
                           TextureOptions(), plan, diag) ||
         !WriteNewTextures(plan, ".", diag)) {
-        TellUser("New Materials", "No material was added: " + diag.Error + ".");
+        TellUser("New Materials", diag, {"No material was added.", "", ""});
         return;
     }
     if (plan.Empty() ||
         !DoEdit(doc_, *this, NewMaterialsEdit(doc_.Library(library), library, plan, "Add new materials")))
         return;
-    ForgetUnknownMaterials(warnings, plan.Records);
-    warnings.insert(warnings.end(), remarks.begin(), remarks.end());
-    warnings.insert(warnings.end(), diag.List.begin(), diag.List.end());
+    ForgetUnknownMaterials(conversion.List, plan.Records);
+    conversion.List.insert(conversion.List.end(), remarks.begin(), remarks.end());
+    conversion.Merge(diag);
     ShowStatus("Added " + std::to_string(plan.Records.size()) +
                (plan.Records.size() == 1 ? " material to " : " materials to ") + LibraryFileName(library) + " and " +
                std::to_string(plan.Textures.size()) + (plan.Textures.size() == 1 ? " texture" : " textures") +

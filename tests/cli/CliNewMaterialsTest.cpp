@@ -20,7 +20,8 @@ class CliNewMaterials : public ObjTempDir {
 protected:
     void SetUp() override {
         ObjTempDir::SetUp();
-        ASSERT_TRUE(WriteDemoData(Dir.string()));
+        Diagnostics diag;
+        ASSERT_TRUE(WriteDemoData(Dir.string(), diag)) << diag.Error;
     }
     test::CliResult Cli(const std::vector<std::string>& words) { return test::RunCliIn(Dir.string(), words, Dir); }
     Json Dump(const std::string& lib) {
@@ -45,7 +46,8 @@ TEST_F(CliNewMaterials, FromObjExtendsALibraryTakenOutOfTheArchive) {
         o[0] = x < 8 ? 255 : 0, o[1] = 0, o[2] = x < 8 ? 0 : 255, o[3] = 255;
     });
     Bytes png;
-    ASSERT_TRUE(EncodePng(picture.Rgba, 16, 16, 4, png, nullptr));
+    Diagnostics diag;
+    ASSERT_TRUE(EncodePng(picture.Rgba, 16, 16, 4, png, diag));
     std::filesystem::create_directory(P("model"));
     WriteBytes(P("model/skin.png"), png);
     WriteText(P("model/m.mtl"), "newmtl Hull\nKd 0 0 1\nnewmtl Red\nKd 1 0 0\nnewmtl Glass\nKd 0 0 1\nd 0.25\n"
@@ -80,7 +82,7 @@ TEST_F(CliNewMaterials, FromObjExtendsALibraryTakenOutOfTheArchive) {
     SprImage spr;
     Bytes sprBytes;
     ASSERT_TRUE(ReadWholeFile(P("lib/SKIN.SPR"), sprBytes));
-    ASSERT_TRUE(spr.Load(std::move(sprBytes)));
+    ASSERT_TRUE(spr.Load(std::move(sprBytes), diag));
     EXPECT_EQ(spr.Width, 16);
     EXPECT_NE(spr.Pixels[0], spr.Pixels[15]);  // red left, blue right
 
@@ -135,8 +137,9 @@ TEST_F(CliNewMaterials, FromGltfMakesTheRecordsAndTexturesOfItsMaterials) {
     ASSERT_TRUE(ReadWholeFile(P("checker"), original));
     ASSERT_TRUE(ReadWholeFile(P("bare/" + hullTexture), madeSpr));
     SprImage a, b;
-    ASSERT_TRUE(a.Load(std::move(original)));
-    ASSERT_TRUE(b.Load(std::move(madeSpr)));
+    Diagnostics diag;
+    ASSERT_TRUE(a.Load(std::move(original), diag));
+    ASSERT_TRUE(b.Load(std::move(madeSpr), diag));
     EXPECT_EQ(a.Width, b.Width);
     EXPECT_EQ(a.Pixels, b.Pixels);
 }

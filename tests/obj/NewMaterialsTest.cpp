@@ -18,7 +18,8 @@ using objtest::WriteText;
 // Black, red, green, blue, white (6-bit).
 Palette FivePalette() {
     Palette p;
-    EXPECT_TRUE(p.Parse(BuildPalette({0, 0, 0, 63, 0, 0, 0, 63, 0, 0, 0, 63, 63, 63, 63})));
+    Diagnostics diag;
+    EXPECT_TRUE(p.Parse(BuildPalette({0, 0, 0, 63, 0, 0, 0, 63, 0, 0, 0, 63, 63, 63, 63}), diag));
     return p;
 }
 
@@ -34,15 +35,15 @@ ObjModel FacesOf(const std::vector<std::string>& materials) {
                 std::to_string(v + 4) + "\n";
     }
     ObjModel obj;
-    std::string error;
-    EXPECT_TRUE(ReadStandardObj(obj, text.data(), text.size(), &error)) << error;
+    Diagnostics diag;
+    EXPECT_TRUE(ReadStandardObj(obj, text.data(), text.size(), diag)) << diag.Error;
     return obj;
 }
 
 ShpModel Convert(const ObjModel& obj) {
     ShpModel model;
-    std::string error;
-    EXPECT_TRUE(ImportObj(model, obj, 100, &error)) << error;
+    Diagnostics diag;
+    EXPECT_TRUE(ImportObj(model, obj, 100, diag)) << diag.Error;
     return model;
 }
 
@@ -55,7 +56,8 @@ Bytes QuadrantPng() {
         o[3] = 255;
     });
     Bytes png;
-    EXPECT_TRUE(EncodePng(picture.Rgba, 8, 8, 4, png, nullptr));
+    Diagnostics diag;
+    EXPECT_TRUE(EncodePng(picture.Rgba, 8, 8, 4, png, diag));
     return png;
 }
 
@@ -151,7 +153,8 @@ TEST_F(NewMaterials, OneRecordForEachMaterialInNoLibrary) {
     EXPECT_EQ(plan.Records[3].SprText(), "SKIN.SPR");
     ASSERT_EQ(plan.Textures.size(), 1u);
     SprImage spr;
-    ASSERT_TRUE(spr.Load(Bytes(plan.Textures[0].Spr)));
+    Diagnostics loading;
+    ASSERT_TRUE(spr.Load(Bytes(plan.Textures[0].Spr), loading));
     ASSERT_EQ(spr.Width, 8);
     EXPECT_EQ(spr.Pixels[0], 1);        // red, top left
     EXPECT_EQ(spr.Pixels[7], 2);        // green, top right
@@ -175,7 +178,8 @@ TEST_F(NewMaterials, OneRecordForEachMaterialInNoLibrary) {
 }
 
 TEST_F(NewMaterials, TextureNamesAvoidFilesArchivesAndEachOther) {
-    res.HardWarRes.OpenFromBytes(BuildResArchive({{"HULL_PLA.SPR", {1}}, {"DUMMY.SPR", {1}}}));
+    Diagnostics opening;
+    ASSERT_TRUE(res.HardWarRes.OpenFromBytes(BuildResArchive({{"HULL_PLA.SPR", {1}}, {"DUMMY.SPR", {1}}}), opening));
     EXPECT_EQ(FreeTextureName("Hull Plate", ".", res), "HULL_PL1.SPR");
     WriteText("HULL_PL1.SPR", "taken");
     EXPECT_EQ(FreeTextureName("hull plate", ".", res), "HULL_PL2.SPR");
@@ -222,9 +226,9 @@ TEST_F(NewMaterials, NothingWithoutAPalette) {
 
 TEST_F(NewMaterials, MadeMaterialsLeaveTheUnknownWarning) {
     ShpModel model;
-    ImportWarnings warnings;
-    std::string error;
-    ASSERT_TRUE(ImportObj(model, FacesOf({"Red", "Blue", "Known"}), 100, &error, &warnings, &res));
+    Diagnostics diag;
+    ASSERT_TRUE(ImportObj(model, FacesOf({"Red", "Blue", "Known"}), 100, diag, &res));
+    Warnings& warnings = diag.List;
     ASSERT_EQ(warnings.size(), 1u);
     ASSERT_EQ(warnings[0].Count, 2u);
     ForgetUnknownMaterials(warnings, {MakeMatMaterial("RED", 1)});
