@@ -14,6 +14,7 @@
 #include "common/FileUtil.h"
 #include "common/Names.h"
 #include "resources/DemoData.h"
+#include "resources/Png.h"
 #include "ui/GuiHarness.h"
 #include "ui/ColourSelectorDialog.h"
 #include "resources/Builders.h"
@@ -563,6 +564,141 @@ TEST_F(MaterialsTabTest, DeletingARecordTheModelUsesAsksFirst) {
     Press(Mats()->DeleteButton(1));
     EXPECT_EQ(Doc().Library(1).FindByName("HULL"), -1);
     EXPECT_EQ(FindRecord(Doc().Resources(), "HULL").Library, 0) << "the ship takes DOWNTOWN.MAT's HULL now";
+}
+
+// The picture needs no display: a 2 x 1 image, its second pixel transparent, fills the width and
+// half the height, centred, over the checkerboard.
+TEST(TexturePictureTest, TheWholeImageInProportionOverACheckerboardByItsAlpha) {
+    constexpr int kSide = MaterialsPanel::kPictureSide;
+    Palette palette;
+    ASSERT_TRUE(palette.Parse(BuildPalette(GreyPalette())));
+    SprImage image;
+    ASSERT_TRUE(image.Load(BuildSpr(2, 1, Bytes{200, 100}, std::nullopt, Bytes{255, 0})));
+    const std::vector<FXColor> empty = MaterialsPanel::TexturePicture(SprImage(), palette);
+    ASSERT_EQ(empty.size(), size_t(kSide * kSide));
+    const std::vector<FXColor> picture = MaterialsPanel::TexturePicture(image, palette);
+    ASSERT_EQ(picture.size(), empty.size());
+    auto at = [](const std::vector<FXColor>& p, int x, int y) { return p[size_t(y * kSide + x)]; };
+    EXPECT_NE(at(empty, 0, 0), at(empty, 8, 0)) << "a checkerboard";
+    EXPECT_EQ(at(empty, 0, 0), at(empty, 8, 8));
+    const FXColor grey200 = FXRGB(200 / 4 * 4, 200 / 4 * 4, 200 / 4 * 4);
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            const bool inImage = y >= kSide / 4 && y < kSide * 3 / 4;
+            const FXColor expected = inImage && x < kSide / 2 ? grey200 : at(empty, x, y);
+            ASSERT_EQ(at(picture, x, y), expected) << x << ", " << y;
+        }
+    }
+}
+
+// The record shown: its texture as a picture with a line about it, and swatches of its palette
+// colours, following commits and undo.
+TEST_F(MaterialsTabTest, TheRecordsTextureAndColoursShowBesideItsFields) {
+    Start();
+    const Palette& palette = Resources().GamePalette;
+    auto swatchOf = [&](int index) {
+        FXColor colour = 0;
+        EXPECT_TRUE(PaletteSwatchColour(palette, index, colour));
+        return colour;
+    };
+    auto pictureShows = [&](const std::string& name) {
+        SprImage image;
+        if (!name.empty()) {
+            EXPECT_TRUE(Resources().LoadSprImage(name, image)) << name;
+        }
+        const std::vector<FXColor> expected = MaterialsPanel::TexturePicture(image, palette);
+        return std::equal(expected.begin(), expected.end(), Mats()->TextureImage()->getData());
+    };
+    EXPECT_EQ(Mats()->TexturePreview()->getImage(), Mats()->TextureImage());
+    SwitchTab(1);  // HULL: HULL.SPR from HardUp.RES, colour 7
+    EXPECT_STREQ(Mats()->TextureLabel()->getText().text(), "HULL.SPR: 2 x 2");
+    EXPECT_TRUE(pictureShows("HULL.SPR"));
+    EXPECT_FALSE(pictureShows(""));
+    EXPECT_EQ(Mats()->Swatch(Row::Colour)->getBackColor(), swatchOf(7));
+    EXPECT_EQ(Mats()->Swatch(Row::Unknown)->getBackColor(), swatchOf(0));
+    EXPECT_EQ(Mats()->Swatch(Row::Name), nullptr);
+
+    ClickRecord(1, 1);  // WING: no texture
+    EXPECT_STREQ(Mats()->TextureLabel()->getText().text(), "No texture");
+    EXPECT_TRUE(pictureShows(""));
+    Field(Row::Colour, "200", true);
+    Field(Row::Unknown, "100", true);
+    EXPECT_EQ(Mats()->Swatch(Row::Colour)->getBackColor(), swatchOf(200));
+    EXPECT_EQ(Mats()->Swatch(Row::Unknown)->getBackColor(), swatchOf(100));
+    Field(Row::SPRFile, "HULL.SPR", true);
+    EXPECT_TRUE(pictureShows("HULL.SPR"));
+    Command(GLTestWindow::ID_UNDO, Button(GLTestWindow::ID_UNDO));
+    Command(GLTestWindow::ID_UNDO, Button(GLTestWindow::ID_UNDO));
+    EXPECT_TRUE(pictureShows(""));
+    EXPECT_EQ(Mats()->Swatch(Row::Unknown)->getBackColor(), swatchOf(0));
+
+    SwitchTab(0);
+    ClickRecord(0, 2);  // GLASS: GLASS.SPR is nowhere
+    EXPECT_STREQ(Mats()->TextureLabel()->getText().text(), "GLASS.SPR: not in the working folder or the archives");
+    EXPECT_TRUE(pictureShows(""));
+}
+
+// "Texture...": a picture becomes a texture in the working folder, named by the record (one undo
+// step); names in use are not taken; a picture that cannot be read changes nothing.
+TEST_F(MaterialsTabTest, TextureMakesAPictureTheRecordsTexture) {
+    Start();
+    // 4 x 4: a white left half, a transparent right half.
+    std::vector<uint8_t> rgba;
+    for (int i = 0; i < 16; ++i) {
+        const bool left = i % 4 < 2;
+        rgba.insert(rgba.end(), {255, 255, 255, uint8_t(left ? 255 : 0)});
+    }
+    std::string error;
+    ASSERT_TRUE(WritePng(Path("hull.png"), rgba, 4, 4, 4, &error)) << error;
+    ClickRecord(0, 1);  // GREY, no texture
+    ChooseFile(Path("hull.png"));
+    Press(Mats()->TextureButton());
+    ASSERT_EQ(FileDialogs.size(), 1u);
+    EXPECT_EQ(FileDialogs[0].Title, "Select Texture Picture");
+    EXPECT_TRUE(Messages.empty()) << Messages[0];
+    // HULL.SPR is an entry of HardUp.RES: the new texture does not take its place.
+    EXPECT_EQ(Record(0, 1).SprText(), "HULL1.SPR");
+    EXPECT_EQ(Field(Row::SPRFile), "HULL1.SPR");
+    SprImage written;
+    Bytes bytes;
+    ASSERT_TRUE(ReadWholeFile(Path("HULL1.SPR"), bytes));
+    ASSERT_TRUE(written.Load(bytes));
+    EXPECT_EQ(written.Width, 4);
+    EXPECT_EQ(written.Pixels[0] / 4, 63) << "white in the grey palette (252 to 255)";
+    ASSERT_TRUE(written.HasAlpha());
+    EXPECT_EQ(written.Alpha[3], 0);
+    EXPECT_STREQ(Mats()->TextureLabel()->getText().text(), "HULL1.SPR: 4 x 4, with alpha");
+    EXPECT_EQ(Mats()->TextureImage()->getPixel(60, 30), MaterialsPanel::TexturePicture(SprImage(), Resources().GamePalette)[30 * 64 + 60])
+        << "the transparent half shows the checkerboard";
+    EXPECT_EQ(Mats()->TextureImage()->getPixel(2, 30), FXRGB(252, 252, 252));
+
+    ChooseFile(Path("hull.png"));
+    Press(Mats()->TextureButton());
+    EXPECT_EQ(Record(0, 1).SprText(), "HULL2.SPR") << "HULL1.SPR is in the working folder now";
+    EXPECT_EQ(Doc().UndoLabel(), "Texture");
+    Command(GLTestWindow::ID_UNDO, Button(GLTestWindow::ID_UNDO));
+    EXPECT_EQ(Record(0, 1).SprText(), "HULL1.SPR");
+    EXPECT_TRUE(std::filesystem::exists(Path("HULL2.SPR"))) << "the file stays";
+
+    // Not a picture: said, nothing changed. Cancelled: nothing asked, nothing changed.
+    WriteText("bad.png", "not a picture");
+    ChooseFile(Path("bad.png"));
+    Press(Mats()->TextureButton());
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_NE(Messages[0].find("No texture was made of bad.png"), std::string::npos) << Messages[0];
+    CancelFileDialog();
+    Press(Mats()->TextureButton());
+    EXPECT_EQ(Record(0, 1).SprText(), "HULL1.SPR");
+    EXPECT_FALSE(std::filesystem::exists(Path("BAD.SPR")));
+
+    // A size that is not a power of two is remarked on; the texture is made all the same.
+    ASSERT_TRUE(WritePng(Path("odd.png"), std::vector<uint8_t>(3 * 3 * 4, 200), 3, 3, 4, &error)) << error;
+    ChooseFile(Path("odd.png"));
+    Press(Mats()->TextureButton());
+    ASSERT_EQ(Messages.size(), 2u);
+    EXPECT_EQ(MessageKinds[1], MessageKind::Remark);
+    EXPECT_NE(Messages[1].find("ODD.SPR"), std::string::npos) << Messages[1];
+    EXPECT_EQ(Record(0, 1).SprText(), "ODD.SPR");
 }
 
 TEST_F(MaterialsTabTest, SaveButtonsWriteTheirLibraryIntoTheWorkingDirectory) {
