@@ -160,6 +160,7 @@ MaterialsPanel::MaterialsPanel(FXComposite* book, Document& doc, PanelHost& host
     filter_ = new FXTextField(filterLine, 12, this, ID_FILTER, FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X | LAYOUT_CENTER_Y);
     filter_->setTipText("Show only the materials whose name or SPR file holds this text, in all three libraries "
                         "(Escape shows them all)");
+    filterCount_ = new FXLabel(filterLine, "", nullptr, JUSTIFY_LEFT | LAYOUT_CENTER_Y);
     libraryBook_ = new FXTabBook(libraries, this, ID_LIBRARY_TABBOOK, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 10,
                                  10, 10, 10);
     for (int i = 0; i < 3; ++i) {
@@ -298,13 +299,14 @@ void MaterialsPanel::DocumentChanged(const DocumentChange& change) {
 }
 
 void MaterialsPanel::MarkLibraryTabs() {
-    const bool filtering = !TrimName(filter_->getText().text()).empty();
+    int listed = 0, records = 0;
     for (int i = 0; i < 3; ++i) {
-        std::string text = LibraryFileName(i);
-        if (filtering) text += " (" + std::to_string(lists_[i]->getNumItems()) + ")";
-        if (doc_->IsModified(i)) text += " *";
-        LibraryTab(i)->setText(text.c_str());
+        LibraryTab(i)->setText((std::string(LibraryFileName(i)) + (doc_->IsModified(i) ? " *" : "")).c_str());
+        listed += lists_[i]->getNumItems();
+        records += RecordCount(doc_->Library(i));
     }
+    const bool filtering = !TrimName(filter_->getText().text()).empty();
+    filterCount_->setText(filtering ? FormatText("%d of %d materials", listed, records) : FXString());
 }
 
 void MaterialsPanel::FillLibraryLists() {

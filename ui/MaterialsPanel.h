@@ -75,8 +75,10 @@ public:
     // no such item. The item that shows a record; -1 when the filter hides it.
     int RecordOfItem(int library, int item) const;
     int ItemOfRecord(int library, int position) const;
-    // The filter over the three lists (Escape in it clears it).
+    // The filter over the three lists (Escape in it clears it), and the line beside it that counts
+    // the records listed while it is set ("5 of 11 materials").
     FXTextField* FilterField() const { return filter_; }
+    FXLabel* FilterCount() const { return filterCount_; }
     FXButton* LibrarySaveButton(int library) const { return saveButtons_[library]; }
     // The "New", "Duplicate" and "Delete" buttons under a library's list.
     FXButton* NewButton(int library) const { return recordButtons_[library][0]; }
@@ -146,8 +148,7 @@ private:
     void RenameRecord(int library, int position, const std::string& name);
     // One line per relink: "- 12 surfaces (0, 1, ...) of the model's entry HULL would take ...".
     std::string DescribeRelinks(const std::vector<Relink>& relinks) const;
-    // Each library's tab: its file name, the number of records listed while a filter is set
-    // ("MOTHS.MAT (3)"), and " *" when it has unsaved edits.
+    // " *" on the tab of each library with unsaved edits; the filter's count of records listed.
     void MarkLibraryTabs();
 
     Document* doc_ = nullptr;
@@ -155,6 +156,7 @@ private:
     FXTabBook* libraryBook_ = nullptr;
     FXList* lists_[3] = {};
     FXTextField* filter_ = nullptr;
+    FXLabel* filterCount_ = nullptr;
     int pinned_[3] = {-1, -1, -1};  // per library: the record an edit made current, listed whatever the filter
     std::string typed_;             // type-ahead: the letters typed so far, and when the last one was
     FXuint typedTime_ = 0;

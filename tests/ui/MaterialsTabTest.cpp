@@ -571,7 +571,7 @@ TEST_F(MaterialsTabTest, DeletingARecordTheModelUsesAsksFirst) {
 }
 
 // The filter field: the lists of all three libraries show the records whose name or SPR file holds
-// the text, each tab says how many, the record shown stays shown while it matches, and the editor
+// the text, a line beside the filter says how many, the record shown stays shown while it matches, and the editor
 // stores into the record it shows. "Clear" shows every record again.
 TEST_F(MaterialsTabTest, TheFilterListsTheMatchingRecordsOfEveryLibrary) {
     Start();
@@ -588,7 +588,7 @@ TEST_F(MaterialsTabTest, TheFilterListsTheMatchingRecordsOfEveryLibrary) {
     EXPECT_EQ(ListNames(downtown), (Names{"BLACK", "GLASS"}));
     EXPECT_EQ(ListNames(Mats()->LibraryList(1)), (Names{"HULL"}));
     EXPECT_EQ(ListNames(Mats()->LibraryList(2)), (Names{}));
-    EXPECT_EQ(tabs(), (Names{"DOWNTOWN.MAT (2)", "MOTHS.MAT (1)", "MOTHS2.MAT (0)"}));
+    EXPECT_STREQ(Mats()->FilterCount()->getText().text(), "3 of 6 materials");
     EXPECT_EQ(downtown->getCurrentItem(), 1);
     EXPECT_EQ(Mats()->RecordOfItem(0, 1), 2);
     EXPECT_EQ(TrimName(Field(Row::Name)), "GLASS") << "the record shown matches: it stays";
@@ -644,6 +644,7 @@ TEST_F(MaterialsTabTest, TheFilterListsTheMatchingRecordsOfEveryLibrary) {
     EXPECT_TRUE(Mats()->LibraryList(1)->isItemSelected(1));
     EXPECT_EQ(TrimName(Field(Row::Name)), "WING");
     EXPECT_EQ(tabs(), (Names{"DOWNTOWN.MAT *", "MOTHS.MAT", "MOTHS2.MAT *"}));
+    EXPECT_STREQ(Mats()->FilterCount()->getText().text(), "");
 }
 
 // A record made, renamed or brought back by undo while a filter is set stays listed and shown
@@ -660,7 +661,8 @@ TEST_F(MaterialsTabTest, ARecordEditedWhileFilteredStaysListed) {
     Field(Row::Name, "PAINT", true);
     EXPECT_EQ(TrimName(Record(1, 2).NameText()), "PAINT");
     EXPECT_EQ(ListNames(list), (Names{"HULL", "PAINT"}));
-    EXPECT_EQ(Mats()->LibraryTab(1)->getText(), "MOTHS.MAT (2) *");
+    EXPECT_EQ(Mats()->LibraryTab(1)->getText(), "MOTHS.MAT *");
+    EXPECT_STREQ(Mats()->FilterCount()->getText().text(), "2 of 7 materials");
     Field(Row::Colour, "17", true);
     EXPECT_EQ(Record(1, 2).Colour, 17) << "stored into the record listed, not the one at its item's place";
     EXPECT_EQ(Record(1, 1).Colour, 8);
