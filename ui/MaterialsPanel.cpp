@@ -183,7 +183,8 @@ MaterialsPanel::MaterialsPanel(FXComposite* book, Document& doc, PanelHost& host
             (std::string("Write ") + LibraryFileName(i) + " into the working folder (Alt+V)").c_str());
     }
 
-    auto* editor = new FXVerticalFrame(this, LAYOUT_FILL_X | LAYOUT_FILL_Y);
+    // As wide as its rows: a wider window gives the room to the lists, and labels stay by their fields.
+    auto* editor = new FXVerticalFrame(this, LAYOUT_FILL_Y);
     // Takes the spare height, so the rows sit at the bottom of the editor.
     new FXHorizontalFrame(editor, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 10, 10, 10, 10);
     // The texture of the record shown, above its rows.
