@@ -453,17 +453,23 @@ void MaterialsPanel::ShowColours(const MatMaterial& record) {
 void MaterialsPanel::ShowTexture(const MatMaterial& record) {
     const std::string name = record.SprText();
     SprImage image;
-    std::string text = "No texture";
+    std::string text = "No texture", why;
     if (!name.empty()) {
-        if (!doc_->Resources().LoadSprImage(name, image))
-            text = name + ": " + (image.LoadError == "resource not found"
-                                      ? "not in the working folder or the archives"
-                                      : image.LoadError);
-        else
+        // A short line beside the picture; the whole reason in its tip.
+        Bytes bytes;
+        Diagnostics diag;
+        if (!doc_->Resources().LoadResource(name, bytes)) {
+            text = name + ": not in the working folder or the archives";
+        } else if (!image.Load(std::move(bytes), diag)) {
+            text = name + ": not a texture that can be read";
+            why = name + ": " + Clause(diag.Error) + ".";
+        } else {
             text = name + FormatText(": %d x %d", image.Width, image.Height).text() +
                    (image.HasAlpha() ? ", with alpha" : "") + (image.OwnPalette.NumColours && !image.UsesDefaultPalette ? ", own palette" : "");
+        }
     }
     previewLabel_->setText(text.c_str());
+    previewLabel_->setTipText(why.c_str());
     const std::vector<FXColor> pixels = TexturePicture(image, doc_->Resources().GamePalette);
     std::copy(pixels.begin(), pixels.end(), previewImage_->getData());
     if (previewImage_->id()) previewImage_->render();
@@ -783,24 +789,19 @@ long MaterialsPanel::onPickTexture(FXObject*, FXSelector, void*) {
     Bytes spr;
     Diagnostics diag;
     if (!ImageFileToSpr(chosen.Path, palette, TextureOptions(), spr, diag)) {
-        host_->TellUser("Texture", "No texture was made of " + picture + ": " + diag.Error);
+        host_->TellUser("Texture", diag, {"No texture was made of " + picture + ":", "The material is unchanged.", ""});
         return 1;
     }
     const std::string name = FreeSprName(picture, doc_->Resources());
-    std::string error;
-    if (!WriteFileAtomic(name, spr, &error)) {
-        host_->TellUser("Texture", "The texture " + name + " could not be written into the working folder: " + error +
-                                       ".\nThe material is unchanged.");
+    Diagnostics written;
+    if (!WriteFileAtomic(name, spr, written)) {
+        host_->TellUser("Texture", written, {"", "The material is unchanged.", ""});
         return 1;
     }
     fields_[kSprRow]->setText(name.c_str());
     StoreRecord("Texture");
     host_->ShowStatus("Texture " + name + " made of " + picture);
-    if (diag.HasWarnings()) {
-        std::string remarks = "The texture " + name + " was made of " + picture + ":";
-        for (const Warning& warning : diag.List) remarks += "\n" + FormatWarning(warning);
-        host_->TellUser("Texture", remarks, MessageKind::Remark);
-    }
+    host_->TellUser("Texture", diag, {"", "", "The texture " + name + " was made of " + picture + ":"});
     return 1;
 }
 

@@ -89,7 +89,7 @@ protected:
     // The demo set in the working folder, DEMOSHIP.SHP open: its HULL is MOTHS.MAT's (searched
     // first), and DOWNTOWN.MAT has a red HULL too.
     void StartWithDemoShip() {
-        ASSERT_TRUE(WriteDemoData(WorkDir));
+        ASSERT_TRUE(WriteDemoData(WorkDir, test::Checked()));
         OpenWindow();
         ChooseFile(Path("DEMOSHIP.SHP"));
         Command(GLTestWindow::ID_LOAD_SHP, Button(GLTestWindow::ID_LOAD_SHP));
@@ -783,9 +783,9 @@ TEST_F(MaterialsTabTest, KeysMakeCopyAndDeleteRecordsOfTheLibraryInFront) {
 TEST(TexturePictureTest, TheWholeImageInProportionOverACheckerboardByItsAlpha) {
     constexpr int kSide = MaterialsPanel::kPictureSide;
     Palette palette;
-    ASSERT_TRUE(palette.Parse(BuildPalette(GreyPalette())));
+    ASSERT_TRUE(palette.Parse(BuildPalette(GreyPalette()), test::Checked()));
     SprImage image;
-    ASSERT_TRUE(image.Load(BuildSpr(2, 1, Bytes{200, 100}, std::nullopt, Bytes{255, 0})));
+    ASSERT_TRUE(image.Load(BuildSpr(2, 1, Bytes{200, 100}, std::nullopt, Bytes{255, 0}), test::Checked()));
     const std::vector<FXColor> empty = MaterialsPanel::TexturePicture(SprImage(), palette);
     ASSERT_EQ(empty.size(), size_t(kSide * kSide));
     const std::vector<FXColor> picture = MaterialsPanel::TexturePicture(image, palette);
@@ -816,7 +816,7 @@ TEST_F(MaterialsTabTest, TheRecordsTextureAndColoursShowBesideItsFields) {
     auto pictureShows = [&](const std::string& name) {
         SprImage image;
         if (!name.empty()) {
-            EXPECT_TRUE(Resources().LoadSprImage(name, image)) << name;
+            EXPECT_TRUE(Resources().LoadSprImage(name, image, test::Checked())) << name;
         }
         const std::vector<FXColor> expected = MaterialsPanel::TexturePicture(image, palette);
         return std::equal(expected.begin(), expected.end(), Mats()->TextureImage()->getData());
@@ -848,6 +848,13 @@ TEST_F(MaterialsTabTest, TheRecordsTextureAndColoursShowBesideItsFields) {
     ClickRecord(0, 2);  // GLASS: GLASS.SPR is nowhere
     EXPECT_STREQ(Mats()->TextureLabel()->getText().text(), "GLASS.SPR: not in the working folder or the archives");
     EXPECT_TRUE(pictureShows(""));
+    // A loose file that is no SPR: said short beside the picture, the reason in the tip.
+    WriteText("ENGINE.SPR", "not a texture");
+    SwitchTab(2);
+    EXPECT_STREQ(Mats()->TextureLabel()->getText().text(), "ENGINE.SPR: not a texture that can be read");
+    EXPECT_EQ(std::string(Mats()->TextureLabel()->getTipText().text()).rfind("ENGINE.SPR: ", 0), 0u)
+        << Mats()->TextureLabel()->getTipText().text();
+    EXPECT_TRUE(pictureShows(""));
 }
 
 // "Texture...": a picture becomes a texture in the working folder, named by the record (one undo
@@ -860,8 +867,7 @@ TEST_F(MaterialsTabTest, TextureMakesAPictureTheRecordsTexture) {
         const bool left = i % 4 < 2;
         rgba.insert(rgba.end(), {255, 255, 255, uint8_t(left ? 255 : 0)});
     }
-    std::string error;
-    ASSERT_TRUE(WritePng(Path("hull.png"), rgba, 4, 4, 4, &error)) << error;
+    ASSERT_TRUE(WritePng(Path("hull.png"), rgba, 4, 4, 4, test::Checked()));
     ClickRecord(0, 1);  // GREY, no texture
     ChooseFile(Path("hull.png"));
     Press(Mats()->TextureButton());
@@ -874,7 +880,7 @@ TEST_F(MaterialsTabTest, TextureMakesAPictureTheRecordsTexture) {
     SprImage written;
     Bytes bytes;
     ASSERT_TRUE(ReadWholeFile(Path("HULL1.SPR"), bytes));
-    ASSERT_TRUE(written.Load(bytes));
+    ASSERT_TRUE(written.Load(bytes, test::Checked()));
     EXPECT_EQ(written.Width, 4);
     EXPECT_EQ(written.Pixels[0] / 4, 63) << "white in the grey palette (252 to 255)";
     ASSERT_TRUE(written.HasAlpha());
@@ -904,7 +910,7 @@ TEST_F(MaterialsTabTest, TextureMakesAPictureTheRecordsTexture) {
     EXPECT_FALSE(std::filesystem::exists(Path("BAD.SPR")));
 
     // A size that is not a power of two is remarked on; the texture is made all the same.
-    ASSERT_TRUE(WritePng(Path("odd.png"), std::vector<uint8_t>(3 * 3 * 4, 200), 3, 3, 4, &error)) << error;
+    ASSERT_TRUE(WritePng(Path("odd.png"), std::vector<uint8_t>(3 * 3 * 4, 200), 3, 3, 4, test::Checked()));
     ChooseFile(Path("odd.png"));
     Press(Mats()->TextureButton());
     ASSERT_EQ(Messages.size(), 2u);

@@ -144,7 +144,7 @@ protected:
         // A picture for "Texture...": a 4 x 4 gradient, half of it transparent.
         std::vector<uint8_t> rgba;
         for (int i = 0; i < 16; ++i) rgba.insert(rgba.end(), {uint8_t(i * 16), 80, 200, uint8_t(i < 8 ? 255 : 0)});
-        ASSERT_TRUE(WritePng(Path("paint.png"), rgba, 4, 4, 4, &error)) << error;
+        ASSERT_TRUE(WritePng(Path("paint.png"), rgba, 4, 4, 4, test::Checked()));
     }
 
     // ---------------------------------------------------------------- the widgets
