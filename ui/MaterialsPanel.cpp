@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 #include <tuple>
+#include <utility>
 
 #include "common/Diagnostics.h"
 #include "common/FileUtil.h"
@@ -40,6 +41,15 @@ FXDEFMAP(MaterialsPanel) MaterialsPanelMap[] = {
     FXMAPFUNC(SEL_COMMAND, MaterialsPanel::ID_RECORD_DUPLICATE, MaterialsPanel::onDuplicateRecord),
     FXMAPFUNC(SEL_COMMAND, MaterialsPanel::ID_RECORD_DELETE, MaterialsPanel::onDeleteRecord),
     FXMAPFUNC(SEL_COMMAND, MaterialsPanel::ID_PICK_TEXTURE, MaterialsPanel::onPickTexture),
+    FXMAPFUNC(SEL_CHANGED, MaterialsPanel::ID_FILTER, MaterialsPanel::onFilter),
+    FXMAPFUNC(SEL_COMMAND, MaterialsPanel::ID_FILTER, MaterialsPanel::onFilter),
+    FXMAPFUNC(SEL_KEYPRESS, MaterialsPanel::ID_FILTER, MaterialsPanel::onFilterKey),
+    FXMAPFUNCS(SEL_COMMAND, MaterialsPanel::ID_SHORTCUT_NEW, MaterialsPanel::ID_SHORTCUT_TEXTURE,
+               MaterialsPanel::onRecordShortcut),
+    // A list offers its key presses to its target first: letters are the type-ahead.
+    FXMAPFUNC(SEL_KEYPRESS, MaterialsPanel::ID_LIBRARY_LIST_DOWNTOWN, MaterialsPanel::onListKey),
+    FXMAPFUNC(SEL_KEYPRESS, MaterialsPanel::ID_LIBRARY_LIST_MOTHS, MaterialsPanel::onListKey),
+    FXMAPFUNC(SEL_KEYPRESS, MaterialsPanel::ID_LIBRARY_LIST_MOTHS2, MaterialsPanel::onListKey),
 };
 // clang-format on
 
@@ -49,6 +59,12 @@ namespace {
 
 // The three library "Save" buttons share Alt+V: the one of the library in front.
 const FXHotKey kSaveKeys[2] = {MKUINT(KEY_v, ALTMASK), MKUINT(KEY_V, ALTMASK)};
+// So do "New" (Alt+W) and "Duplicate" (Alt+P); "Texture..." (Alt+X) acts only on this page too.
+// ("Delete" has no letter of its own left: the Delete key in a list deletes.)
+const std::pair<FXHotKey, FXSelector> kRecordKeys[6] = {
+    {MKUINT(KEY_w, ALTMASK), MaterialsPanel::ID_SHORTCUT_NEW},       {MKUINT(KEY_W, ALTMASK), MaterialsPanel::ID_SHORTCUT_NEW},
+    {MKUINT(KEY_p, ALTMASK), MaterialsPanel::ID_SHORTCUT_DUPLICATE}, {MKUINT(KEY_P, ALTMASK), MaterialsPanel::ID_SHORTCUT_DUPLICATE},
+    {MKUINT(KEY_x, ALTMASK), MaterialsPanel::ID_SHORTCUT_TEXTURE},   {MKUINT(KEY_X, ALTMASK), MaterialsPanel::ID_SHORTCUT_TEXTURE}};
 const char* const kSaveLabels[3] = {"Sa&ve", "Sa&ve", "Sa&ve (may not work correctly)"};
 const char* const kSliderTips[4] = {"AmbientLight: 0 to 64 (64 is full strength)",
                                     "Transparency: 0 to 64 (64 is fully transparent)",
@@ -137,8 +153,16 @@ MaterialsPanel* MaterialsPanel::Add(FXTabBook* book, Document& doc, PanelHost& h
 
 MaterialsPanel::MaterialsPanel(FXComposite* book, Document& doc, PanelHost& host)
     : FXHorizontalFrame(book, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 10, 10, 10, 10), doc_(&doc), host_(&host) {
-    libraryBook_ = new FXTabBook(this, this, ID_LIBRARY_TABBOOK, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 10, 10,
-                                 10, 10);
+    // The filter over the three libraries, above their tabs.
+    auto* libraries = new FXVerticalFrame(this, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0);
+    auto* filterLine = new FXHorizontalFrame(libraries, LAYOUT_FILL_X, 0, 0, 0, 0, 10, 10, 0, 0);
+    new FXLabel(filterLine, "Filter:", nullptr, JUSTIFY_LEFT | LAYOUT_CENTER_Y);
+    filter_ = new FXTextField(filterLine, 12, this, ID_FILTER, FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X | LAYOUT_CENTER_Y);
+    filter_->setTipText("Show only the materials whose name or SPR file holds this text, in all three libraries "
+                        "(Escape shows them all)");
+    filterCount_ = new FXLabel(filterLine, "", nullptr, JUSTIFY_LEFT | LAYOUT_CENTER_Y);
+    libraryBook_ = new FXTabBook(libraries, this, ID_LIBRARY_TABBOOK, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 10,
+                                 10, 10, 10);
     for (int i = 0; i < 3; ++i) {
         new FXTabItem(libraryBook_, LibraryFileName(i));
         auto* frame = new FXVerticalFrame(libraryBook_, FRAME_THICK | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 10,
@@ -147,9 +171,9 @@ MaterialsPanel::MaterialsPanel(FXComposite* book, Document& doc, PanelHost& host
                                LIST_SINGLESELECT | LAYOUT_FILL_X | LAYOUT_FILL_Y);
         lists_[i]->setNumVisible(40);
         auto* commands = new FXHorizontalFrame(frame, LAYOUT_FILL_X | PACK_UNIFORM_WIDTH, 0, 0, 0, 0, 0, 0, 0, 0);
-        const char* const labels[3] = {"New\tA new material at the end of the library, named NEW (type its name)",
-                                       "Duplicate\tA copy of the material shown, at the end of the library",
-                                       "Delete\tTakes the material shown out of the library"};
+        const char* const labels[3] = {"Ne&w\tA new material at the end of the library, named NEW (type its name)",
+                                       "Du&plicate\tA copy of the material shown, at the end of the library",
+                                       "Delete\tTakes the material shown out of the library (Delete in the list)"};
         for (int b = 0; b < 3; ++b)
             recordButtons_[i][b] = new FXButton(commands, labels[b], nullptr, this, FXSelector(ID_RECORD_NEW + b),
                                                 FRAME_RAISED | FRAME_THICK | LAYOUT_FILL_X, 0, 0, 0, 0, 6, 6, 3, 3);
@@ -159,7 +183,8 @@ MaterialsPanel::MaterialsPanel(FXComposite* book, Document& doc, PanelHost& host
             (std::string("Write ") + LibraryFileName(i) + " into the working folder (Alt+V)").c_str());
     }
 
-    auto* editor = new FXVerticalFrame(this, LAYOUT_FILL_X | LAYOUT_FILL_Y);
+    // As wide as its rows: a wider window gives the room to the lists, and labels stay by their fields.
+    auto* editor = new FXVerticalFrame(this, LAYOUT_FILL_Y);
     // Takes the spare height, so the rows sit at the bottom of the editor.
     new FXHorizontalFrame(editor, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 10, 10, 10, 10);
     // The texture of the record shown, above its rows.
@@ -179,7 +204,7 @@ MaterialsPanel::MaterialsPanel(FXComposite* book, Document& doc, PanelHost& host
         }
         fields_[row] = new FXTextField(line, r.Columns, this, ID_MATERIAL_FIELD, r.Slider ? LAYOUT_RIGHT : 0);
         if (row == kSprRow) {
-            textureButton_ = new FXButton(line, "Texture...\tMake a texture of a picture (PNG, JPEG, BMP, TGA) in "
+            textureButton_ = new FXButton(line, "Te&xture...\tMake a texture of a picture (PNG, JPEG, BMP, TGA) in "
                                                 "the working folder, for this material",
                                           nullptr, this, ID_PICK_TEXTURE, FRAME_RAISED | FRAME_THICK, 0, 0, 0, 0, 4,
                                           4, 1, 1);
@@ -198,6 +223,7 @@ MaterialsPanel::MaterialsPanel(FXComposite* book, Document& doc, PanelHost& host
         }
     }
     for (FXHotKey key : kSaveKeys) AddShortcut(this, key, ID_SAVE_CURRENT_LIBRARY);
+    for (const auto& [key, id] : kRecordKeys) AddShortcut(this, key, id);
     doc_->AddListener(this);
 }
 
@@ -205,6 +231,7 @@ MaterialsPanel::~MaterialsPanel() {
     if (!doc_) return;  // made by the class factory: nothing was set up
     doc_->RemoveListener(this);
     for (FXHotKey key : kSaveKeys) RemoveShortcut(this, key);
+    for (const auto& shortcut : kRecordKeys) RemoveShortcut(this, shortcut.first);
     preview_->setImage(nullptr);
     delete previewImage_;
 }
@@ -227,38 +254,42 @@ void MaterialsPanel::DocumentChanged(const DocumentChange& change) {
     switch (change.What) {
         case DocumentChange::ResourcesReloaded:
             TabItem()->enable();
+            for (int& pinned : pinned_) pinned = -1;
             FillLibraryLists();
-            MarkUnsavedLibraries();
+            MarkLibraryTabs();
             break;
         case DocumentChange::LibraryRecord: {
             // The record's item shows its name, becomes current, and the editor shows it when its
             // tab is current.
+            // The record stays listed whatever the filter (a record taken out leaves none).
             const int library = change.Library;
             if (library < 0 || library > 2) break;
-            if (change.Record != DocumentChange::Changed) {
-                // Put in or taken out: the list again, the record put in (or the one that followed
-                // the record taken out) current.
+            pinned_[library] = change.Record == DocumentChange::Removed ? -1 : change.Index;
+            FXList* list = lists_[library];
+            const int item = ItemOfRecord(library, change.Index);
+            if (change.Record != DocumentChange::Changed || item < 0) {
+                // Put in or taken out (or not listed): the list again, the record put in (or the
+                // one that followed the record taken out) current.
                 FillLibraryList(library, change.Index);
                 if (libraryBook_->getCurrent() == library) {
-                    if (RecordCount(doc_->Library(library)) > 0)
-                        ShowRecord(lists_[library]->getCurrentItem(), library);
+                    int front = -1, position = -1;
+                    if (CurrentRecord(front, position))
+                        ShowRecord(position, front);
                     else
                         ClearEditor();
                 }
                 break;
             }
-            FXList* list = lists_[library];
-            if (change.Index < 0 || change.Index >= list->getNumItems()) break;
-            list->setItemText(change.Index, doc_->Library(library).Records[size_t(change.Index)].NameText().c_str());
-            list->setCurrentItem(change.Index);
+            list->setItemText(item, doc_->Library(library).Records[size_t(change.Index)].NameText().c_str());
+            list->setCurrentItem(item);
             list->killSelection();
-            list->selectItem(change.Index);
-            list->makeItemVisible(change.Index);
+            list->selectItem(item);
+            list->makeItemVisible(item);
             if (libraryBook_->getCurrent() == library) ShowRecord(change.Index, library);
             break;
         }
         case DocumentChange::SaveState:
-            MarkUnsavedLibraries();
+            MarkLibraryTabs();
             break;
         case DocumentChange::ModelReplaced:
         case DocumentChange::MaterialTable:
@@ -268,36 +299,134 @@ void MaterialsPanel::DocumentChanged(const DocumentChange& change) {
     }
 }
 
-void MaterialsPanel::MarkUnsavedLibraries() {
-    for (int i = 0; i < 3; ++i)
+void MaterialsPanel::MarkLibraryTabs() {
+    int listed = 0, records = 0;
+    for (int i = 0; i < 3; ++i) {
         LibraryTab(i)->setText((std::string(LibraryFileName(i)) + (doc_->IsModified(i) ? " *" : "")).c_str());
+        listed += lists_[i]->getNumItems();
+        records += RecordCount(doc_->Library(i));
+    }
+    const bool filtering = !TrimName(filter_->getText().text()).empty();
+    filterCount_->setText(filtering ? FormatText("%d of %d materials", listed, records) : FXString());
 }
 
 void MaterialsPanel::FillLibraryLists() {
     for (int i = 0; i < 3; ++i) FillLibraryList(i, 0);
     // The editor shows the record a store would write to: the current tab's current record.
-    const int library = libraryBook_->getCurrent();
-    if (library >= 0 && library < 3 && RecordCount(doc_->Library(library)) > 0)
-        ShowRecord(lists_[library]->getCurrentItem(), library);
+    int library = -1, position = -1;
+    if (CurrentRecord(library, position)) ShowRecord(position, library);
+}
+
+int MaterialsPanel::RecordOfItem(int library, int item) const {
+    if (library < 0 || library > 2 || item < 0 || item >= lists_[library]->getNumItems()) return -1;
+    return int(FXival(lists_[library]->getItemData(item)));
+}
+
+int MaterialsPanel::ItemOfRecord(int library, int position) const {
+    if (library < 0 || library > 2) return -1;
+    for (int item = 0; item < lists_[library]->getNumItems(); ++item)
+        if (RecordOfItem(library, item) == position) return item;
+    return -1;
 }
 
 void MaterialsPanel::FillLibraryList(int library, int current) {
     FXList* list = lists_[library];
     const MatLibrary& lib = doc_->Library(library);
     list->clearItems();
-    const int count = RecordCount(lib);
-    for (int r = 0; r < count; ++r) list->appendItem(lib.Records[size_t(r)].NameText().c_str());
-    if (count == 0) return;
-    current = std::clamp(current, 0, count - 1);
-    list->setCurrentItem(current);
-    list->selectItem(current);
-    list->makeItemVisible(current);
+    std::vector<int> shown = lib.MatchingRecords(filter_->getText().text());
+    const int pinned = pinned_[library];
+    if (pinned >= 0 && pinned < RecordCount(lib) && !std::binary_search(shown.begin(), shown.end(), pinned))
+        shown.insert(std::lower_bound(shown.begin(), shown.end(), pinned), pinned);
+    for (int r : shown) list->appendItem(lib.Records[size_t(r)].NameText().c_str(), nullptr, (void*)(FXival)r);
+    if (!shown.empty()) {
+        const int item = std::min(int(std::lower_bound(shown.begin(), shown.end(), current) - shown.begin()),
+                                  int(shown.size()) - 1);
+        list->setCurrentItem(item);
+        list->selectItem(item);
+        list->makeItemVisible(item);
+    }
+    MarkLibraryTabs();
+}
+
+void MaterialsPanel::ApplyFilter() {
+    for (int& pinned : pinned_) pinned = -1;
+    for (int i = 0; i < 3; ++i) {
+        const int current = RecordOfItem(i, lists_[i]->getCurrentItem());
+        FillLibraryList(i, current < 0 ? 0 : current);
+    }
+    int library = libraryBook_->getCurrent();
+    if (library >= 0 && library < 3 && lists_[library]->getNumItems() == 0) {
+        for (int i = 0; i < 3; ++i) {
+            if (lists_[i]->getNumItems() == 0) continue;
+            libraryBook_->setCurrent(i);
+            break;
+        }
+    }
+    int position = -1;
+    if (CurrentRecord(library, position))
+        ShowRecord(position, library);
+    else
+        ClearEditor();
+}
+
+long MaterialsPanel::onFilter(FXObject*, FXSelector, void*) {
+    ApplyFilter();
+    return 1;
+}
+
+long MaterialsPanel::onFilterKey(FXObject*, FXSelector, void* ptr) {
+    const auto* event = static_cast<const FXEvent*>(ptr);
+    if (!event || event->code != KEY_Escape || filter_->getText().empty()) return 0;
+    filter_->setText("");
+    ApplyFilter();
+    return 1;
+}
+
+long MaterialsPanel::onRecordShortcut(FXObject*, FXSelector sel, void*) {
+    const int library = libraryBook_->getCurrent();
+    if (!PageInFront(this) || library < 0 || library > 2) return 1;
+    const int which = int(FXSELID(sel)) - ID_SHORTCUT_NEW;
+    FXButton* button = which < 2 ? recordButtons_[library][which] : textureButton_;
+    if (!button->isEnabled()) return 1;
+    return handle(button, FXSEL(SEL_COMMAND, which < 2 ? ID_RECORD_NEW + which : ID_PICK_TEXTURE), nullptr);
+}
+
+long MaterialsPanel::onListKey(FXObject* sender, FXSelector, void* ptr) {
+    auto* list = dynamic_cast<FXList*>(sender);
+    const auto* event = static_cast<const FXEvent*>(ptr);
+    int library = 0;
+    while (library < 3 && lists_[library] != list) ++library;
+    if (library == 3 || !event || (event->state & (CONTROLMASK | ALTMASK | METAMASK))) return 0;
+    if (event->code == KEY_Delete || event->code == KEY_KP_Delete) return onDeleteRecord(list, 0, nullptr);
+    const std::string text = event->text.text();
+    // Printable letters only: the list keeps its arrows, Home, End, Page Up and Down and space.
+    if (text.size() != 1 || !std::isgraph((unsigned char)text[0])) return 0;
+    // A pause longer than the typing speed starts a new word, searched after the current item,
+    // so that typing the same letter again goes on to the next name that starts with it.
+    const bool fresh = typed_.empty() || event->time - typedTime_ > getApp()->getTypingSpeed();
+    typed_ = fresh ? text : typed_ + text;
+    typedTime_ = event->time;
+    const int current = list->getCurrentItem();
+    const int start = fresh && current >= 0 ? current + 1 : std::max(current, 0);
+    const int count = list->getNumItems();
+    for (int k = 0; k < count; ++k) {
+        const int item = (start + k) % count;
+        const std::string name = list->getItemText(item).text();
+        if (name.size() < typed_.size() || !SameMaterialName(name.substr(0, typed_.size()), typed_)) continue;
+        list->setCurrentItem(item);
+        list->killSelection();
+        list->selectItem(item);
+        list->makeItemVisible(item);
+        ShowRecord(RecordOfItem(library, item), library);
+        break;
+    }
+    return 1;  // a letter that starts no name changes nothing
 }
 
 bool MaterialsPanel::CurrentRecord(int& library, int& position) const {
     library = libraryBook_->getCurrent();
     if (library < 0 || library > 2) return false;
-    position = lists_[library]->getCurrentItem();
+    position = RecordOfItem(library, lists_[library]->getCurrentItem());
     return position >= 0 && position < RecordCount(doc_->Library(library));
 }
 
@@ -324,17 +453,23 @@ void MaterialsPanel::ShowColours(const MatMaterial& record) {
 void MaterialsPanel::ShowTexture(const MatMaterial& record) {
     const std::string name = record.SprText();
     SprImage image;
-    std::string text = "No texture";
+    std::string text = "No texture", why;
     if (!name.empty()) {
-        if (!doc_->Resources().LoadSprImage(name, image))
-            text = name + ": " + (image.LoadError == "resource not found"
-                                      ? "not in the working folder or the archives"
-                                      : image.LoadError);
-        else
+        // A short line beside the picture; the whole reason in its tip.
+        Bytes bytes;
+        Diagnostics diag;
+        if (!doc_->Resources().LoadResource(name, bytes)) {
+            text = name + ": not in the working folder or the archives";
+        } else if (!image.Load(std::move(bytes), diag)) {
+            text = name + ": not a texture that can be read";
+            why = name + ": " + Clause(diag.Error) + ".";
+        } else {
             text = name + FormatText(": %d x %d", image.Width, image.Height).text() +
                    (image.HasAlpha() ? ", with alpha" : "") + (image.OwnPalette.NumColours && !image.UsesDefaultPalette ? ", own palette" : "");
+        }
     }
     previewLabel_->setText(text.c_str());
+    previewLabel_->setTipText(why.c_str());
     const std::vector<FXColor> pixels = TexturePicture(image, doc_->Resources().GamePalette);
     std::copy(pixels.begin(), pixels.end(), previewImage_->getData());
     if (previewImage_->id()) previewImage_->render();
@@ -393,17 +528,19 @@ long MaterialsPanel::onLibraryList(FXObject*, FXSelector sel, void*) {
     const int library = int(FXSELID(sel)) - ID_LIBRARY_LIST_DOWNTOWN;
     if (library < 0 || library > 2) return 1;
     FXList* list = lists_[library];
-    const int position = list->getCurrentItem();
-    if (position < 0) return 1;
-    list->selectItem(position);
-    ShowRecord(position, library);
+    const int item = list->getCurrentItem();
+    if (item < 0) return 1;
+    list->selectItem(item);
+    ShowRecord(RecordOfItem(library, item), library);
     return 1;
 }
 
 long MaterialsPanel::onLibraryTab(FXObject*, FXSelector, void*) {
-    const int library = libraryBook_->getCurrent();
-    if (library < 0 || library > 2) return 1;
-    ShowRecord(lists_[library]->getCurrentItem(), library);
+    int library = -1, position = -1;
+    if (CurrentRecord(library, position))
+        ShowRecord(position, library);
+    else if (library >= 0 && library < 3 && lists_[library]->getNumItems() == 0 && RecordCount(doc_->Library(library)) > 0)
+        ClearEditor();  // the filter hides every record of this library
     return 1;
 }
 
@@ -429,11 +566,9 @@ long MaterialsPanel::onStoreRecord(FXObject*, FXSelector, void*) {
 }
 
 void MaterialsPanel::StoreRecord(const std::string& label) {
-    const int library = libraryBook_->getCurrent();
-    if (library < 0 || library > 2) return;
+    int library = -1, position = -1;
+    if (!CurrentRecord(library, position)) return;
     const MatLibrary& lib = doc_->Library(library);
-    const int position = lists_[library]->getCurrentItem();
-    if (position < 0 || position >= RecordCount(lib)) return;
 
     const MatMaterial& before = lib.Records[size_t(position)];
     const std::string name = fields_[kNameRow]->getText().text();
@@ -654,24 +789,19 @@ long MaterialsPanel::onPickTexture(FXObject*, FXSelector, void*) {
     Bytes spr;
     Diagnostics diag;
     if (!ImageFileToSpr(chosen.Path, palette, TextureOptions(), spr, diag)) {
-        host_->TellUser("Texture", "No texture was made of " + picture + ": " + diag.Error);
+        host_->TellUser("Texture", diag, {"No texture was made of " + picture + ":", "The material is unchanged.", ""});
         return 1;
     }
     const std::string name = FreeSprName(picture, doc_->Resources());
-    std::string error;
-    if (!WriteFileAtomic(name, spr, &error)) {
-        host_->TellUser("Texture", "The texture " + name + " could not be written into the working folder: " + error +
-                                       ".\nThe material is unchanged.");
+    Diagnostics written;
+    if (!WriteFileAtomic(name, spr, written)) {
+        host_->TellUser("Texture", written, {"", "The material is unchanged.", ""});
         return 1;
     }
     fields_[kSprRow]->setText(name.c_str());
     StoreRecord("Texture");
     host_->ShowStatus("Texture " + name + " made of " + picture);
-    if (diag.HasWarnings()) {
-        std::string remarks = "The texture " + name + " was made of " + picture + ":";
-        for (const Warning& warning : diag.List) remarks += "\n" + FormatWarning(warning);
-        host_->TellUser("Texture", remarks, MessageKind::Remark);
-    }
+    host_->TellUser("Texture", diag, {"", "", "The texture " + name + " was made of " + picture + ":"});
     return 1;
 }
 

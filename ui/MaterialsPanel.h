@@ -1,7 +1,12 @@
 // The "&Materials" page: browses and edits the document's three material libraries and saves them.
 //
 // The current library is the one whose tab is current in the inner tab book; its current record
-// is the current item of that tab's list (items are the record names in record order). The
+// is the record of the current item of that tab's list. The lists show the records' names in
+// record order: all of them, or while the filter field above them holds a text, the records whose
+// name or SPR file holds it (and the record an edit last put in or changed, so that what is being
+// edited stays in view until the filter changes). Each item's data is its record's position. A
+// list takes type-ahead: letters typed in quick succession make the first record whose name
+// starts with them current; the Delete key there is "Delete". The
 // editor's fields are stored into the current record on Enter or when the focus leaves a field
 // that was changed, on the release of a slider and after a colour pick: each store is one undo
 // step. A library with unsaved edits shows " *" on its tab.
@@ -36,6 +41,10 @@ public:
         ID_RECORD_DUPLICATE,
         ID_RECORD_DELETE,
         ID_PICK_TEXTURE,      // "Texture..." beside the SPR File field
+        ID_FILTER,            // the filter field above the libraries' lists
+        ID_SHORTCUT_NEW,      // Alt+W, Alt+P, Alt+X: "New", "Duplicate", "Texture..." while the page is in front
+        ID_SHORTCUT_DUPLICATE,
+        ID_SHORTCUT_TEXTURE,
         ID_LAST
     };
 
@@ -62,6 +71,14 @@ public:
     // The inner tab of a library: 0 DOWNTOWN.MAT, 1 MOTHS.MAT, 2 MOTHS2.MAT.
     FXTabItem* LibraryTab(int library) const;
     FXList* LibraryList(int library) const { return lists_[library]; }
+    // The position in its library of the record an item of a library list shows; -1 when there is
+    // no such item. The item that shows a record; -1 when the filter hides it.
+    int RecordOfItem(int library, int item) const;
+    int ItemOfRecord(int library, int position) const;
+    // The filter over the three lists (Escape in it clears it), and the line beside it that counts
+    // the records listed while it is set ("5 of 11 materials").
+    FXTextField* FilterField() const { return filter_; }
+    FXLabel* FilterCount() const { return filterCount_; }
     FXButton* LibrarySaveButton(int library) const { return saveButtons_[library]; }
     // The "New", "Duplicate" and "Delete" buttons under a library's list.
     FXButton* NewButton(int library) const { return recordButtons_[library][0]; }
@@ -94,6 +111,10 @@ public:
     long onDuplicateRecord(FXObject*, FXSelector, void*);
     long onDeleteRecord(FXObject*, FXSelector, void*);
     long onPickTexture(FXObject*, FXSelector, void*);
+    long onFilter(FXObject*, FXSelector, void*);
+    long onFilterKey(FXObject*, FXSelector, void*);
+    long onRecordShortcut(FXObject*, FXSelector, void*);
+    long onListKey(FXObject*, FXSelector, void*);
 
     void DocumentChanged(const DocumentChange& change) override;
 
@@ -103,8 +124,14 @@ protected:
 private:
     MaterialsPanel(FXComposite* book, Document& doc, PanelHost& host);
     void FillLibraryLists();
-    // The list of one library filled again; `current` (kept within the list) becomes its current item.
+    // The list of one library filled again with the records the filter lets through; the item of
+    // record `current` becomes current, or when it is not listed the first listed record after it
+    // (the last one when none follows).
     void FillLibraryList(int library, int current);
+    // The lists filled again after the filter changed, each keeping its current record if it
+    // matches; the editor shows the current record of the library in front (the first library
+    // with matches when the one in front has none), or nothing when no record matches there.
+    void ApplyFilter();
     // The library in front and its current record; false when there is none.
     bool CurrentRecord(int& library, int& position) const;
     void ShowRecord(int position, int library);
@@ -121,13 +148,18 @@ private:
     void RenameRecord(int library, int position, const std::string& name);
     // One line per relink: "- 12 surfaces (0, 1, ...) of the model's entry HULL would take ...".
     std::string DescribeRelinks(const std::vector<Relink>& relinks) const;
-    // " *" on the tab of each library with unsaved edits.
-    void MarkUnsavedLibraries();
+    // " *" on the tab of each library with unsaved edits; the filter's count of records listed.
+    void MarkLibraryTabs();
 
     Document* doc_ = nullptr;
     PanelHost* host_ = nullptr;
     FXTabBook* libraryBook_ = nullptr;
     FXList* lists_[3] = {};
+    FXTextField* filter_ = nullptr;
+    FXLabel* filterCount_ = nullptr;
+    int pinned_[3] = {-1, -1, -1};  // per library: the record an edit made current, listed whatever the filter
+    std::string typed_;             // type-ahead: the letters typed so far, and when the last one was
+    FXuint typedTime_ = 0;
     FXButton* saveButtons_[3] = {};
     FXButton* recordButtons_[3][3] = {};  // per library: New, Duplicate, Delete
     FXTextField* fields_[kRows] = {};

@@ -69,6 +69,8 @@ protected:
     // Answers for the next file dialogs, in order. An empty path cancels.
     void ChooseFile(const std::string& path);
     void CancelFileDialog() { ChooseFile(""); }
+    // Drops the answers no file dialog took (a command that asks only now and then).
+    void DropFileAnswers() { FileAnswers.clear(); }
     // Answers for the next yes/no questions, in order. A question with no answer queued is
     // answered "no" (keep the user's work) and recorded all the same.
     void Answer(bool yes) { AskAnswers.push_back(yes); }

@@ -14,6 +14,7 @@
 #include "common/FileUtil.h"
 #include "common/Names.h"
 #include "resources/DemoData.h"
+#include "resources/Png.h"
 #include "ui/GuiHarness.h"
 #include "ui/ColourSelectorDialog.h"
 #include "resources/Builders.h"
@@ -88,7 +89,7 @@ protected:
     // The demo set in the working folder, DEMOSHIP.SHP open: its HULL is MOTHS.MAT's (searched
     // first), and DOWNTOWN.MAT has a red HULL too.
     void StartWithDemoShip() {
-        ASSERT_TRUE(WriteDemoData(WorkDir));
+        ASSERT_TRUE(WriteDemoData(WorkDir, test::Checked()));
         OpenWindow();
         ChooseFile(Path("DEMOSHIP.SHP"));
         Command(GLTestWindow::ID_LOAD_SHP, Button(GLTestWindow::ID_LOAD_SHP));
@@ -496,6 +497,10 @@ TEST_F(MaterialsTabTest, NewDuplicateAndDeleteRecordsAreUndoable) {
     for (int b = 0; b < 3; ++b) {
         FXButton* button = b == 0 ? Mats()->NewButton(1) : b == 1 ? Mats()->DuplicateButton(1) : Mats()->DeleteButton(1);
         EXPECT_STREQ(button->getText().text(), b == 0 ? "New" : b == 1 ? "Duplicate" : "Delete");
+        EXPECT_STREQ(button->getTipText().text(),
+                     b == 0 ? "A new material at the end of the library, named NEW (type its name)"
+                     : b == 1 ? "A copy of the material shown, at the end of the library"
+                              : "Takes the material shown out of the library (Delete in the list)");
     }
     Press(Mats()->NewButton(1));
     Press(Mats()->NewButton(1));
@@ -563,6 +568,355 @@ TEST_F(MaterialsTabTest, DeletingARecordTheModelUsesAsksFirst) {
     Press(Mats()->DeleteButton(1));
     EXPECT_EQ(Doc().Library(1).FindByName("HULL"), -1);
     EXPECT_EQ(FindRecord(Doc().Resources(), "HULL").Library, 0) << "the ship takes DOWNTOWN.MAT's HULL now";
+}
+
+// The filter field: the lists of all three libraries show the records whose name or SPR file holds
+// the text, a line beside the filter says how many, the record shown stays shown while it matches, and the editor
+// stores into the record it shows. "Clear" shows every record again.
+TEST_F(MaterialsTabTest, TheFilterListsTheMatchingRecordsOfEveryLibrary) {
+    Start();
+    auto filter = [&](const std::string& text) { Type(Mats()->FilterField(), text); };
+    auto tabs = [&] {
+        std::vector<std::string> texts;
+        for (int i = 0; i < 3; ++i) texts.push_back(Mats()->LibraryTab(i)->getText().text());
+        return texts;
+    };
+    using Names = std::vector<std::string>;
+    FXList* downtown = Mats()->LibraryList(0);
+    ClickRecord(0, 2);  // GLASS
+    filter("l");
+    EXPECT_EQ(ListNames(downtown), (Names{"BLACK", "GLASS"}));
+    EXPECT_EQ(ListNames(Mats()->LibraryList(1)), (Names{"HULL"}));
+    EXPECT_EQ(ListNames(Mats()->LibraryList(2)), (Names{}));
+    EXPECT_STREQ(Mats()->FilterCount()->getText().text(), "3 of 6 materials");
+    EXPECT_EQ(downtown->getCurrentItem(), 1);
+    EXPECT_EQ(Mats()->RecordOfItem(0, 1), 2);
+    EXPECT_EQ(TrimName(Field(Row::Name)), "GLASS") << "the record shown matches: it stays";
+    filter(" .spr ");  // SPR files, spaces around the text aside
+    EXPECT_EQ(ListNames(downtown), (Names{"GLASS"}));
+    EXPECT_EQ(ListNames(Mats()->LibraryList(1)), (Names{"HULL"}));
+    EXPECT_EQ(ListNames(Mats()->LibraryList(2)), (Names{"ENGINE"}));
+
+    // The record shown no longer matches: the last matching record before it is shown, and edits go
+    // into the record shown.
+    filter("E");
+    EXPECT_EQ(ListNames(downtown), (Names{"GREY"}));
+    EXPECT_EQ(TrimName(Field(Row::Name)), "GREY");
+    Field(Row::Colour, "33", true);
+    EXPECT_EQ(Record(0, 1).Colour, 33);
+    EXPECT_EQ(Record(0, 2).Colour, 40);
+    EXPECT_EQ(Mats()->ItemOfRecord(0, 1), 0);
+    EXPECT_EQ(Mats()->ItemOfRecord(0, 2), -1);
+
+    // Nothing matches in the library in front: the first library with matches comes to the front.
+    filter("i");
+    EXPECT_EQ(Mats()->LibraryTabBook()->getCurrent(), 1);
+    EXPECT_EQ(ListNames(Mats()->LibraryList(1)), (Names{"WING"}));
+    EXPECT_EQ(TrimName(Field(Row::Name)), "WING");
+    ClickRecord(2, 0);  // ENGINE, the only item of MOTHS2.MAT's list
+    SwitchTab(2);
+    EXPECT_EQ(TrimName(Field(Row::Name)), "ENGINE");
+    Field(Row::Transparency, "12", true);
+    EXPECT_EQ(Record(2, 0).Transparency, 12);
+    SwitchTab(0);  // no record listed: an empty editor, where a store changes nothing
+    EXPECT_EQ(Field(Row::Name), "");
+    Field(Row::Colour, "5", true);
+    EXPECT_EQ(Record(0, 1).Colour, 33);
+    EXPECT_EQ(Record(0, 0).Colour, 0);
+
+    // Nothing matches anywhere: empty lists and editor.
+    SwitchTab(1);
+    filter("ZZZ");
+    EXPECT_EQ(Field(Row::Name), "");
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Mats()->LibraryList(i)->getNumItems(), 0);
+    Press(Mats()->DeleteButton(1));
+    EXPECT_EQ(Doc().Library(1).NumRecords, 2) << "Delete with nothing listed deletes nothing";
+
+    filter("wing");
+    FXEvent escape;
+    escape.type = SEL_KEYPRESS;
+    escape.code = KEY_Escape;
+    Mats()->FilterField()->handle(Mats()->FilterField(), FXSEL(SEL_KEYPRESS, 0), &escape);
+    EXPECT_EQ(Mats()->FilterField()->getText(), "");
+    EXPECT_EQ(ListNames(Mats()->LibraryList(1)), (Names{"HULL", "WING"}));
+    EXPECT_EQ(ListNames(downtown), (Names{"BLACK", "GREY", "GLASS"}));
+    EXPECT_EQ(Mats()->LibraryList(1)->getCurrentItem(), 1) << "the record shown stays current";
+    EXPECT_TRUE(Mats()->LibraryList(1)->isItemSelected(1));
+    EXPECT_EQ(TrimName(Field(Row::Name)), "WING");
+    EXPECT_EQ(tabs(), (Names{"DOWNTOWN.MAT *", "MOTHS.MAT", "MOTHS2.MAT *"}));
+    EXPECT_STREQ(Mats()->FilterCount()->getText().text(), "");
+}
+
+// A record made, renamed or brought back by undo while a filter is set stays listed and shown
+// (it is the one being edited) until the filter changes.
+TEST_F(MaterialsTabTest, ARecordEditedWhileFilteredStaysListed) {
+    Start();
+    SwitchTab(1);
+    Type(Mats()->FilterField(), "hull");
+    FXList* list = Mats()->LibraryList(1);
+    using Names = std::vector<std::string>;
+    Press(Mats()->NewButton(1));
+    EXPECT_EQ(ListNames(list), (Names{"HULL", "NEW"}));
+    EXPECT_EQ(list->getCurrentItem(), 1);
+    Field(Row::Name, "PAINT", true);
+    EXPECT_EQ(TrimName(Record(1, 2).NameText()), "PAINT");
+    EXPECT_EQ(ListNames(list), (Names{"HULL", "PAINT"}));
+    EXPECT_EQ(Mats()->LibraryTab(1)->getText(), "MOTHS.MAT *");
+    EXPECT_STREQ(Mats()->FilterCount()->getText().text(), "2 of 7 materials");
+    Field(Row::Colour, "17", true);
+    EXPECT_EQ(Record(1, 2).Colour, 17) << "stored into the record listed, not the one at its item's place";
+    EXPECT_EQ(Record(1, 1).Colour, 8);
+
+    ClickRecord(1, 0);  // HULL renamed out of the filter: still listed, still shown
+    Field(Row::Name, "SKIN", true);
+    EXPECT_EQ(ListNames(list), (Names{"SKIN", "PAINT"}));
+    EXPECT_EQ(TrimName(Field(Row::Name)), "SKIN");
+    Type(Mats()->FilterField(), "hull");  // the filter again: what does not match goes
+    EXPECT_EQ(ListNames(list), (Names{"SKIN"})) << "SKIN's texture is still HULL.SPR";
+
+    // Undo of an edit of a record the filter hides: the record is listed and shown.
+    Command(GLTestWindow::ID_UNDO, Button(GLTestWindow::ID_UNDO));  // SKIN back to HULL
+    EXPECT_EQ(ListNames(list), (Names{"HULL"}));
+    Command(GLTestWindow::ID_UNDO, Button(GLTestWindow::ID_UNDO));  // PAINT's colour
+    EXPECT_EQ(ListNames(list), (Names{"HULL", "PAINT"}));
+    EXPECT_EQ(list->getCurrentItem(), 1);
+    EXPECT_EQ(TrimName(Field(Row::Name)), "PAINT");
+    EXPECT_EQ(Field(Row::Colour), "0");
+    Command(GLTestWindow::ID_UNDO, Button(GLTestWindow::ID_UNDO));  // the rename
+    EXPECT_EQ(ListNames(list), (Names{"HULL", "NEW"}));
+    Command(GLTestWindow::ID_UNDO, Button(GLTestWindow::ID_UNDO));  // New
+    EXPECT_EQ(ListNames(list), (Names{"HULL"}));
+    EXPECT_EQ(TrimName(Field(Row::Name)), "HULL");
+}
+
+namespace {
+
+// A key pressed in a widget, as the toolkit delivers it.
+long PressKey(FXWindow* widget, FXuint code, const char* text, FXuint time, FXuint state = 0) {
+    FXEvent event;
+    event.type = SEL_KEYPRESS;
+    event.code = code;
+    event.text = text;
+    event.time = time;
+    event.state = state;
+    return widget->handle(widget, FXSEL(SEL_KEYPRESS, 0), &event);
+}
+
+}  // namespace
+
+// Type-ahead: letters typed quickly one after the other make the first name that starts with them
+// current (letter case aside); after a pause a letter starts again after the current item, so the
+// same letter goes through the names that start with it. The arrows still move by one.
+TEST_F(MaterialsTabTest, TypeAheadInTheListsFindsRecordsByTheirName) {
+    Start();
+    FXList* list = Mats()->LibraryList(0);  // BLACK, GREY, GLASS
+    const FXuint pause = App()->getTypingSpeed() + 1;
+    struct Step {
+        FXuint Code;
+        const char* Text;
+        FXuint Time;
+        const char* Shown;
+    };
+    const Step steps[] = {
+        {KEY_g, "g", 1000, "GREY"},
+        {KEY_l, "l", 1010, "GLASS"},           // "gl"
+        {KEY_g, "g", 1010 + pause, "GREY"},    // after a pause, the next G after GLASS (wrapping)
+        {KEY_G, "G", 1010 + 2 * pause, "GLASS"},
+        {KEY_x, "x", 1010 + 3 * pause, "GLASS"},  // no name starts with X
+        {KEY_b, "b", 1010 + 4 * pause, "BLACK"},
+        {KEY_Down, "", 1010 + 5 * pause, "GREY"},
+    };
+    for (const Step& step : steps) {
+        EXPECT_EQ(PressKey(list, step.Code, step.Text, step.Time), 1) << step.Text;
+        EXPECT_EQ(TrimName(Field(Row::Name)), step.Shown) << "after " << step.Text;
+        EXPECT_EQ(TrimName(list->getItemText(list->getCurrentItem()).text()), step.Shown);
+        EXPECT_TRUE(list->isItemSelected(list->getCurrentItem()));
+    }
+    EXPECT_EQ(PressKey(list, KEY_b, "b", 20000, CONTROLMASK), 0) << "Ctrl+B is no letter typed";
+    EXPECT_EQ(TrimName(Field(Row::Name)), "GREY");
+
+    // Over the filtered list: only the names listed.
+    Type(Mats()->FilterField(), "G");
+    PressKey(list, KEY_b, "b", 30000);
+    EXPECT_EQ(TrimName(Field(Row::Name)), "GREY");
+    PressKey(list, KEY_g, "g", 40000);
+    EXPECT_EQ(TrimName(Field(Row::Name)), "GLASS");
+    EXPECT_EQ(Mats()->RecordOfItem(0, list->getCurrentItem()), 2);
+    Field(Row::Colour, "41", true);
+    EXPECT_EQ(Record(0, 2).Colour, 41);
+}
+
+// Alt+W ("New") and Alt+P ("Duplicate") act on the library in front, and only while the page is in
+// front; the Delete key in a list deletes the record shown.
+TEST_F(MaterialsTabTest, KeysMakeCopyAndDeleteRecordsOfTheLibraryInFront) {
+    Start();
+    SwitchTab(1);  // MOTHS.MAT: HULL, WING
+    FXList* list = Mats()->LibraryList(1);
+    auto altKey = [&](FXuint code) {
+        FXEvent key;
+        key.type = SEL_KEYPRESS;
+        key.code = code;
+        key.state = ALTMASK;
+        Window->getAccelTable()->handle(Window, FXSEL(SEL_KEYPRESS, 0), &key);
+    };
+    Window->TabBook()->setCurrent(0);  // the 3d view in front: nothing happens
+    altKey(KEY_w);
+    altKey(KEY_p);
+    EXPECT_EQ(Doc().Library(1).NumRecords, 2);
+    Window->TabBook()->setCurrent(2);
+    altKey(KEY_w);
+    EXPECT_EQ(ListNames(list), (std::vector<std::string>{"HULL", "WING", "NEW"}));
+    ClickRecord(1, 0);
+    altKey(KEY_P);
+    EXPECT_EQ(ListNames(list), (std::vector<std::string>{"HULL", "WING", "NEW", "HULL1"}));
+    EXPECT_EQ(Doc().Library(0).NumRecords, 3) << "DOWNTOWN.MAT is not in front";
+    FXEvent del;
+    del.type = SEL_KEYPRESS;
+    del.code = KEY_Delete;
+    list->handle(list, FXSEL(SEL_KEYPRESS, 0), &del);
+    EXPECT_EQ(ListNames(list), (std::vector<std::string>{"HULL", "WING", "NEW"}));
+    EXPECT_EQ(Doc().UndoLabel(), "Delete material");
+}
+
+// The picture needs no display: a 2 x 1 image, its second pixel transparent, fills the width and
+// half the height, centred, over the checkerboard.
+TEST(TexturePictureTest, TheWholeImageInProportionOverACheckerboardByItsAlpha) {
+    constexpr int kSide = MaterialsPanel::kPictureSide;
+    Palette palette;
+    ASSERT_TRUE(palette.Parse(BuildPalette(GreyPalette()), test::Checked()));
+    SprImage image;
+    ASSERT_TRUE(image.Load(BuildSpr(2, 1, Bytes{200, 100}, std::nullopt, Bytes{255, 0}), test::Checked()));
+    const std::vector<FXColor> empty = MaterialsPanel::TexturePicture(SprImage(), palette);
+    ASSERT_EQ(empty.size(), size_t(kSide * kSide));
+    const std::vector<FXColor> picture = MaterialsPanel::TexturePicture(image, palette);
+    ASSERT_EQ(picture.size(), empty.size());
+    auto at = [](const std::vector<FXColor>& p, int x, int y) { return p[size_t(y * kSide + x)]; };
+    EXPECT_NE(at(empty, 0, 0), at(empty, 8, 0)) << "a checkerboard";
+    EXPECT_EQ(at(empty, 0, 0), at(empty, 8, 8));
+    const FXColor grey200 = FXRGB(200 / 4 * 4, 200 / 4 * 4, 200 / 4 * 4);
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            const bool inImage = y >= kSide / 4 && y < kSide * 3 / 4;
+            const FXColor expected = inImage && x < kSide / 2 ? grey200 : at(empty, x, y);
+            ASSERT_EQ(at(picture, x, y), expected) << x << ", " << y;
+        }
+    }
+}
+
+// The record shown: its texture as a picture with a line about it, and swatches of its palette
+// colours, following commits and undo.
+TEST_F(MaterialsTabTest, TheRecordsTextureAndColoursShowBesideItsFields) {
+    Start();
+    const Palette& palette = Resources().GamePalette;
+    auto swatchOf = [&](int index) {
+        FXColor colour = 0;
+        EXPECT_TRUE(PaletteSwatchColour(palette, index, colour));
+        return colour;
+    };
+    auto pictureShows = [&](const std::string& name) {
+        SprImage image;
+        if (!name.empty()) {
+            EXPECT_TRUE(Resources().LoadSprImage(name, image, test::Checked())) << name;
+        }
+        const std::vector<FXColor> expected = MaterialsPanel::TexturePicture(image, palette);
+        return std::equal(expected.begin(), expected.end(), Mats()->TextureImage()->getData());
+    };
+    EXPECT_EQ(Mats()->TexturePreview()->getImage(), Mats()->TextureImage());
+    SwitchTab(1);  // HULL: HULL.SPR from HardUp.RES, colour 7
+    EXPECT_STREQ(Mats()->TextureLabel()->getText().text(), "HULL.SPR: 2 x 2");
+    EXPECT_TRUE(pictureShows("HULL.SPR"));
+    EXPECT_FALSE(pictureShows(""));
+    EXPECT_EQ(Mats()->Swatch(Row::Colour)->getBackColor(), swatchOf(7));
+    EXPECT_EQ(Mats()->Swatch(Row::Unknown)->getBackColor(), swatchOf(0));
+    EXPECT_EQ(Mats()->Swatch(Row::Name), nullptr);
+
+    ClickRecord(1, 1);  // WING: no texture
+    EXPECT_STREQ(Mats()->TextureLabel()->getText().text(), "No texture");
+    EXPECT_TRUE(pictureShows(""));
+    Field(Row::Colour, "200", true);
+    Field(Row::Unknown, "100", true);
+    EXPECT_EQ(Mats()->Swatch(Row::Colour)->getBackColor(), swatchOf(200));
+    EXPECT_EQ(Mats()->Swatch(Row::Unknown)->getBackColor(), swatchOf(100));
+    Field(Row::SPRFile, "HULL.SPR", true);
+    EXPECT_TRUE(pictureShows("HULL.SPR"));
+    Command(GLTestWindow::ID_UNDO, Button(GLTestWindow::ID_UNDO));
+    Command(GLTestWindow::ID_UNDO, Button(GLTestWindow::ID_UNDO));
+    EXPECT_TRUE(pictureShows(""));
+    EXPECT_EQ(Mats()->Swatch(Row::Unknown)->getBackColor(), swatchOf(0));
+
+    SwitchTab(0);
+    ClickRecord(0, 2);  // GLASS: GLASS.SPR is nowhere
+    EXPECT_STREQ(Mats()->TextureLabel()->getText().text(), "GLASS.SPR: not in the working folder or the archives");
+    EXPECT_TRUE(pictureShows(""));
+    // A loose file that is no SPR: said short beside the picture, the reason in the tip.
+    WriteText("ENGINE.SPR", "not a texture");
+    SwitchTab(2);
+    EXPECT_STREQ(Mats()->TextureLabel()->getText().text(), "ENGINE.SPR: not a texture that can be read");
+    EXPECT_EQ(std::string(Mats()->TextureLabel()->getTipText().text()).rfind("ENGINE.SPR: ", 0), 0u)
+        << Mats()->TextureLabel()->getTipText().text();
+    EXPECT_TRUE(pictureShows(""));
+}
+
+// "Texture...": a picture becomes a texture in the working folder, named by the record (one undo
+// step); names in use are not taken; a picture that cannot be read changes nothing.
+TEST_F(MaterialsTabTest, TextureMakesAPictureTheRecordsTexture) {
+    Start();
+    // 4 x 4: a white left half, a transparent right half.
+    std::vector<uint8_t> rgba;
+    for (int i = 0; i < 16; ++i) {
+        const bool left = i % 4 < 2;
+        rgba.insert(rgba.end(), {255, 255, 255, uint8_t(left ? 255 : 0)});
+    }
+    ASSERT_TRUE(WritePng(Path("hull.png"), rgba, 4, 4, 4, test::Checked()));
+    ClickRecord(0, 1);  // GREY, no texture
+    ChooseFile(Path("hull.png"));
+    Press(Mats()->TextureButton());
+    ASSERT_EQ(FileDialogs.size(), 1u);
+    EXPECT_EQ(FileDialogs[0].Title, "Select Texture Picture");
+    EXPECT_TRUE(Messages.empty()) << Messages[0];
+    // HULL.SPR is an entry of HardUp.RES: the new texture does not take its place.
+    EXPECT_EQ(Record(0, 1).SprText(), "HULL1.SPR");
+    EXPECT_EQ(Field(Row::SPRFile), "HULL1.SPR");
+    SprImage written;
+    Bytes bytes;
+    ASSERT_TRUE(ReadWholeFile(Path("HULL1.SPR"), bytes));
+    ASSERT_TRUE(written.Load(bytes, test::Checked()));
+    EXPECT_EQ(written.Width, 4);
+    EXPECT_EQ(written.Pixels[0] / 4, 63) << "white in the grey palette (252 to 255)";
+    ASSERT_TRUE(written.HasAlpha());
+    EXPECT_EQ(written.Alpha[3], 0);
+    EXPECT_STREQ(Mats()->TextureLabel()->getText().text(), "HULL1.SPR: 4 x 4, with alpha");
+    EXPECT_EQ(Mats()->TextureImage()->getPixel(60, 30), MaterialsPanel::TexturePicture(SprImage(), Resources().GamePalette)[30 * 64 + 60])
+        << "the transparent half shows the checkerboard";
+    EXPECT_EQ(Mats()->TextureImage()->getPixel(2, 30), FXRGB(252, 252, 252));
+
+    ChooseFile(Path("hull.png"));
+    Press(Mats()->TextureButton());
+    EXPECT_EQ(Record(0, 1).SprText(), "HULL2.SPR") << "HULL1.SPR is in the working folder now";
+    EXPECT_EQ(Doc().UndoLabel(), "Texture");
+    Command(GLTestWindow::ID_UNDO, Button(GLTestWindow::ID_UNDO));
+    EXPECT_EQ(Record(0, 1).SprText(), "HULL1.SPR");
+    EXPECT_TRUE(std::filesystem::exists(Path("HULL2.SPR"))) << "the file stays";
+
+    // Not a picture: said, nothing changed. Cancelled: nothing asked, nothing changed.
+    WriteText("bad.png", "not a picture");
+    ChooseFile(Path("bad.png"));
+    Press(Mats()->TextureButton());
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_NE(Messages[0].find("No texture was made of bad.png"), std::string::npos) << Messages[0];
+    CancelFileDialog();
+    Press(Mats()->TextureButton());
+    EXPECT_EQ(Record(0, 1).SprText(), "HULL1.SPR");
+    EXPECT_FALSE(std::filesystem::exists(Path("BAD.SPR")));
+
+    // A size that is not a power of two is remarked on; the texture is made all the same.
+    ASSERT_TRUE(WritePng(Path("odd.png"), std::vector<uint8_t>(3 * 3 * 4, 200), 3, 3, 4, test::Checked()));
+    ChooseFile(Path("odd.png"));
+    Press(Mats()->TextureButton());
+    ASSERT_EQ(Messages.size(), 2u);
+    EXPECT_EQ(MessageKinds[1], MessageKind::Remark);
+    EXPECT_NE(Messages[1].find("ODD.SPR"), std::string::npos) << Messages[1];
+    EXPECT_EQ(Record(0, 1).SprText(), "ODD.SPR");
 }
 
 TEST_F(MaterialsTabTest, SaveButtonsWriteTheirLibraryIntoTheWorkingDirectory) {
