@@ -16,13 +16,14 @@ protected:
     // OBJ file whose materials are HULL (in MOTHS.MAT), a red one and one with a picture.
     void SetUp() override {
         GuiTest::SetUp();
-        ASSERT_TRUE(WriteDemoData(WorkDir));
+        Diagnostics diag;
+        ASSERT_TRUE(WriteDemoData(WorkDir, diag)) << diag.Error;
         OpenWindow();
         const RgbaImage picture = MakeRgbaImage(8, 8, [](int x, int, uint8_t* o) {
             o[0] = x < 4 ? 255 : 0, o[1] = x < 4 ? 0 : 255, o[2] = 0, o[3] = 255;
         });
         Bytes png;
-        ASSERT_TRUE(EncodePng(picture.Rgba, 8, 8, 4, png, nullptr));
+        ASSERT_TRUE(EncodePng(picture.Rgba, 8, 8, 4, png, diag));
         WriteFile("skin.png", png);
         WriteText("m.mtl", "newmtl Hull\nKd 0 0 1\nnewmtl Red\nKd 1 0 0\nnewmtl Skin\nmap_Kd skin.png\n");
         WriteText("m.obj", "mtllib m.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvt 1 0\nvt 0 1\n"
@@ -50,7 +51,8 @@ TEST_F(ImportQuestionTest, YesAddsTheRecordsAndTexturesAsOneStep) {
     EXPECT_TRUE(std::filesystem::exists(Path("SKIN.SPR")));
     // The loader finds the new texture (loose files first), so the view can draw it at once.
     SprImage texture;
-    EXPECT_TRUE(Resources().LoadSprImage("SKIN.SPR", texture));
+    Diagnostics loading;
+    EXPECT_TRUE(Resources().LoadSprImage("SKIN.SPR", texture, loading));
     EXPECT_EQ(texture.Width, 8);
     // The library is unsaved like any library edit; the model's materials are no longer unknown.
     EXPECT_TRUE(Doc().IsModified(1));
