@@ -17,6 +17,7 @@
 #include "common/Names.h"
 #include "common/TextNumber.h"
 #include "resources/ImageImport.h"
+#include "resources/NewMaterials.h"
 #include "resources/ResArchive.h"
 #include "ui/ColourSelectorDialog.h"
 
@@ -737,30 +738,14 @@ long MaterialsPanel::onDeleteRecord(FXObject*, FXSelector, void*) {
 
 namespace {
 
-// A name for a texture made from `picture`: its base name in 8.3 form with ".SPR" (upper case,
-// characters an 8.3 name cannot hold as "_", cut to 8), numbered (HULL1.SPR, ...) while a file of
-// the working folder or an entry of the archives has it, so that no texture in use is replaced.
+// A name for a texture made from `picture`: its base name without the extension, made a free
+// 8.3 ".SPR" name of the working folder as the textures of new materials are (FreeTextureName), so
+// that no texture in use is replaced.
 std::string FreeSprName(const std::string& picture, const GameResources& res) {
     std::string stem = BaseName(picture);
     const size_t dot = stem.rfind('.');
     if (dot != std::string::npos && dot > 0) stem.resize(dot);
-    for (char& c : stem) {
-        c = char(std::toupper((unsigned char)c));
-        if (!EightThreeNameProblem(std::string(1, c) + ".SPR").empty()) c = '_';
-    }
-    stem = stem.substr(0, 8);
-    if (stem.empty()) stem = "TEXTURE";
-    auto taken = [&res](const std::string& name) {
-        std::error_code error;
-        return std::filesystem::exists(name, error) || std::filesystem::exists(PadResourceName(name), error) ||
-               res.HardWarRes.Find(PadResourceName(name)) > 0 || res.HardUpRes.Find(PadResourceName(name)) > 0;
-    };
-    std::string name = stem + ".SPR";
-    for (int n = 1; taken(name); ++n) {
-        const std::string number = std::to_string(n);
-        name = stem.substr(0, 8 - number.size()) + number + ".SPR";
-    }
-    return name;
+    return FreeTextureName(stem, ".", res);
 }
 
 }  // namespace
