@@ -435,7 +435,7 @@ TEST_F(MaterialsTabTest, PickColourStoresTheChosenColourWithTheWholeRecord) {
         // Colour 12 is highlighted: the white border around its cell at (218, 2).
         EXPECT_EQ(dialog->Image->getPixel(217, 1), FXRGB(255, 255, 255));
         EXPECT_EQ(dialog->Image->getPixel(1, 1), FXRGB(0, 0, 0));
-        FXEvent event;
+        FXEvent event{};
         event.type = SEL_LEFTBUTTONPRESS;
         event.win_x = 146;  // column 8
         event.win_y = 218;  // row 12
@@ -456,7 +456,7 @@ TEST_F(MaterialsTabTest, CancelledColourSelectorChangesNothing) {
     ClickRecord(0, 1);
     AnswerModal([](FXDialogBox& box) -> FXuint {
         auto& dialog = dynamic_cast<ColourSelectorDialog&>(box);
-        FXEvent event;
+        FXEvent event{};
         event.win_x = 20;
         event.win_y = 2;
         dialog.handle(dialog.ImageView, FXSEL(SEL_LEFTBUTTONPRESS, ColourSelectorDialog::ID_PALETTE), &event);
@@ -633,7 +633,7 @@ TEST_F(MaterialsTabTest, TheFilterListsTheMatchingRecordsOfEveryLibrary) {
     EXPECT_EQ(Doc().Library(1).NumRecords, 2) << "Delete with nothing listed deletes nothing";
 
     filter("wing");
-    FXEvent escape;
+    FXEvent escape{};
     escape.type = SEL_KEYPRESS;
     escape.code = KEY_Escape;
     Mats()->FilterField()->handle(Mats()->FilterField(), FXSEL(SEL_KEYPRESS, 0), &escape);
@@ -693,7 +693,7 @@ namespace {
 
 // A key pressed in a widget, as the toolkit delivers it.
 long PressKey(FXWindow* widget, FXuint code, const char* text, FXuint time, FXuint state = 0) {
-    FXEvent event;
+    FXEvent event{};
     event.type = SEL_KEYPRESS;
     event.code = code;
     event.text = text;
@@ -753,7 +753,7 @@ TEST_F(MaterialsTabTest, KeysMakeCopyAndDeleteRecordsOfTheLibraryInFront) {
     SwitchTab(1);  // MOTHS.MAT: HULL, WING
     FXList* list = Mats()->LibraryList(1);
     auto altKey = [&](FXuint code) {
-        FXEvent key;
+        FXEvent key{};
         key.type = SEL_KEYPRESS;
         key.code = code;
         key.state = ALTMASK;
@@ -770,7 +770,7 @@ TEST_F(MaterialsTabTest, KeysMakeCopyAndDeleteRecordsOfTheLibraryInFront) {
     altKey(KEY_P);
     EXPECT_EQ(ListNames(list), (std::vector<std::string>{"HULL", "WING", "NEW", "HULL1"}));
     EXPECT_EQ(Doc().Library(0).NumRecords, 3) << "DOWNTOWN.MAT is not in front";
-    FXEvent del;
+    FXEvent del{};  // every field zero: no modifier keys held
     del.type = SEL_KEYPRESS;
     del.code = KEY_Delete;
     list->handle(list, FXSEL(SEL_KEYPRESS, 0), &del);
@@ -948,7 +948,7 @@ TEST_F(MaterialsTabTest, SaveButtonsWriteTheirLibraryIntoTheWorkingDirectory) {
 // Alt+V presses the "Save" of the library in front, while the page is in front.
 TEST_F(MaterialsTabTest, AltVSavesTheLibraryInFront) {
     Start();
-    FXEvent key;
+    FXEvent key{};
     key.code = KEY_v;
     key.state = ALTMASK;
     SwitchTab(1);
