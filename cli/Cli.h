@@ -91,6 +91,15 @@ using ModelSaver = bool (*)(const ShpModel&, const GameResources&, const ImportE
                             Diagnostics&);
 int ExportModel(const Args& args, const ImportExportSettings& options, ModelSaver save);
 
+// --new-materials LIB.MAT of from-obj and from-gltf: a record in that library (read, or made when
+// missing) for every material of the model that no library of `res` holds, from what `described`
+// says of each table entry, with its texture written beside the library. What was made, and what
+// could not be, joins the warnings of `diag`, whose UnknownMaterials warning keeps only the
+// materials still in no library. Without the option nothing happens. 0, or the status of a failure
+// (reported, under the library, after the warnings of `diag`).
+int AddNewMaterials(const Args& args, const ShpModel& model, const std::vector<SourceMaterial>& described,
+                    const GameResources& res, Diagnostics& diag);
+
 // Writes text to standard output followed by a line end.
 void PrintJson(const std::string& json);
 

@@ -26,7 +26,9 @@ int RunFromGltf(const Args& args) {
     LoadGameResources(args, res, archives);
     ShpModel model;
     Diagnostics diag;
-    if (!LoadGltfFile(in, options, model, diag, &res)) return Report(in, diag);
+    std::vector<SourceMaterial> described;
+    if (!LoadGltfFile(in, options, model, diag, &res, &described)) return Report(in, diag);
+    if (const int status = AddNewMaterials(args, model, described, res, diag)) return status;
     if (!args.Has("--keep-zero-bounds")) CalculateBoundingBox(model);
     Diagnostics saving;
     if (!model.Save(out, saving)) return Report(out, saving);
@@ -41,10 +43,13 @@ std::vector<Command> GltfCommands() {
          "exports an SHP model as glTF 2.0: a .glb with embedded PNG textures, or a .gltf with its .bin and PNG "
          "files (\"Save glTF\")",
          2, 2, {"--scale", "--res", "--up"}, {}, RunToGltf},
-        {"from-gltf", "from-gltf IN.glb|IN.gltf OUT [--scale S] [--keep-zero-bounds] [--json] [--res P] [--up P]",
+        {"from-gltf",
+         "from-gltf IN.glb|IN.gltf OUT [--scale S] [--keep-zero-bounds] [--json] [--new-materials LIB.MAT] "
+         "[--res P] [--up P]",
          "converts the meshes of a glTF 2.0 scene into the SHP model OUT (\"Load glTF\", then \"Calculate\" unless "
-         "--keep-zero-bounds); warnings on stderr, and as JSON on stdout with --json",
-         2, 2, {"--scale", "--res", "--up"}, {"--keep-zero-bounds", "--json"}, RunFromGltf},
+         "--keep-zero-bounds); warnings on stderr, and as JSON on stdout with --json; --new-materials adds a record "
+         "(and its texture beside the library) for every material that no library holds",
+         2, 2, {"--scale", "--new-materials", "--res", "--up"}, {"--keep-zero-bounds", "--json"}, RunFromGltf},
     };
 }
 

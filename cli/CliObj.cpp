@@ -49,6 +49,10 @@ int RunFromObj(const Args& args) {
     LoadGameResources(args, res, archives);
     ShpModel model;
     if (!ImportObj(model, obj, scale, diag, &res)) return Report(objPath, diag);
+    if (args.Has("--new-materials")) {
+        const std::vector<SourceMaterial> described = TableMaterials(obj, ReadObjMaterials(obj, objPath, diag));
+        if (const int status = AddNewMaterials(args, model, described, res, diag)) return status;
+    }
     if (!args.Has("--keep-zero-bounds")) CalculateBoundingBox(model);
     Diagnostics saving;
     if (!model.Save(out, saving)) return Report(out, saving);
@@ -94,10 +98,13 @@ std::vector<Command> ObjCommands() {
          "exports an SHP model as OUT (OBJ), OUT.mtl and, with --convert-sprs, BMP textures (\"Save Obj\")", 2, 2,
          {"--scale", "--ambient", "--res", "--up"}, {"--colour-textured", "--convert-sprs"}, RunToObj},
         {"from-obj",
-         "from-obj OBJ OUT [--scale S] [--keep-zero-bounds] [--dialect standard|narrow] [--json] [--res P] [--up P]",
+         "from-obj OBJ OUT [--scale S] [--keep-zero-bounds] [--dialect standard|narrow] [--json] "
+         "[--new-materials LIB.MAT] [--res P] [--up P]",
          "converts an OBJ file into the SHP model OUT (\"Load Obj\", then \"Calculate\" unless --keep-zero-bounds); "
-         "warnings on stderr, and as JSON on stdout with --json",
-         2, 2, {"--scale", "--dialect", "--res", "--up"}, {"--keep-zero-bounds", "--json"}, RunFromObj},
+         "warnings on stderr, and as JSON on stdout with --json; --new-materials adds a record (and its texture "
+         "beside the library) for every material that no library holds",
+         2, 2, {"--scale", "--dialect", "--new-materials", "--res", "--up"}, {"--keep-zero-bounds", "--json"},
+         RunFromObj},
         {"obj-normalize", "obj-normalize OBJ OUT [--dialect standard|narrow]",
          "reads an OBJ file with the program's OBJ reader and writes the parsed model to OUT (what temp.obj holds)",
          2, 2, {"--dialect"}, {}, RunObjNormalize},

@@ -9,6 +9,7 @@
 #include "cli/Cli.h"
 #include "common/FileUtil.h"
 #include "resources/ColourSpace.h"
+#include "resources/NewMaterials.h"
 #include "resources/ResWriter.h"
 
 namespace moldrake::cli {
@@ -38,9 +39,10 @@ bool ReadOrNewLibrary(const std::string& path, MatLibrary& lib, Diagnostics& dia
     return true;
 }
 
-int SaveLibrary(const MatLibrary& lib, const std::string& path) {
+// Saves the library; on success `remark`, when there is one, is told with the save's warnings.
+int SaveLibrary(const MatLibrary& lib, const std::string& path, const std::string& remark = "") {
     Diagnostics diag;
-    lib.Save(path, diag);
+    if (lib.Save(path, diag) && !remark.empty()) diag.Remark(WarningKind::Other, remark + ".");
     return Report(path, diag);
 }
 
@@ -80,6 +82,14 @@ bool ReadColour(const Args& args, const std::string& lib, uint8_t& colour, int& 
     }
     colour = uint8_t(nearest);
     return true;
+}
+
+// The archives --res/--up or settings.txt name (their libraries not read).
+GameResources ArchivesOf(const Args& args) {
+    GameResources res;
+    Diagnostics archives;
+    LoadGameResources(args, res, archives, false);
+    return res;
 }
 
 int MatAdd(const Args& args) {
@@ -129,7 +139,8 @@ int MatAdd(const Args& args) {
     Diagnostics diag;
     const int position = lib.AddRecord(name, record, diag);
     if (position < 0) return Report(path, diag);
-    if ((status = SaveLibrary(lib, path)) != 0) return status;
+    const std::string shadowed = ShadowedLibraryWarning(path, ArchivesOf(args));
+    if ((status = SaveLibrary(lib, path, shadowed)) != 0) return status;
     PrintJsonValue(MatRecordJson(lib.Records[size_t(position)]));
     return 0;
 }
@@ -283,6 +294,37 @@ int ResCreate(const Args& args) {
 }
 
 }  // namespace
+
+int AddNewMaterials(const Args& args, const ShpModel& model, const std::vector<SourceMaterial>& described,
+                    const GameResources& res, Diagnostics& diag) {
+    if (!args.Has("--new-materials")) return 0;
+    const std::string path = args.Get("--new-materials");
+    // A failure is told under the library, after the conversion's warnings.
+    auto fail = [&](const Diagnostics& why) {
+        Diagnostics failed = diag;
+        failed.Error.clear();
+        failed.Merge(why);
+        return Report(path, failed);
+    };
+    MatLibrary lib;
+    Diagnostics made;
+    if (!ReadOrNewLibrary(path, lib, made)) return fail(made);
+    std::string folder = DirName(path);
+    if (folder.empty()) folder = ".";
+    NewMaterialsPlan plan;
+    if (!PlanNewMaterials(model, described, res, lib, BaseName(path), folder, TextureOptions(), plan, made))
+        return fail(made);
+    if (!plan.Empty()) {
+        const std::string shadowed = ShadowedLibraryWarning(path, res);
+        if (!WriteNewTextures(plan, folder, made)) return fail(made);
+        for (const MatMaterial& record : plan.Records) lib.InsertRecord(lib.Records.size(), record);
+        if (!lib.Save(path, made)) return fail(made);
+        if (!shadowed.empty()) made.Remark(WarningKind::Other, shadowed + ".");
+    }
+    ForgetUnknownMaterials(diag.List, plan.Records);
+    diag.Merge(made);
+    return 0;
+}
 
 std::vector<Command> WriteCommands() {
     const std::vector<std::string> palette = {"--palette", "--res", "--up"};

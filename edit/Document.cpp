@@ -24,6 +24,13 @@ DocumentFile FileOf(const Edit& edit) {
     return edit.Document() < 0 ? DocumentFile::Model : LibraryFile(edit.Document());
 }
 
+unsigned FilesOf(const Edit& edit) {
+    if (edit.Part != EditPart::Group) return 1u << int(FileOf(edit));
+    unsigned files = 0;
+    for (const Edit& part : edit.Parts) files |= FilesOf(part);
+    return files;
+}
+
 const MatLibrary& Document::Library(int library) const {
     return library == 0 ? resources_.DowntownLibrary : library == 1 ? resources_.MothsLibrary : resources_.Moths2Library;
 }
@@ -97,7 +104,7 @@ bool Document::Record(const Edit& edit, bool typing, int field, std::string* err
     Edit inverse;
     if (!ApplyEdit(target, edit, inverse, error)) return false;
 
-    const DocumentFile file = FileOf(edit);
+    const unsigned files = FilesOf(edit);
     Step* last = done_ > 0 && done_ == steps_.size() ? &steps_[done_ - 1] : nullptr;
     if (typing && OpenStepFor(edit, field)) {
         last->Redo = edit;  // the newest value; the step's undo keeps the value before the first key
@@ -110,14 +117,14 @@ bool Document::Record(const Edit& edit, bool typing, int field, std::string* err
         Step step;
         step.Redo = edit;
         step.Undo = std::move(inverse);
-        step.File = file;
+        step.Files = files;
         step.Field = typing ? field : -1;
         step.Open = typing;
         steps_.push_back(std::move(step));
         ++done_;
-        ++stepsDone_[int(file)];
+        CountStep(files, +1);
     }
-    Tell(ChangeOf(edit, edit.Label));
+    TellEdit(edit, edit.Label);
     TellSaveState(before);
     return true;
 }
@@ -129,7 +136,7 @@ void Document::CloseStep() {
 Document::Step* Document::OpenStepFor(const Edit& edit, int field) {
     if (done_ == 0 || done_ != steps_.size()) return nullptr;
     Step& last = steps_[done_ - 1];
-    const bool same = last.Open && last.Field == field && last.File == FileOf(edit) && last.Redo.Part == edit.Part &&
+    const bool same = last.Open && last.Field == field && last.Files == FilesOf(edit) && last.Redo.Part == edit.Part &&
                       last.Redo.Index == edit.Index && last.Redo.Library == edit.Library;
     return same ? &last : nullptr;
 }
@@ -143,10 +150,10 @@ bool Document::RevertTyping(const Edit& like, int field) {
     Edit inverse;
     if (!ApplyEdit(target, step->Undo, inverse)) return false;
     const Edit undone = step->Undo;
-    --stepsDone_[int(step->File)];
+    CountStep(step->Files, -1);
     --done_;
     steps_.pop_back();
-    Tell(ChangeOf(undone, std::string()));
+    TellEdit(undone, std::string());
     TellSaveState(before);
     return true;
 }
@@ -172,12 +179,12 @@ bool Document::Replay(bool undo) {
     (undo ? step.Redo : step.Undo) = std::move(inverse);
     if (undo) {
         --done_;
-        --stepsDone_[int(step.File)];
+        CountStep(step.Files, -1);
     } else {
         ++done_;
-        ++stepsDone_[int(step.File)];
+        CountStep(step.Files, +1);
     }
-    Tell(ChangeOf(undo ? step.Undo : step.Redo, (undo ? "Undo " : "Redo ") + step.Redo.Label));
+    TellEdit(undo ? step.Undo : step.Redo, (undo ? "Undo " : "Redo ") + step.Redo.Label);
     TellSaveState(before);
     return true;
 }
@@ -225,7 +232,7 @@ ResPlan Document::ArchivePlan(int archive) const {
 void Document::DropSteps(DocumentFile file) {
     size_t kept = 0, keptDone = 0;
     for (size_t i = 0; i < steps_.size(); ++i) {
-        if (steps_[i].File == file) continue;
+        if (steps_[i].Files & (1u << int(file))) continue;
         if (i < done_) ++keptDone;
         if (kept != i) steps_[kept] = std::move(steps_[i]);
         ++kept;
@@ -300,7 +307,12 @@ void Document::RemoveListener(DocumentListener* listener) {
     listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), listener), listeners_.end());
 }
 
-DocumentChange Document::ChangeOf(const Edit& edit, std::string label) {
+void Document::CountStep(unsigned files, int by) {
+    for (int file = 0; file < kDocumentFiles; ++file)
+        if (files & (1u << file)) stepsDone_[file] += by;
+}
+
+void Document::TellEdit(const Edit& edit, const std::string& label) {
     DocumentChange change;
     switch (edit.Part) {
         case EditPart::MaterialTable: change.What = DocumentChange::MaterialTable; break;
@@ -310,13 +322,25 @@ DocumentChange Document::ChangeOf(const Edit& edit, std::string label) {
         case EditPart::ArchiveChange:
             change.What = DocumentChange::Archive;
             change.Index = edit.Archive;
-            change.Label = std::move(label);
-            return change;
+            change.Label = label;
+            Tell(change);
+            return;
+        case EditPart::LibraryInsert:
+            change.What = DocumentChange::LibraryRecord;
+            change.Record = DocumentChange::Inserted;
+            break;
+        case EditPart::LibraryRemove:
+            change.What = DocumentChange::LibraryRecord;
+            change.Record = DocumentChange::Removed;
+            break;
+        case EditPart::Group:
+            for (const Edit& part : edit.Parts) TellEdit(part, label);
+            return;
     }
     change.Index = edit.Index;
     change.Library = edit.Library;
-    change.Label = std::move(label);
-    return change;
+    change.Label = label;
+    Tell(change);
 }
 
 void Document::Tell(const DocumentChange& change) {

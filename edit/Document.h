@@ -6,7 +6,8 @@
 // toolkit: its rules are tested without a display.
 //
 // Undo steps: an edit applied with Apply is one step of its own (a command, a list choice, a
-// colour pick, a value entered in a field). ApplyTyping is for a value still being typed or
+// colour pick, a value entered in a field; a group of edits, such as a library record renamed
+// with the model's entries that name it, is one step that tells each of its parts). ApplyTyping is for a value still being typed or
 // dragged: it joins the last step while that step is open and belongs to the same field of the
 // same record, surface or box; CloseStep (Enter, the focus leaving, a slider's release), any other
 // step, an undo, a redo and a save close it. An edit after an undo drops the redo list.
@@ -33,8 +34,10 @@ const char* LibraryFileName(int library);
 // 0 HardWar.RES, 1 HardUp.RES.
 DocumentFile ArchiveFile(int archive);
 const char* ArchiveFileName(int archive);
-// The file an edit changes.
+// The file an edit changes (a group: that of its first part), and the files it changes, one bit
+// per file (1 << int(file)).
 DocumentFile FileOf(const Edit& edit);
+unsigned FilesOf(const Edit& edit);
 
 // A notice to the listeners: what changed.
 struct DocumentChange {
@@ -43,7 +46,7 @@ struct DocumentChange {
         MaterialTable,      // the model's material table
         Surface,            // one surface's material
         BoundingBox,        // the header's box
-        LibraryRecord,      // one record of a library
+        LibraryRecord,      // one record of a library: changed, put in or taken out (Record)
         ResourcesReloaded,  // the libraries and the palette read again
         SaveState,          // a file became modified, or came back to its save point, or was saved
         Archive,            // an archive's pending changes changed, or it was written or opened again
@@ -52,6 +55,10 @@ struct DocumentChange {
     int Index = -1;    // Surface: the surface; LibraryRecord: the record; MaterialTable: the entry to
                        // show afterwards (-1: none); Archive: 0 HardWar.RES, 1 HardUp.RES
     int Library = -1;  // LibraryRecord: 0 DOWNTOWN, 1 MOTHS, 2 MOTHS2
+    // LibraryRecord: the record at Index changed in place, was put in there (the records after it
+    // moved up one), or was taken out (those after it moved down one).
+    enum RecordChange { Changed, Inserted, Removed };
+    RecordChange Record = Changed;
     // What was done, for the status line: the edit's label, "Undo ..." or "Redo ..."; empty for
     // notices that are no edit.
     std::string Label;
@@ -152,7 +159,7 @@ private:
     struct Step {
         Edit Redo;
         Edit Undo;
-        DocumentFile File = DocumentFile::Model;
+        unsigned Files = 0;  // FilesOf the edit
         int Field = -1;     // the field typed in, for ApplyTyping
         bool Open = false;  // a value still being typed or dragged may join it
     };
@@ -171,8 +178,11 @@ private:
     bool WriteArchive(int archive, const std::vector<ResChange>& changes, ResWriteReport& report, Diagnostics& diag);
     // Drops the history; each file whose state differs from its save point can no longer reach it.
     void ClearHistory();
-    static DocumentChange ChangeOf(const Edit& edit, std::string label);
+    // Tells what the edit changed, part by part for a group.
+    void TellEdit(const Edit& edit, const std::string& label);
     void Tell(const DocumentChange& change);
+    // Counts a step done (+1) or undone (-1) in each file it changes.
+    void CountStep(unsigned files, int by);
     // Tells SaveState when a file's modified state differs from `before`.
     void TellSaveState(const bool before[kDocumentFiles]);
     void ModifiedStates(bool states[kDocumentFiles]) const;

@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <iterator>
+#include <map>
+#include <tuple>
 
+#include "common/Names.h"
 #include "shp/ShpBounds.h"
 
 namespace moldrake {
@@ -40,6 +44,16 @@ void StoreChosenName(char name[16], const std::string& chosen) {
     name[15] = '\0';
     for (int i = 0; i < 15; ++i)
         if (name[i] >= 'a' && name[i] <= 'z') name[i] = char(name[i] - 'a' + 'A');
+}
+
+size_t RecordCount(const MatLibrary& library) { return std::min<size_t>(library.NumRecords, library.Records.size()); }
+
+MatLibrary* LibraryOf(EditTarget& target, const Edit& edit, std::string* error) {
+    if (edit.Library < 0 || edit.Library > 2 || !target.Libraries[edit.Library]) {
+        Refuse(error, "library " + std::to_string(edit.Library) + " is not loaded");
+        return nullptr;
+    }
+    return target.Libraries[edit.Library];
 }
 
 }  // namespace
@@ -79,14 +93,51 @@ bool ApplyEdit(EditTarget& target, const Edit& edit, Edit& inverse, std::string*
             return true;
         }
         case EditPart::LibraryRecord: {
-            if (edit.Library < 0 || edit.Library > 2 || !target.Libraries[edit.Library])
-                return Refuse(error, "library " + std::to_string(edit.Library) + " is not loaded");
-            MatLibrary& library = *target.Libraries[edit.Library];
-            const size_t count = std::min<size_t>(library.NumRecords, library.Records.size());
-            if (edit.Index < 0 || size_t(edit.Index) >= count)
+            MatLibrary* library = LibraryOf(target, edit, error);
+            if (!library) return false;
+            if (edit.Index < 0 || size_t(edit.Index) >= RecordCount(*library))
                 return Refuse(error, "record " + std::to_string(edit.Index) + " is not in the library");
-            inverse.Record = library.Records[size_t(edit.Index)];
-            library.Records[size_t(edit.Index)] = edit.Record;
+            inverse.Record = library->Records[size_t(edit.Index)];
+            library->Records[size_t(edit.Index)] = edit.Record;
+            return true;
+        }
+        case EditPart::LibraryInsert: {
+            MatLibrary* library = LibraryOf(target, edit, error);
+            if (!library) return false;
+            if (edit.Index < 0 || size_t(edit.Index) > RecordCount(*library))
+                return Refuse(error, "position " + std::to_string(edit.Index) + " is not in the library");
+            if (!library->InsertRecord(size_t(edit.Index), edit.Record))
+                return Refuse(error, "the library holds 65535 materials, as many as it can");
+            inverse.Part = EditPart::LibraryRemove;
+            return true;
+        }
+        case EditPart::LibraryRemove: {
+            MatLibrary* library = LibraryOf(target, edit, error);
+            if (!library) return false;
+            if (edit.Index < 0 || size_t(edit.Index) >= RecordCount(*library))
+                return Refuse(error, "record " + std::to_string(edit.Index) + " is not in the library");
+            inverse.Record = library->Records[size_t(edit.Index)];
+            if (!library->RemoveRecord(size_t(edit.Index)))
+                return Refuse(error, "record " + std::to_string(edit.Index) + " is not in the library");
+            inverse.Part = EditPart::LibraryInsert;
+            return true;
+        }
+        case EditPart::Group: {
+            std::vector<Edit> undo;
+            undo.reserve(edit.Parts.size());
+            for (const Edit& part : edit.Parts) {
+                Edit partInverse;
+                if (!ApplyEdit(target, part, partInverse, error)) {
+                    // The parts done are taken back, newest first: they apply to the state they made.
+                    for (auto it = undo.rbegin(); it != undo.rend(); ++it) {
+                        Edit ignored;
+                        ApplyEdit(target, *it, ignored);
+                    }
+                    return false;
+                }
+                undo.push_back(std::move(partInverse));
+            }
+            inverse.Parts.assign(std::make_move_iterator(undo.rbegin()), std::make_move_iterator(undo.rend()));
             return true;
         }
         case EditPart::ArchiveChange: {
@@ -199,6 +250,163 @@ Edit LibraryRecordEdit(int library, int record, const MatMaterial& value, std::s
     edit.Record = value;
     edit.Label = std::move(label);
     return edit;
+}
+
+Edit InsertRecordEdit(int library, int position, const MatMaterial& record, std::string label) {
+    Edit edit = LibraryRecordEdit(library, position, record, std::move(label));
+    edit.Part = EditPart::LibraryInsert;
+    return edit;
+}
+
+Edit RemoveRecordEdit(int library, int position, std::string label) {
+    Edit edit = LibraryRecordEdit(library, position, MatMaterial(), std::move(label));
+    edit.Part = EditPart::LibraryRemove;
+    return edit;
+}
+
+Edit GroupEdit(std::vector<Edit> parts, std::string label) {
+    Edit edit;
+    edit.Part = EditPart::Group;
+    edit.Parts = std::move(parts);
+    edit.Label = std::move(label);
+    return edit;
+}
+
+bool AddRecordEdit(const MatLibrary& lib, int library, const std::string& name, const MatMaterial& fields,
+                   std::string label, Edit& edit, Diagnostics& diag) {
+    MatLibrary copy = lib;  // the library's own rules name and place the record
+    const int position = copy.AddRecord(name, fields, diag);
+    if (position < 0) return false;
+    edit = InsertRecordEdit(library, position, copy.Records[size_t(position)], std::move(label));
+    return true;
+}
+
+Edit NewMaterialsEdit(const MatLibrary& lib, int library, const NewMaterialsPlan& plan, std::string label) {
+    std::vector<Edit> parts;
+    for (const MatMaterial& record : plan.Records)
+        parts.push_back(InsertRecordEdit(library, int(lib.Records.size() + parts.size()), record, label));
+    return GroupEdit(std::move(parts), std::move(label));
+}
+
+std::string UniqueRecordName(const MatLibrary& lib, const std::string& base) {
+    const std::string trimmed = TrimName(base).substr(0, 15);
+    if (lib.FindByName(trimmed) < 0) return trimmed;
+    for (int n = 1;; ++n) {
+        const std::string number = std::to_string(n);
+        const std::string name = trimmed.substr(0, 15 - number.size()) + number;
+        if (lib.FindByName(name) < 0) return name;
+    }
+}
+
+RecordRef FindRecord(const GameResources& resources, const std::string& name) {
+    const MatMaterial* found = resources.FindMaterial(name);
+    const MatLibrary* libraries[3] = {&resources.DowntownLibrary, &resources.MothsLibrary, &resources.Moths2Library};
+    for (int library = 0; library < 3 && found; ++library) {
+        const std::vector<MatMaterial>& records = libraries[library]->Records;
+        if (!records.empty() && found >= records.data() && found < records.data() + records.size())
+            return RecordRef{library, int(found - records.data())};
+    }
+    return RecordRef();
+}
+
+Edit RenameEntriesEdit(const ShpModel& model, const GameResources& resources, int library, int record,
+                       const char newName[16]) {
+    std::vector<ShpMaterialRef> table = ListedTable(model);
+    int first = -1;
+    for (size_t entry = 0; entry < table.size(); ++entry) {
+        if (FindRecord(resources, table[entry].NameText()) != RecordRef{library, record}) continue;
+        std::memcpy(table[entry].Name, newName, 15);
+        table[entry].Name[15] = '\0';
+        if (first < 0) first = int(entry);
+    }
+    Edit edit = TableEdit(first < 0 ? ListedTable(model) : std::move(table), first, "Rename model material");
+    return edit;
+}
+
+namespace {
+
+// Follows the records of the libraries through the parts of an edit: per library, the position
+// each record had before the edit (-1 for records the edit made).
+void FollowRecords(const Edit& edit, std::vector<int> origin[3]) {
+    if (edit.Part == EditPart::Group) {
+        for (const Edit& part : edit.Parts) FollowRecords(part, origin);
+        return;
+    }
+    if (edit.Library < 0 || edit.Library > 2) return;
+    std::vector<int>& positions = origin[edit.Library];
+    if (edit.Index < 0) return;
+    if (edit.Part == EditPart::LibraryInsert && size_t(edit.Index) <= positions.size())
+        positions.insert(positions.begin() + edit.Index, -1);
+    else if (edit.Part == EditPart::LibraryRemove && size_t(edit.Index) < positions.size())
+        positions.erase(positions.begin() + edit.Index);
+}
+
+}  // namespace
+
+std::vector<Relink> RelinksOf(const ShpModel& model, const GameResources& resources, const Edit& edit) {
+    // The edit done on copies of what it can change: the table (not the vertices and surfaces) and
+    // the libraries.
+    ShpModel table;
+    table.Materials = ListedTable(model);
+    table.NumMaterials = uint16_t(table.Materials.size());
+    GameResources after;
+    after.DowntownLibrary = resources.DowntownLibrary;
+    after.MothsLibrary = resources.MothsLibrary;
+    after.Moths2Library = resources.Moths2Library;
+    EditTarget target;
+    target.Model = &table;
+    target.Libraries[0] = &after.DowntownLibrary;
+    target.Libraries[1] = &after.MothsLibrary;
+    target.Libraries[2] = &after.Moths2Library;
+    Edit inverse;
+    if (!ApplyEdit(target, edit, inverse)) return {};
+
+    std::vector<int> origin[3];
+    for (int library = 0; library < 3; ++library) {
+        const MatLibrary& old = library == 0 ? resources.DowntownLibrary
+                                : library == 1 ? resources.MothsLibrary
+                                               : resources.Moths2Library;
+        for (size_t i = 0; i < RecordCount(old); ++i) origin[library].push_back(int(i));
+    }
+    FollowRecords(edit, origin);
+
+    // Per surface: the record its entry takes before, and after in the old positions, so that a
+    // record that only moved is the same record.
+    std::vector<Relink> relinks;
+    std::map<std::tuple<std::string, int, int, int, int>, size_t> found;
+    const size_t surfaces = std::min<size_t>(model.NumSurfaces, model.Surfaces.size());
+    for (size_t s = 0; s < surfaces; ++s) {
+        const uint8_t id = model.Surfaces[s].Material;
+        const int entryBefore = model.FindMaterialById(id);
+        const int entryAfter = table.FindMaterialById(id);
+        const std::string nameBefore =
+            entryBefore >= 0 && size_t(entryBefore) < model.Materials.size() ? model.Materials[size_t(entryBefore)].NameText() : "";
+        const std::string nameAfter = entryAfter >= 0 ? table.Materials[size_t(entryAfter)].NameText() : "";
+        const RecordRef before = entryBefore >= 0 ? FindRecord(resources, nameBefore) : RecordRef();
+        const RecordRef afterNow = entryAfter >= 0 ? FindRecord(after, nameAfter) : RecordRef();
+        RecordRef afterOld = afterNow;
+        if (afterNow.Library >= 0) {
+            const std::vector<int>& positions = origin[afterNow.Library];
+            afterOld.Record = size_t(afterNow.Record) < positions.size() ? positions[size_t(afterNow.Record)] : -1;
+        }
+        if (before == afterOld) continue;
+        const std::string entry = TrimName(nameBefore.empty() ? nameAfter : nameBefore);
+        const auto key = std::make_tuple(entry, before.Library, before.Record, afterNow.Library, afterNow.Record);
+        auto at = found.find(key);
+        if (at == found.end()) {
+            Relink relink;
+            relink.Entry = entry;
+            relink.Before = before;
+            relink.After = afterNow;
+            if (afterNow.Library >= 0)
+                relink.AfterName =
+                    TrimName(target.Libraries[afterNow.Library]->Records[size_t(afterNow.Record)].NameText());
+            at = found.emplace(key, relinks.size()).first;
+            relinks.push_back(std::move(relink));
+        }
+        relinks[at->second].Surfaces.push_back(int(s));
+    }
+    return relinks;
 }
 
 }  // namespace moldrake

@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "common/Diagnostics.h"
+#include "resources/GameResources.h"
 #include "resources/MatLibrary.h"
+#include "resources/NewMaterials.h"
 #include "resources/ResWriter.h"
 #include "shp/ShpModel.h"
 
@@ -29,6 +32,9 @@ enum class EditPart {
     BoundingBox,    // the header's box (typed or calculated)
     LibraryRecord,  // one record of a library (fields, sliders, colour, rename)
     ArchiveChange,  // a change of an archive put after its pending changes, or the last taken off
+    LibraryInsert,  // a record put into a library at Index (New, Duplicate; the undo of Delete)
+    LibraryRemove,  // the record at Index taken out of a library (Delete; the undo of New)
+    Group,          // several edits as one step, applied in order (Parts)
 };
 
 struct Edit {
@@ -41,19 +47,28 @@ struct Edit {
     uint8_t Material = 0;                 // Surface
     int32_t BoxMin[3] = {0, 0, 0};        // BoundingBox
     int32_t BoxMax[3] = {0, 0, 0};
-    int Library = -1;                     // LibraryRecord
-    MatMaterial Record;                   // LibraryRecord
+    int Library = -1;                     // LibraryRecord, LibraryInsert, LibraryRemove
+    MatMaterial Record;                   // LibraryRecord, LibraryInsert; LibraryRemove: the record
+                                          // taken out (set by the apply, for the undo)
+    std::vector<Edit> Parts;              // Group
     int Archive = -1;                     // ArchiveChange: 0 HardWar.RES, 1 HardUp.RES
     bool Append = true;                   // ArchiveChange: put `Change` last; false: take the last off
     ResChange Change;                     // ArchiveChange, when appended
 
-    // The document the edit changes: -1 the model, 0..2 a library (archive changes: -1).
-    int Document() const { return Part == EditPart::LibraryRecord ? Library : -1; }
+    bool ChangesLibrary() const {
+        return Part == EditPart::LibraryRecord || Part == EditPart::LibraryInsert || Part == EditPart::LibraryRemove;
+    }
+    // The document the edit changes: -1 the model (archive changes too), 0..2 a library; a group:
+    // that of its first part.
+    int Document() const {
+        if (Part == EditPart::Group) return Parts.empty() ? -1 : Parts.front().Document();
+        return ChangesLibrary() ? Library : -1;
+    }
 };
 
 // Applies `edit` to the target and sets `inverse` to the edit that restores what was there.
 // False (nothing changed) with the reason when the edit names a surface, record or library that
-// is not there.
+// is not there; a group whose part fails takes back the parts before it.
 bool ApplyEdit(EditTarget& target, const Edit& edit, Edit& inverse, std::string* error = nullptr);
 
 // Edits of the model's material table. `entry` counts from 0 in the table as the panel lists it.
@@ -71,5 +86,49 @@ Edit LibraryRecordEdit(int library, int record, const MatMaterial& value, std::s
 // archive with its pending changes and this one would not plan (a put whose name is no 8.3 name,
 // a remove of a name the archive does not hold then).
 Edit ArchiveChangeEdit(int archive, ResChange change, std::string label);
+// A record put at `position` of a library (at most its number of records), and one taken out.
+Edit InsertRecordEdit(int library, int position, const MatMaterial& record, std::string label);
+Edit RemoveRecordEdit(int library, int position, std::string label);
+// Several edits as one undo step, done in the order given and undone in the other.
+Edit GroupEdit(std::vector<Edit> parts, std::string label);
+
+// The record a library would get from MatLibrary::AddRecord (its name checked, padded as the
+// library pads names, put at the end) as an insert edit; false with the reason in `diag`.
+bool AddRecordEdit(const MatLibrary& lib, int library, const std::string& name, const MatMaterial& fields,
+                   std::string label, Edit& edit, Diagnostics& diag);
+// The planned records put at the end of library `library` (which holds `lib`), in order, as one
+// step; an empty group when the plan has none.
+Edit NewMaterialsEdit(const MatLibrary& lib, int library, const NewMaterialsPlan& plan, std::string label);
+// `base` when no record of the library has that name, else `base` followed by the smallest number
+// from 1 that makes it free, the base cut so that the whole stays within 15 characters.
+std::string UniqueRecordName(const MatLibrary& lib, const std::string& base);
+
+// The model's material-table entries that take library record `record` of library `library`
+// (by name, in the game's order of the libraries) get its name as the library stores it
+// (entries keep their ID and Unknown). Index: the first such entry; no entry: an empty table edit
+// that changes nothing, Index -1.
+Edit RenameEntriesEdit(const ShpModel& model, const GameResources& resources, int library, int record,
+                       const char newName[16]);
+
+// What an edit of the libraries (and of the material table) does to the model's look: the
+// surfaces whose material-table entry takes another library record afterwards, or none where it
+// took one, or one where it took none. One Relink per entry name and pair of records.
+struct RecordRef {
+    int Library = -1;  // -1: no record
+    int Record = -1;   // its position in the library; -1 with a library: a record the edit made
+    bool operator==(const RecordRef& o) const { return Library == o.Library && Record == o.Record; }
+    bool operator!=(const RecordRef& o) const { return !(*this == o); }
+};
+struct Relink {
+    std::string Entry;       // the table entry's name, without its padding
+    RecordRef Before;        // the record it took before the edit (positions before the edit)
+    RecordRef After;         // and after (positions after the edit)
+    std::string AfterName;   // the name of the record taken after, without its padding
+    std::vector<int> Surfaces;  // the surfaces of that entry, in order
+};
+// The record a material name takes: MOTHS.MAT, then DOWNTOWN.MAT, then MOTHS2.MAT.
+RecordRef FindRecord(const GameResources& resources, const std::string& name);
+// The relinks `edit` would cause (nothing is changed); none when the edit cannot be applied.
+std::vector<Relink> RelinksOf(const ShpModel& model, const GameResources& resources, const Edit& edit);
 
 }  // namespace moldrake

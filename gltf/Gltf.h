@@ -55,8 +55,10 @@ bool GltfToObj(const uint8_t* data, size_t size, const std::string& folder, ObjM
 
 // "Load glTF": reads `path` (.glb or .gltf) and converts it into `model` with the "Scale: "
 // setting. False (model untouched) when refused. The warnings are what was left out, then what
-// the conversion changed (as ImportObj's); with `libraries`, the materials no library holds.
+// the conversion changed (as ImportObj's); with `libraries`, the materials no library holds. With
+// `materials`, what the file says of each entry of the model's material table (TableMaterials):
+// base colour, opacity, alpha mode, the picture of the base colour texture.
 bool LoadGltfFile(const std::string& path, const ImportExportSettings& options, ShpModel& model, Diagnostics& diag,
-                  const GameResources* libraries = nullptr);
+                  const GameResources* libraries = nullptr, std::vector<SourceMaterial>* materials = nullptr);
 
 }  // namespace moldrake

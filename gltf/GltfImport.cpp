@@ -17,6 +17,7 @@
 #include "common/FileUtil.h"
 #include "gltf/Gltf.h"
 #include "gltf/TinyGltfConfig.h"
+#include "resources/ColourSpace.h"
 
 namespace moldrake {
 
@@ -242,9 +243,14 @@ bool ReadRegularFile(std::vector<unsigned char>* out, std::string*, const std::s
     return false;
 }
 bool NoFileWrite(std::string*, const std::string&, const std::vector<unsigned char>&, void*) { return false; }
-// Images are not decoded: the model keeps material names, not pixels.
-bool KeepImageUndecoded(tinygltf::Image*, const int, std::string*, std::string*, int, int, const unsigned char*, int,
-                        void*) {
+// Images are not decoded here: their bytes, as the file holds them, are kept (in `image`, marked
+// `as_is`) for the textures of records made of the file's materials.
+bool KeepImageUndecoded(tinygltf::Image* image, const int, std::string*, std::string*, int, int,
+                        const unsigned char* bytes, int size, void*) {
+    if (image && bytes && size > 0) {
+        image->image.assign(bytes, bytes + size);
+        image->as_is = true;
+    }
     return true;
 }
 
@@ -786,9 +792,47 @@ bool CheckGlbFrame(const uint8_t* data, size_t size, Diagnostics& diag) {
     return true;
 }
 
+// What the file says of its materials: name, base colour (linear in the file, as shown here),
+// opacity, alpha mode and the picture of the base colour texture.
+std::vector<SourceMaterial> DescribeMaterials(const tinygltf::Model& g, const std::string& folder) {
+    std::vector<SourceMaterial> out;
+    for (size_t i = 0; i < g.materials.size(); ++i) {
+        const tinygltf::Material& m = g.materials[i];
+        SourceMaterial d;
+        d.Name = Latin1(m.name);
+        const std::vector<double>& factor = m.pbrMetallicRoughness.baseColorFactor;
+        if (factor.size() == 4) {
+            for (int c = 0; c < 3; ++c) d.Rgb[c] = LinearToSrgb(float(factor[size_t(c)]));
+            d.Opacity = float(std::min(1.0, std::max(0.0, factor[3])));
+            d.HasColour = true;
+        }
+        d.Blend = m.alphaMode == "BLEND";
+        const int texture = m.pbrMetallicRoughness.baseColorTexture.index;
+        if (texture >= 0 && size_t(texture) < g.textures.size()) {
+            const int source = g.textures[size_t(texture)].source;
+            if (source >= 0 && size_t(source) < g.images.size()) {
+                const tinygltf::Image& image = g.images[size_t(source)];
+                if (image.as_is && !image.image.empty()) {
+                    d.TextureData.assign(image.image.begin(), image.image.end());
+                    d.TextureName = !image.uri.empty()  ? BaseName(image.uri)
+                                    : image.name.empty() ? "image " + std::to_string(source) + " of the file"
+                                                         : "the image " + image.name;
+                } else if (!image.uri.empty() && !folder.empty()) {
+                    d.TexturePath = folder + image.uri;
+                    d.TextureName = BaseName(image.uri);
+                }
+            }
+        }
+        out.push_back(std::move(d));
+    }
+    return out;
+}
+
 // GltfToObj into a fresh ObjModel that replaces `obj` on success. Its refusals, and those of the
 // helpers above, are clauses about the file ("it needs the extension ..."): ReadScene ends them.
-bool ParseScene(const uint8_t* data, size_t size, const std::string& folder, ObjModel& obj, Diagnostics& diag) {
+// With `materials`, what the file says of its materials.
+bool ParseScene(const uint8_t* data, size_t size, const std::string& folder, ObjModel& obj, Diagnostics& diag,
+                std::vector<SourceMaterial>* materials = nullptr) {
     const bool binary = size >= 4 && std::memcmp(data, "glTF", 4) == 0;
     if (binary && !CheckGlbFrame(data, size, diag)) return false;
     if (size > UINT32_MAX) return diag.Fail("it is larger than 4 GiB, more than a glTF file can be");
@@ -813,12 +857,14 @@ bool ParseScene(const uint8_t* data, size_t size, const std::string& folder, Obj
     ObjModel out;
     if (!Importer(g, diag).Run(out)) return false;
     obj = std::move(out);
+    if (materials) *materials = DescribeMaterials(g, folder);
     return true;
 }
 
-bool ReadScene(const uint8_t* data, size_t size, const std::string& folder, ObjModel& obj, Diagnostics& diag) {
+bool ReadScene(const uint8_t* data, size_t size, const std::string& folder, ObjModel& obj, Diagnostics& diag,
+               std::vector<SourceMaterial>* materials = nullptr) {
     Diagnostics found;
-    if (!ParseScene(data, size, folder, obj, found)) return diag.Fail(found.Error + ".");
+    if (!ParseScene(data, size, folder, obj, found, materials)) return diag.Fail(found.Error + ".");
     diag.Merge(found);
     return true;
 }
@@ -830,7 +876,7 @@ bool GltfToObj(const uint8_t* data, size_t size, const std::string& folder, ObjM
 }
 
 bool LoadGltfFile(const std::string& path, const ImportExportSettings& options, ShpModel& model, Diagnostics& diag,
-                  const GameResources* libraries) {
+                  const GameResources* libraries, std::vector<SourceMaterial>* materials) {
     float scale = 0;
     if (!ReadObjScale(options.ScaleText, scale, diag)) return false;
     Bytes bytes;
@@ -841,10 +887,12 @@ bool LoadGltfFile(const std::string& path, const ImportExportSettings& options, 
     // What was left out comes first, then the conversion's own warnings (split polygons, cut
     // names, unknown materials) as OBJ's.
     Diagnostics found;
-    if (!ReadScene(bytes.data(), bytes.size(), folder + "/", obj, found) ||
+    std::vector<SourceMaterial> described;
+    if (!ReadScene(bytes.data(), bytes.size(), folder + "/", obj, found, materials ? &described : nullptr) ||
         !ImportObj(model, obj, scale, found, libraries))
         return diag.Fail(found.Error);
     diag.Merge(found);
+    if (materials) *materials = TableMaterials(obj, described);
     return true;
 }
 

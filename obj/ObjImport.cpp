@@ -496,8 +496,28 @@ bool ReadObjFile(const std::string& path, ObjDialect dialect, ObjModel& obj, Dia
     return ReadStandardObjFile(obj, path, diag);
 }
 
+std::vector<SourceMaterial> TableMaterials(const ObjModel& obj, const std::vector<SourceMaterial>& described) {
+    std::vector<SourceMaterial> out;
+    std::set<std::string> keys;
+    for (const ObjGroup& group : obj.Groups) {
+        const std::string key = NameKey(group.MaterialName);
+        if (!keys.insert(key).second) continue;
+        const SourceMaterial* found = nullptr;
+        for (const SourceMaterial& m : described) {
+            if (m.Name == group.MaterialName) {
+                found = &m;
+                break;
+            }
+            if (!found && NameKey(m.Name) == key) found = &m;
+        }
+        out.push_back(found ? *found : SourceMaterial());
+    }
+    return out;
+}
+
 bool LoadObjFile(const std::string& path, const ImportExportSettings& options, ShpModel& model,
-                 const std::string& tempObjPath, Diagnostics& diag, const GameResources* libraries) {
+                 const std::string& tempObjPath, Diagnostics& diag, const GameResources* libraries,
+                 std::vector<SourceMaterial>* materials, Warnings* materialRemarks) {
     // A file that cannot be opened leaves the OBJ model empty: the conversion then gives an
     // empty Version 16 model.
     ObjModel obj;
@@ -514,7 +534,13 @@ bool LoadObjFile(const std::string& path, const ImportExportSettings& options, S
 
     float scale = 0;
     if (!ReadObjScale(options.ScaleText, scale, diag)) return false;
-    return ImportObj(model, obj, scale, diag, libraries);
+    if (!ImportObj(model, obj, scale, diag, libraries)) return false;
+    if (materials) {
+        Diagnostics read;
+        *materials = TableMaterials(obj, ReadObjMaterials(obj, path, read));
+        if (materialRemarks) materialRemarks->insert(materialRemarks->end(), read.List.begin(), read.List.end());
+    }
+    return true;
 }
 
 }  // namespace moldrake

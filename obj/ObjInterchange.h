@@ -8,6 +8,7 @@
 #include "common/Diagnostics.h"
 #include "obj/ObjModel.h"
 #include "resources/GameResources.h"
+#include "resources/NewMaterials.h"
 #include "shp/ShpModel.h"
 
 namespace moldrake {
@@ -63,8 +64,22 @@ bool ReadObjFile(const std::string& path, ObjDialect dialect, ObjModel& obj, Dia
 
 // The whole "Load Obj" conversion: read `path` in the dialect of `options`, write the parsed model
 // to `tempObjPath` (when not empty), convert into `model`. False (model untouched) when refused;
-// warnings and `libraries` as for ImportObj.
+// warnings and `libraries` as for ImportObj. With `materials`, what the file's MTL libraries say
+// of each entry of the model's table (as TableMaterials gives it); an MTL file that cannot be read
+// is a remark in `materialRemarks`, which matters only to records made of them.
 bool LoadObjFile(const std::string& path, const ImportExportSettings& options, ShpModel& model,
-                 const std::string& tempObjPath, Diagnostics& diag, const GameResources* libraries = nullptr);
+                 const std::string& tempObjPath, Diagnostics& diag, const GameResources* libraries = nullptr,
+                 std::vector<SourceMaterial>* materials = nullptr, Warnings* materialRemarks = nullptr);
+
+// The materials of an MTL text: "newmtl", "Kd" (as shown, as "Save Obj" writes it), "d" or "Tr",
+// "map_Kd" (its options skipped; a relative file found from `folder`).
+std::vector<SourceMaterial> ReadMtlText(const std::string& text, const std::string& folder);
+// The materials of the MTL files the OBJ model's "mtllib" names, found beside the OBJ file at
+// `objPath`; a file that cannot be read is a warning in `diag`.
+std::vector<SourceMaterial> ReadObjMaterials(const ObjModel& obj, const std::string& objPath, Diagnostics& diag);
+// What `described` says of each entry of the material table ImportObj makes of `obj`, in the
+// table's order: the material of the same name (as ImportObj compares names: letter case, hyphens
+// against spaces and trailing spaces do not count); an empty SourceMaterial when none is.
+std::vector<SourceMaterial> TableMaterials(const ObjModel& obj, const std::vector<SourceMaterial>& described);
 
 }  // namespace moldrake

@@ -227,6 +227,25 @@ bool MatLibrary::Save(const std::string& path, Diagnostics& diag) const {
     return WriteFileAtomic(path, SaveToBytes(), diag);
 }
 
+std::vector<int> MatLibrary::MatchingRecords(const std::string& text) const {
+    auto upper = [](std::string s) {
+        for (char& c : s) c = char(std::toupper((unsigned char)c));
+        return s;
+    };
+    // TrimName drops the padding at the end; spaces in front of the text go too.
+    std::string wanted = upper(TrimName(text));
+    wanted.erase(0, std::min(wanted.size(), wanted.find_first_not_of(' ')));
+    std::vector<int> positions;
+    const size_t count = std::min<size_t>(NumRecords, Records.size());
+    for (size_t i = 0; i < count; ++i) {
+        const MatMaterial& r = Records[i];
+        if (upper(TrimName(r.NameText())).find(wanted) != std::string::npos ||
+            upper(r.SprText()).find(wanted) != std::string::npos)
+            positions.push_back(int(i));
+    }
+    return positions;
+}
+
 bool NamesEqualNoCase(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)

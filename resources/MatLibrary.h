@@ -57,6 +57,9 @@ public:
     // The record at `position` as Rename would leave it (the library is unchanged).
     MatMaterial Renamed(size_t position, const std::string& text) const;
     bool PadsNamesWithSpaces(size_t except = size_t(-1)) const;
+    // The positions of the records whose name or SPR file holds `text` (letter case, and spaces
+    // around the text and the names, aside), in record order; every record for a blank text.
+    std::vector<int> MatchingRecords(const std::string& text) const;
 
     // Why `name` cannot name a record here: empty, longer than 15 characters, a character that is
     // not printable ASCII, or the name of a record other than `except` (letter case and trailing

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ui/Panel.h"
 
 namespace moldrake {
 
@@ -34,6 +35,13 @@ void FillRect(std::vector<uint8_t>& rgb, int x0, int y0, int x1, int y1, uint8_t
 }
 
 }  // namespace
+
+bool PaletteSwatchColour(const Palette& palette, int index, FXColor& colour) {
+    uint8_t rgb[3];
+    if (index < 0 || index > 0xFFFF || !palette.Colour(index, rgb)) return false;
+    colour = FXRGB(rgb[0] << 2, rgb[1] << 2, rgb[2] << 2);
+    return true;
+}
 
 std::vector<uint8_t> ColourSelectorDialog::RenderGrid(const Palette& palette, int selected, Grid& grid) {
     const int size = kImageSize;
@@ -77,18 +85,23 @@ int ColourSelectorDialog::ColourAt(int x, int y, const Grid& grid, int numColour
 }
 
 ColourSelectorDialog::ColourSelectorDialog(FXWindow* owner, const Palette& palette, int initialColour)
-    : FXDialogBox(owner, "Select Colour", DECOR_TITLE | DECOR_BORDER, 0, 0, 320, 353, 10, 10, 10, 10, 4, 4) {
+    : FXDialogBox(owner, "Select Colour", DECOR_TITLE | DECOR_BORDER, 0, 0, 0, 0, 10, 10, 10, 10, 4, 4) {
     Selected = initialColour;
     Layout = Grid();
     GamePalette = &palette;
 
     auto* frame = new FXVerticalFrame(this, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
     // The image sits at the view's top-left corner, so the view's coordinates are the image's.
-    // No scroll bars: at this size the view is a few pixels shorter than the image (its last rows
-    // are black below the last cells), and scroll bars would hide whole cells instead.
+    // The view is as big as the image, and the dialog as big as its content: no scroll bars, which
+    // would hide whole cells, and no row cut off below.
     ImageView = new FXImageView(frame, nullptr, this, ID_PALETTE,
-                                LAYOUT_FILL_X | LAYOUT_FILL_Y | IMAGEVIEW_LEFT | IMAGEVIEW_TOP | HSCROLLER_NEVER |
-                                    VSCROLLER_NEVER);
+                                LAYOUT_FIX_WIDTH | LAYOUT_FIX_HEIGHT | IMAGEVIEW_LEFT | IMAGEVIEW_TOP |
+                                    HSCROLLER_NEVER | VSCROLLER_NEVER,
+                                0, 0, kImageSize, kImageSize);
+
+    auto* chosen = new FXHorizontalFrame(frame, LAYOUT_FILL_X, 0, 0, 0, 0, 4, 4, 0, 0, 8, 0);
+    swatch_ = new FXFrame(chosen, FRAME_LINE | LAYOUT_FIX_WIDTH | LAYOUT_FIX_HEIGHT | LAYOUT_CENTER_Y, 0, 0, 48, 20);
+    swatchLabel_ = new FXLabel(chosen, "", nullptr, JUSTIFY_LEFT | LAYOUT_CENTER_Y);
     Render();
 
     auto* buttons = new FXHorizontalFrame(frame, LAYOUT_FILL_X, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
@@ -117,6 +130,11 @@ void ColourSelectorDialog::Render() {
     delete Image;
     Image = image;
     if (getApp()->getDisplay()) Image->create();  // else the view creates it with itself
+
+    FXColor colour = getApp()->getBaseColor();
+    const bool inPalette = PaletteSwatchColour(*GamePalette, Selected, colour);
+    swatch_->setBackColor(colour);
+    swatchLabel_->setText(FormatText(inPalette ? "Colour %d" : "Colour %d (not in the palette)", Selected));
 }
 
 long ColourSelectorDialog::onCmdOk(FXObject* sender, FXSelector, void* ptr) {

@@ -1,7 +1,8 @@
 // "Select Colour": picks a colour index of the game palette by clicking on a grid of cells.
 //
 // The grid is drawn by the dialog itself into one 290 x 290 RGB image; the selected cell gets a
-// white border. The drawing and the mapping of a click back to a palette index are plain static
+// white border, and a swatch under the grid shows the chosen colour with its number. The dialog
+// takes the size of what it holds, so the whole grid shows whatever the font. The drawing and the mapping of a click back to a palette index are plain static
 // functions (no toolkit, no display needed), the dialog only shows their result.
 #pragma once
 
@@ -13,6 +14,10 @@
 #include "resources/Palette.h"
 
 namespace moldrake {
+
+// The colour of palette index `index` as the window shows it (components shifted left by 2);
+// false (and `colour` unchanged) when the palette has no such colour.
+bool PaletteSwatchColour(const Palette& palette, int index, FXColor& colour);
 
 class ColourSelectorDialog : public FXDialogBox {
     FXDECLARE(ColourSelectorDialog)
@@ -50,8 +55,14 @@ public:
     long onCmdOk(FXObject*, FXSelector, void*);
     long onPaletteClick(FXObject*, FXSelector, void*);
 
-    // Draws the grid for the current selection and shows it in the image view.
+    // Draws the grid for the current selection and shows it in the image view, and the chosen
+    // colour in the swatch.
     void Render();
+
+    // The swatch of the chosen colour (the window's background when the palette has no such
+    // colour) and its label, "Colour 12".
+    FXFrame* ChosenSwatch() const { return swatch_; }
+    FXLabel* ChosenLabel() const { return swatchLabel_; }
 
     FXImage* Image = nullptr;  // owned
     FXImageView* ImageView = nullptr;
@@ -61,6 +72,10 @@ public:
 
 protected:
     ColourSelectorDialog() {}
+
+private:
+    FXFrame* swatch_ = nullptr;
+    FXLabel* swatchLabel_ = nullptr;
 };
 
 }  // namespace moldrake

@@ -12,8 +12,10 @@
 #include <fx.h>
 
 #include <string>
+#include <vector>
 
 #include "edit/Document.h"
+#include "resources/NewMaterials.h"
 #include "ui/Panel.h"
 #include "ui/Seams.h"
 
@@ -120,6 +122,13 @@ private:
     bool LoadShpFile(const std::string& path);
     bool LoadObjModelFile(const std::string& path);
     bool LoadGltfModelFile(const std::string& path);
+    // After a conversion: when materials of the new model are in no library, one question offers to
+    // add them (records made from `described`, textures written into the working folder) to a
+    // library of the user's choice, as one undo step. What was made, and `remarks` on the
+    // descriptions (an MTL file that could not be read), join the warnings of `conversion`, and the
+    // materials made leave its UnknownMaterials warning.
+    void OfferNewMaterials(const std::vector<SourceMaterial>& described, const Warnings& remarks,
+                           Diagnostics& conversion);
     // A loaded or converted model becomes the document's; `name` is its name when it has no file
     // of its own (`path` empty).
     void ShowOpenedModel(ShpModel model, const std::string& path, const std::string& verb,

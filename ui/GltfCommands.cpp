@@ -27,7 +27,8 @@ long GLTestWindow::onCmdLoadGltf(FXObject*, FXSelector, void*) {
 bool GLTestWindow::LoadGltfModelFile(const std::string& path) {
     Diagnostics diag;
     ShpModel model;
-    if (!LoadGltfFile(path, settings_->Read(), model, diag, &doc_.Resources())) {
+    std::vector<SourceMaterial> described;
+    if (!LoadGltfFile(path, settings_->Read(), model, diag, &doc_.Resources(), &described)) {
         TellUser("Load glTF", diag, ConversionWords(path));
         ShowStatus("Could not convert " + BaseName(path));
         return false;
@@ -35,6 +36,7 @@ bool GLTestWindow::LoadGltfModelFile(const std::string& path) {
     // The box a game file needs, as from-gltf makes it; the user may edit it.
     moldrake::CalculateBoundingBox(model);
     ShowOpenedModel(std::move(model), path, "Converted ");
+    OfferNewMaterials(described, {}, diag);
     TellUser("Load glTF", diag, ConversionWords(path));
     return true;
 }

@@ -36,6 +36,50 @@ bool ToolkitAsk(FXWindow* owner, const std::string& title, const std::string& te
     return FXMessageBox::question(owner, MBOX_YES_NO, title.c_str(), "%s", text.c_str()) == MBOX_CLICKED_YES;
 }
 
+// A question with a button per answer; the modal run ends with the answer's number + 1, or 0 when
+// the box is closed.
+class ChoiceBox : public FXDialogBox {
+    FXDECLARE(ChoiceBox)
+
+public:
+    enum { ID_ANSWER = FXDialogBox::ID_LAST, ID_LAST = ID_ANSWER + 16 };
+
+    ChoiceBox(FXWindow* owner, const std::string& title, const std::string& text,
+              const std::vector<std::string>& answers)
+        : FXDialogBox(owner, title.c_str(), DECOR_TITLE | DECOR_BORDER | DECOR_CLOSE, 0, 0, 0, 0, 10, 10, 10, 10, 4, 4) {
+        auto* frame = new FXVerticalFrame(this, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0, 10, 10);
+        new FXLabel(frame, text.c_str(), nullptr, JUSTIFY_LEFT | LAYOUT_FILL_X);
+        new FXHorizontalSeparator(frame, SEPARATOR_GROOVE | LAYOUT_FILL_X);
+        auto* buttons = new FXHorizontalFrame(frame, LAYOUT_RIGHT | PACK_UNIFORM_WIDTH, 0, 0, 0, 0, 0, 0, 0, 0, 6, 6);
+        for (size_t i = 0; i < answers.size() && i < 16; ++i) {
+            auto* button = new FXButton(buttons, answers[i].c_str(), nullptr, this, FXSelector(ID_ANSWER + i),
+                                        FRAME_RAISED | FRAME_THICK | (i == 0 ? BUTTON_INITIAL | BUTTON_DEFAULT : 0u), 0,
+                                        0, 0, 0, 10, 10, 3, 3);
+            if (i == 0) button->setFocus();
+        }
+    }
+
+    long onAnswer(FXObject*, FXSelector sel, void*) {
+        getApp()->stopModal(this, FXSELID(sel) - ID_ANSWER + 1);
+        hide();
+        return 1;
+    }
+
+protected:
+    ChoiceBox() {}
+};
+
+FXDEFMAP(ChoiceBox) ChoiceBoxMap[] = {
+    FXMAPFUNCS(SEL_COMMAND, ChoiceBox::ID_ANSWER, ChoiceBox::ID_LAST - 1, ChoiceBox::onAnswer),
+};
+FXIMPLEMENT(ChoiceBox, FXDialogBox, ChoiceBoxMap, ARRAYNUMBER(ChoiceBoxMap))
+
+int ToolkitChoose(FXWindow* owner, const std::string& title, const std::string& text,
+                  const std::vector<std::string>& answers) {
+    ChoiceBox box(owner, title, text, answers);
+    return int(box.execute(PLACEMENT_OWNER)) - 1;
+}
+
 }  // namespace
 
 void ConfigureFileDialog(FXFileDialog& dialog, const FileDialogRequest& request) {
@@ -54,12 +98,15 @@ std::function<FileDialogResult(FXWindow*, const FileDialogRequest&)> Seams::File
 std::function<FXuint(FXDialogBox&)> Seams::RunModal = ToolkitRunModal;
 std::function<void(FXWindow*, MessageKind, const std::string&, const std::string&)> Seams::Message = ToolkitMessage;
 std::function<bool(FXWindow*, const std::string&, const std::string&)> Seams::Ask = ToolkitAsk;
+std::function<int(FXWindow*, const std::string&, const std::string&, const std::vector<std::string>&)> Seams::Choose =
+    ToolkitChoose;
 
 void Seams::UseToolkit() {
     FileDialog = ToolkitFileDialog;
     RunModal = ToolkitRunModal;
     Message = ToolkitMessage;
     Ask = ToolkitAsk;
+    Choose = ToolkitChoose;
 }
 
 }  // namespace moldrake

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace moldrake {
 
@@ -41,6 +42,11 @@ struct Seams {
         Message;
     // A yes/no question; true for yes.
     static std::function<bool(FXWindow* owner, const std::string& title, const std::string& text)> Ask;
+    // A question with labelled answers (one button each, in order): the index of the answer taken,
+    // -1 when the question was closed without one.
+    static std::function<int(FXWindow* owner, const std::string& title, const std::string& text,
+                             const std::vector<std::string>& answers)>
+        Choose;
     static void UseToolkit();  // restores the real dialogs
 };
 

@@ -166,7 +166,9 @@ bool GLTestWindow::LoadObjModelFile(const std::string& path) {
     // model, the view and the panels as they were.
     Diagnostics diag;
     ShpModel model;
-    if (!LoadObjFile(path, settings_->Read(), model, "temp.obj", diag, &doc_.Resources())) {
+    std::vector<SourceMaterial> described;
+    Warnings remarks;
+    if (!LoadObjFile(path, settings_->Read(), model, "temp.obj", diag, &doc_.Resources(), &described, &remarks)) {
         TellUser("Load Obj", diag, ConversionWords(path));
         ShowStatus("Could not convert " + BaseName(path));
         return false;
@@ -174,9 +176,55 @@ bool GLTestWindow::LoadObjModelFile(const std::string& path) {
     // The box a game file needs, as the command line's from-obj makes it; the user may edit it.
     moldrake::CalculateBoundingBox(model);
     ShowOpenedModel(std::move(model), path, "Converted ");
+    OfferNewMaterials(described, remarks, diag);
     // What the conversion changed or left out is told in one message once the new model shows.
     TellUser("Load Obj", diag, ConversionWords(path));
     return true;
+}
+
+void GLTestWindow::OfferNewMaterials(const std::vector<SourceMaterial>& described, const Warnings& remarks,
+                                     Diagnostics& conversion) {
+    const GameResources& res = doc_.Resources();
+    // Without the game palette no colour or texture can be made: the materials stay unknown.
+    if (res.GamePalette.NumColours == 0) return;
+    const std::vector<std::string> missing = MaterialsInNoLibrary(doc_.Model(), res, MatLibrary());
+    if (missing.empty()) return;
+    const size_t n = missing.size();
+    std::string text = n == 1 ? "1 material of this file is in no library. Add it (with its texture) to MOTHS.MAT?"
+                              : std::to_string(n) + " materials of this file are in no library. Add them (with their "
+                                                    "textures) to MOTHS.MAT?";
+    text += "\n\n";
+    for (size_t i = 0; i < n && i < 12; ++i) text += (i ? ", " : "") + missing[i];
+    if (n > 12) text += ", ...";
+    text += "\n\nTextures are written into the working folder; the library is saved with \"Save\" on the "
+            "Materials tab.";
+    // MOTHS.MAT first (the default answer), then the other libraries, then no.
+    const int libraries[3] = {1, 0, 2};
+    std::vector<std::string> answers;
+    for (int library : libraries) answers.push_back(std::string("Add to ") + LibraryFileName(library));
+    answers.push_back("Not Now");
+    const int answer = Seams::Choose(this, "New Materials", text, answers);
+    if (answer < 0 || answer >= 3) return;
+    const int library = libraries[answer];
+
+    NewMaterialsPlan plan;
+    Diagnostics diag;
+    if (!PlanNewMaterials(doc_.Model(), described, res, doc_.Library(library), LibraryFileName(library), ".",
+                          TextureOptions(), plan, diag) ||
+        !WriteNewTextures(plan, ".", diag)) {
+        TellUser("New Materials", diag, {"No material was added.", "", ""});
+        return;
+    }
+    if (plan.Empty() ||
+        !DoEdit(doc_, *this, NewMaterialsEdit(doc_.Library(library), library, plan, "Add new materials")))
+        return;
+    ForgetUnknownMaterials(conversion.List, plan.Records);
+    conversion.List.insert(conversion.List.end(), remarks.begin(), remarks.end());
+    conversion.Merge(diag);
+    ShowStatus("Added " + std::to_string(plan.Records.size()) +
+               (plan.Records.size() == 1 ? " material to " : " materials to ") + LibraryFileName(library) + " and " +
+               std::to_string(plan.Textures.size()) + (plan.Textures.size() == 1 ? " texture" : " textures") +
+               " to the working folder");
 }
 
 bool GLTestWindow::OpenDroppedFiles(const std::string& uriList) {

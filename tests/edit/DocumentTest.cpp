@@ -9,6 +9,7 @@
 
 #include "common/FileUtil.h"
 #include "common/TempDir.h"
+#include "resources/Builders.h"
 #include "resources/DemoData.h"
 
 namespace moldrake {
@@ -449,6 +450,54 @@ TEST_F(DocumentTest, AModelReadFromElsewhereIsNamedAndHasNoPath) {
     EXPECT_EQ(Doc.ModelName(), "cube.shp");
     Doc.ReplaceModel(ShpModel(), P("x/ship.shp"));
     EXPECT_EQ(Doc.ModelName(), "ship.shp");
+}
+
+// New, Duplicate and Delete are one step each; a record renamed with the model's entries that
+// name it is one step over two files, told part by part.
+TEST_F(DocumentTest, RecordsPutInTakenOutAndGroupsAreOneStepEach) {
+    using C = DocumentChange;
+    const int count = Doc.Library(1).NumRecords;
+    ASSERT_TRUE(Doc.Apply(InsertRecordEdit(1, count, MakeMatMaterial("NEW", 3), "New material")));
+    EXPECT_EQ(Heard.Changes[0].What, C::LibraryRecord);
+    EXPECT_EQ(Heard.Changes[0].Record, C::Inserted);
+    EXPECT_EQ(Heard.Changes[0].Index, count);
+    Heard.Changes.clear();
+    ASSERT_TRUE(Doc.Apply(RemoveRecordEdit(1, 0, "Delete material")));
+    EXPECT_EQ(Heard.Changes[0].Record, C::Removed);
+    EXPECT_EQ(Doc.Library(1).NumRecords, count);
+    EXPECT_TRUE(Doc.IsModified(1));
+    Heard.Changes.clear();
+    Doc.Undo();
+    EXPECT_EQ(Heard.Changes[0].Record, C::Inserted) << "the undo of a removal puts the record back";
+    EXPECT_EQ(Heard.Changes[0].Label, "Undo Delete material");
+    EXPECT_EQ(Steps(), 1);
+    EXPECT_EQ(State(), Loaded);
+
+    const int hull = Doc.Library(1).FindByName("HULL");
+    const Edit rename =
+        LibraryRecordEdit(1, hull, Doc.Library(1).Renamed(size_t(hull), "HULLX"), "Rename material");
+    const Edit entries = RenameEntriesEdit(Doc.Model(), Doc.Resources(), 1, hull, rename.Record.Name);
+    Heard.Changes.clear();
+    ASSERT_TRUE(Doc.Apply(GroupEdit({rename, entries}, "Rename material")));
+    EXPECT_EQ(Heard.Kinds(), (std::vector<C::Kind>{C::LibraryRecord, C::MaterialTable, C::SaveState}));
+    EXPECT_TRUE(Doc.IsModified(DocumentFile::Model));
+    EXPECT_TRUE(Doc.IsModified(DocumentFile::Moths));
+    EXPECT_EQ(Doc.Model().Materials[size_t(entries.Index)].NameText(), Doc.Library(1).Records[size_t(hull)].NameText());
+    const Bytes renamed = State();
+    Heard.Changes.clear();
+    ASSERT_TRUE(Doc.Undo());
+    EXPECT_EQ(Heard.Kinds(), (std::vector<C::Kind>{C::MaterialTable, C::LibraryRecord, C::SaveState}));
+    EXPECT_EQ(State(), Loaded);
+    EXPECT_FALSE(Doc.AnyModified());
+    ASSERT_TRUE(Doc.Redo());
+    EXPECT_EQ(State(), renamed);
+    // Saving one of the two files: the step still leaves the other modified, and its undo both.
+    ASSERT_TRUE(Doc.SaveLibrary(1, test::Checked()));
+    EXPECT_FALSE(Doc.IsModified(1));
+    EXPECT_TRUE(Doc.IsModified(DocumentFile::Model));
+    Doc.Undo();
+    EXPECT_TRUE(Doc.IsModified(1));
+    EXPECT_FALSE(Doc.IsModified(DocumentFile::Model));
 }
 
 }  // namespace

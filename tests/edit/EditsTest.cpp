@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "common/FileUtil.h"
+#include "common/Names.h"
 #include "common/TempDir.h"
 #include "resources/Builders.h"
 #include "resources/DemoData.h"
@@ -148,6 +149,181 @@ TEST_F(EditsTest, EditsOfWhatIsNotThereChangeNothing) {
     Do(RemoveMaterialEdit(Model, 500));
     Do(MaterialIdEdit(Model, -1, 3));
     EXPECT_EQ(Model.SaveToBytes(), before);
+}
+
+TEST_F(EditsTest, RecordsPutInAndTakenOutUndoToo) {
+    const Bytes before = Library.SaveToBytes();
+    struct Case {
+        const char* what;
+        Edit edit;
+        std::vector<std::string> names;
+    } cases[] = {
+        {"insert first", InsertRecordEdit(1, 0, MakeMatMaterial("RUST", 9), "New material"), {"RUST", "HULL", "CANOPY"}},
+        {"insert last", InsertRecordEdit(1, 2, MakeMatMaterial("RUST", 9), "New material"), {"HULL", "CANOPY", "RUST"}},
+        {"remove", RemoveRecordEdit(1, 0, "Delete material"), {"CANOPY"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Do(c.edit);
+        ASSERT_EQ(Library.NumRecords, c.names.size());
+        for (size_t i = 0; i < c.names.size(); ++i) EXPECT_EQ(TrimName(Library.Records[i].NameText()), c.names[i]);
+        EXPECT_EQ(Undo.back().Document(), 1);
+        UndoAll();
+        EXPECT_EQ(Library.SaveToBytes(), before);
+    }
+    // The undo of a removal puts back the whole record, not only its name.
+    Do(RemoveRecordEdit(1, 1, "Delete material"));
+    EXPECT_EQ(Undo.back().Part, EditPart::LibraryInsert);
+    EXPECT_EQ(Undo.back().Record.SprText(), "GLASS.SPR");
+
+    Edit inverse;
+    std::string error;
+    EXPECT_FALSE(ApplyEdit(Target, InsertRecordEdit(1, 3, MatMaterial(), "x"), inverse, &error)) << "past the end";
+    EXPECT_FALSE(ApplyEdit(Target, RemoveRecordEdit(1, 1, "x"), inverse, &error)) << "one record left";
+    EXPECT_FALSE(ApplyEdit(Target, RemoveRecordEdit(0, 0, "x"), inverse, &error)) << "not loaded";
+    EXPECT_EQ(Library.NumRecords, 1);
+}
+
+TEST_F(EditsTest, AGroupIsDoneInOrderAndUndoneWholeOrNotAtAll) {
+    const Bytes model = Model.SaveToBytes(), library = Library.SaveToBytes();
+    // The second part names the record the first put in: the order matters.
+    MatMaterial rust = MakeMatMaterial("RUST", 9);
+    MatMaterial red = rust;
+    red.Colour = 40;
+    Do(GroupEdit({InsertRecordEdit(1, 2, rust, "New"), LibraryRecordEdit(1, 2, red, "Colour"),
+                  SurfaceMaterialEdit(0, 42)},
+                 "Three"));
+    EXPECT_EQ(Library.Records.at(2).Colour, 40);
+    EXPECT_EQ(Model.Surfaces[0].Material, 42);
+    EXPECT_EQ(Undo.back().Part, EditPart::Group);
+    EXPECT_EQ(Undo.back().Label, "Three");
+    UndoAll();
+    EXPECT_EQ(Model.SaveToBytes(), model);
+    EXPECT_EQ(Library.SaveToBytes(), library);
+
+    // A part that fails takes back the parts done before it.
+    Edit inverse;
+    std::string error;
+    EXPECT_FALSE(ApplyEdit(Target,
+                           GroupEdit({SurfaceMaterialEdit(0, 42), RemoveRecordEdit(1, 0, "x"),
+                                      SurfaceMaterialEdit(Model.NumSurfaces, 1)},
+                                     "Fails"),
+                           inverse, &error));
+    EXPECT_NE(error.find("surface"), std::string::npos) << error;
+    EXPECT_EQ(Model.SaveToBytes(), model);
+    EXPECT_EQ(Library.SaveToBytes(), library);
+}
+
+TEST_F(EditsTest, NewRecordsGetFreeNamesPaddedAsTheLibraryPadsThem) {
+    EXPECT_EQ(UniqueRecordName(Library, "NEW"), "NEW");
+    EXPECT_EQ(UniqueRecordName(Library, "hull"), "hull1");
+    Library.Records.push_back(MakeMatMaterial("HULL1", 1));
+    Library.Records.push_back(MakeMatMaterial("ABCDEFGHIJKLMNO", 1));
+    Library.NumRecords = 4;
+    EXPECT_EQ(UniqueRecordName(Library, "HULL           "), "HULL2");
+    EXPECT_EQ(UniqueRecordName(Library, "ABCDEFGHIJKLMNO"), "ABCDEFGHIJKLMN1") << "cut to stay within 15";
+
+    Edit edit;
+    Diagnostics diag;
+    ASSERT_TRUE(AddRecordEdit(Library, 1, "NEW", NewMatMaterial(5), "New material", edit, diag)) << diag.Error;
+    EXPECT_EQ(edit.Part, EditPart::LibraryInsert);
+    EXPECT_EQ(edit.Index, 4);
+    EXPECT_EQ(std::string(edit.Record.Name, 16), std::string("NEW            \0", 16));
+    EXPECT_EQ(edit.Record.Colour, 5);
+    EXPECT_EQ(Library.NumRecords, 4) << "making the edit changes nothing";
+    EXPECT_FALSE(AddRecordEdit(Library, 1, "canopy", MatMaterial(), "New material", edit, diag));
+    EXPECT_NE(diag.Error.find("already holds"), std::string::npos) << diag.Error;
+}
+
+// The demo set: HULL is in MOTHS.MAT (searched first, steel) and in DOWNTOWN.MAT (red).
+class RelinksTest : public EditsTest {
+protected:
+    void SetUp() override {
+        EditsTest::SetUp();
+        ASSERT_TRUE(Res.HardWarRes.Open(P("HardWar.RES"), test::Checked()));
+        ASSERT_TRUE(Res.HardUpRes.Open(P("HardUp.RES"), test::Checked()));
+        Res.LoadLibraries();
+        ASSERT_TRUE(Ship.Load(P("DEMOSHIP.SHP")));
+        Hull = Res.MothsLibrary.FindByName("HULL");
+        ASSERT_GE(Hull, 0);
+        for (size_t s = 0; s < Ship.Surfaces.size(); ++s)
+            if (Ship.Materials[size_t(Ship.FindMaterialById(Ship.Surfaces[s].Material))].NameText().rfind("HULL", 0) == 0)
+                HullSurfaces.push_back(int(s));
+        ASSERT_FALSE(HullSurfaces.empty());
+    }
+    Edit RenameHull(const std::string& name) {
+        return LibraryRecordEdit(1, Hull, Res.MothsLibrary.Renamed(size_t(Hull), name), "Rename material");
+    }
+    GameResources Res;
+    ShpModel Ship;
+    int Hull = -1;
+    std::vector<int> HullSurfaces;
+};
+
+TEST_F(RelinksTest, RenamingOrDeletingARecordTheModelUsesRelinksItsSurfaces) {
+    const RecordRef downtownHull{0, Res.DowntownLibrary.FindByName("HULL")};
+    EXPECT_EQ(FindRecord(Res, "hull"), (RecordRef{1, Hull}));
+    struct Case {
+        const char* what;
+        Edit edit;
+        RecordRef after;
+        std::string afterName;
+    } cases[] = {
+        {"rename", RenameHull("HULLX"), downtownHull, "HULL"},
+        {"delete", RemoveRecordEdit(1, Hull, "Delete material"), downtownHull, "HULL"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<Relink> relinks = RelinksOf(Ship, Res, c.edit);
+        ASSERT_EQ(relinks.size(), 1u);
+        EXPECT_EQ(relinks[0].Entry, "HULL");
+        EXPECT_EQ(relinks[0].Before, (RecordRef{1, Hull}));
+        EXPECT_EQ(relinks[0].After, c.after);
+        EXPECT_EQ(relinks[0].AfterName, c.afterName);
+        EXPECT_EQ(relinks[0].Surfaces, HullSurfaces);
+    }
+    EXPECT_EQ(Res.MothsLibrary.Records[size_t(Hull)].NameText().substr(0, 4), "HULL") << "nothing was changed";
+
+    // Deleting the red HULL too leaves those surfaces without a record.
+    const std::vector<Relink> none = RelinksOf(
+        Ship, Res,
+        GroupEdit({RemoveRecordEdit(1, Hull, "x"), RemoveRecordEdit(0, downtownHull.Record, "x")}, "Both"));
+    ASSERT_EQ(none.size(), 1u);
+    EXPECT_EQ(none[0].After, RecordRef());
+    EXPECT_EQ(none[0].Surfaces, HullSurfaces);
+}
+
+TEST_F(RelinksTest, EditsThatKeepEachSurfacesRecordRelinkNothing) {
+    // The model's entry renamed with the record; a letter-case change; a record the model does not
+    // use; a record put in that no entry names, before HULL (which only moves).
+    ASSERT_EQ(Hull, 0);
+    MatMaterial wall = Res.DowntownLibrary.Records[1];
+    wall.Colour = 1;
+    const Edit rename = RenameHull("HULLX");
+    const Edit entries = RenameEntriesEdit(Ship, Res, 1, Hull, rename.Record.Name);
+    ASSERT_GE(entries.Index, 0);
+    EXPECT_EQ(Ship.Materials[size_t(entries.Index)].NameText().substr(0, 4), "HULL");
+    EXPECT_EQ(entries.Table[size_t(entries.Index)].NameText(), rename.Record.NameText());
+    EXPECT_EQ(entries.Table[size_t(entries.Index)].ID, Ship.Materials[size_t(entries.Index)].ID);
+    const Edit cases[] = {
+        GroupEdit({rename, entries}, "Rename material and model entry"),
+        RenameHull("hull"),
+        LibraryRecordEdit(0, 1, wall, "x"),
+        InsertRecordEdit(1, 0, MakeMatMaterial("NEW", 1), "x"),
+    };
+    int i = 0;
+    for (const Edit& edit : cases) {
+        SCOPED_TRACE(i++);
+        const std::vector<Relink> relinks = RelinksOf(Ship, Res, edit);
+        for (const Relink& r : relinks) ADD_FAILURE() << r.Entry << ": " << r.Surfaces.size() << " surfaces";
+    }
+
+    // A record put in before HULL under its name is found first: a record the edit made.
+    const std::vector<Relink> caught = RelinksOf(Ship, Res, InsertRecordEdit(1, 0, MakeMatMaterial("HULL", 1), "x"));
+    ASSERT_EQ(caught.size(), 1u);
+    EXPECT_EQ(caught[0].Before, (RecordRef{1, 0}));
+    EXPECT_EQ(caught[0].After, (RecordRef{1, 0}));
+    EXPECT_EQ(caught[0].Surfaces, HullSurfaces);
 }
 
 }  // namespace

@@ -155,6 +155,24 @@ TEST(MatLibrary, FindByNameIgnoresLetterCaseAndPadding) {
     EXPECT_FALSE(NamesEqualNoCase("ABC", "ABC "));  // archive entry names: the whole text
 }
 
+TEST(MatLibrary, MatchingRecordsHoldTheTextInTheirNameOrSprFile) {
+    MatLibrary lib;
+    Diagnostics diag;
+    ASSERT_TRUE(lib.Parse(BuildMatCompact({Full("HULL", 1, "HULLTEX.SPR"), Full("glass", 2, ""),
+                                           Full("WING", 3, "SHIP.SPR"), Full("ENGINE", 4, "")}),
+                          diag));
+    struct Case {
+        const char* Text;
+        std::vector<int> Positions;
+    };
+    const Case cases[] = {
+        {"", {0, 1, 2, 3}},  {"   ", {0, 1, 2, 3}}, {"hull", {0}},  {"GLASS", {1}},   {" las ", {1}},
+        {"ship", {2}},       {".spr", {0, 2}},      {"IN", {2, 3}}, {"TEX.S", {0}},   {"HULL ENGINE", {}},
+        {"SPR ", {0, 2}},  // a space after the text is the padding's
+    };
+    for (const Case& c : cases) EXPECT_EQ(lib.MatchingRecords(c.Text), c.Positions) << '"' << c.Text << '"';
+}
+
 TEST(MatLibrary, SameMaterialNameDropsTrailingSpacesAndNuls) {
     struct Case {
         std::string a, b;

@@ -165,8 +165,6 @@ TEST_F(ColourSelectorTest, IsBuiltAsTheSelectColourDialog) {
     Resources().GamePalette = MakePalette(256);
     ColourSelectorDialog dialog(Window, Resources().GamePalette, 12);
     EXPECT_STREQ(dialog.getTitle().text(), "Select Colour");
-    EXPECT_EQ(dialog.getWidth(), 320);
-    EXPECT_EQ(dialog.getHeight(), 353);
     EXPECT_EQ(dialog.Selected, 12);
     EXPECT_EQ(dialog.Layout.Columns, 16);
     EXPECT_EQ(dialog.Layout.Gap, 2);
@@ -174,8 +172,8 @@ TEST_F(ColourSelectorTest, IsBuiltAsTheSelectColourDialog) {
     EXPECT_EQ(dialog.Layout.CellHeight, 16);
     ExpectImageShows(dialog, Resources().GamePalette, 12);
 
-    // The buttons, in order, after the image view's row.
-    FXWindow* buttonRow = dialog.ImageView->getNext();
+    // The buttons, in order, after the image view's row and the swatch's.
+    FXWindow* buttonRow = dialog.ImageView->getNext()->getNext();
     ASSERT_NE(buttonRow, nullptr);
     auto* ok = dynamic_cast<FXButton*>(buttonRow->getFirst());
     ASSERT_NE(ok, nullptr);
@@ -198,6 +196,51 @@ TEST_F(ColourSelectorTest, IsBuiltAsTheSelectColourDialog) {
     EXPECT_EQ(dialog.ImageView->getXPosition(), 0);
     EXPECT_EQ(dialog.ImageView->getYPosition(), 0);
     dialog.hide();
+}
+
+// Whatever the font, the dialog holds the whole grid (its bottom row too) and, under it, a swatch
+// of the chosen colour with its number, which follows the clicks.
+TEST_F(ColourSelectorTest, TheWholeGridAndASwatchOfTheChosenColourShowWithAnyFont) {
+    OpenWindow();
+    Resources().GamePalette = MakePalette(256);
+    FXFont* normal = App()->getNormalFont();
+    for (int size : {0, 160}) {  // the toolkit's font, and a large one
+        SCOPED_TRACE(size);
+        FXFont* large = nullptr;
+        if (size) {
+            large = new FXFont(App(), "helvetica", size / 10);
+            large->create();
+            App()->setNormalFont(large);
+        }
+        {
+            ColourSelectorDialog dialog(Window, Resources().GamePalette, 12);
+            dialog.create();
+            dialog.show(PLACEMENT_OWNER);
+            Refresh();
+            EXPECT_GE(dialog.ImageView->getViewportWidth(), kSize);
+            EXPECT_GE(dialog.ImageView->getViewportHeight(), kSize) << "the bottom row is cut";
+            EXPECT_FALSE(dialog.ImageView->verticalScrollBar()->shown());
+            FXFrame* swatch = dialog.ChosenSwatch();
+            ASSERT_NE(swatch, nullptr);
+            EXPECT_TRUE(swatch->shown());
+            EXPECT_GT(swatch->getWidth(), 8);
+            EXPECT_GT(swatch->getHeight(), 8);
+            // Inside the dialog, below the grid.
+            FXint x = 0, y = 0;
+            swatch->translateCoordinatesTo(x, y, &dialog, 0, 0);
+            EXPECT_GE(y, dialog.ImageView->getY() + kSize);
+            EXPECT_LE(y + swatch->getHeight(), dialog.getHeight());
+            const Palette& p = Resources().GamePalette;
+            EXPECT_EQ(swatch->getBackColor(), FXRGB(p.Colours[36] * 4, p.Colours[37] * 4, p.Colours[38] * 4));
+            EXPECT_STREQ(dialog.ChosenLabel()->getText().text(), "Colour 12");
+            Click(dialog, 20, 2);
+            EXPECT_EQ(swatch->getBackColor(), FXRGB(p.Colours[3] * 4, p.Colours[4] * 4, p.Colours[5] * 4));
+            EXPECT_STREQ(dialog.ChosenLabel()->getText().text(), "Colour 1");
+            dialog.hide();
+        }
+        App()->setNormalFont(normal);
+        delete large;
+    }
 }
 
 TEST_F(ColourSelectorTest, ClicksChangeTheSelectionAndRedrawTheImage) {
@@ -227,6 +270,8 @@ TEST_F(ColourSelectorTest, ColourOutsideThePaletteIsKeptAndTenColoursStayInOneRo
     Resources().GamePalette = MakePalette(10);
     ColourSelectorDialog dialog(Window, Resources().GamePalette, 300);
     EXPECT_EQ(dialog.Selected, 300);
+    EXPECT_STREQ(dialog.ChosenLabel()->getText().text(), "Colour 300 (not in the palette)");
+    EXPECT_EQ(dialog.ChosenSwatch()->getBackColor(), App()->getBaseColor());
     EXPECT_EQ(dialog.Layout.Columns, 100);
     ExpectImageShows(dialog, Resources().GamePalette, 300);
 

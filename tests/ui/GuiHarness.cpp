@@ -72,6 +72,16 @@ void GuiTest::SetUp() {
         AskAnswers.pop_front();
         return yes;
     };
+    Seams::Choose = [this](FXWindow*, const std::string& title, const std::string& text,
+                           const std::vector<std::string>& answers) {
+        std::string asked = title + ": " + text;
+        for (const std::string& answer : answers) asked += " [" + answer + "]";
+        Choices.push_back(asked);
+        if (ChooseAnswers.empty()) return -1;
+        const int answer = ChooseAnswers.front();
+        ChooseAnswers.pop_front();
+        return answer;
+    };
 }
 
 void GuiTest::TearDown() {
@@ -87,6 +97,7 @@ void GuiTest::TearDown() {
     EXPECT_TRUE(FileAnswers.empty()) << "file dialog answers left unused";
     EXPECT_TRUE(ModalAnswers.empty()) << "modal dialog answers left unused";
     EXPECT_TRUE(AskAnswers.empty()) << "answers to questions left unused";
+    EXPECT_TRUE(ChooseAnswers.empty()) << "answers to choices left unused";
 }
 
 GLTestWindow* GuiTest::OpenWindow() {

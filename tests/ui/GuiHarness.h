@@ -78,9 +78,14 @@ protected:
     // Answers for the next file dialogs, in order. An empty path cancels.
     void ChooseFile(const std::string& path);
     void CancelFileDialog() { ChooseFile(""); }
+    // Drops the answers no file dialog took (a command that asks only now and then).
+    void DropFileAnswers() { FileAnswers.clear(); }
     // Answers for the next yes/no questions, in order. A question with no answer queued is
     // answered "no" (keep the user's work) and recorded all the same.
     void Answer(bool yes) { AskAnswers.push_back(yes); }
+    // Answers for the next questions with labelled answers, in order (the answer's index; -1
+    // closes the box). A question with no answer queued is closed and recorded all the same.
+    void Choose(int answer) { ChooseAnswers.push_back(answer); }
     // Called in place of the next modal dialog run; returns the run's result.
     void AnswerModal(std::function<FXuint(FXDialogBox&)> answer);
 
@@ -99,12 +104,15 @@ protected:
     std::vector<std::string> Messages;           // every message box the window showed
     std::vector<MessageKind> MessageKinds;       // and whether it told of a failure or remarked on work done
     std::vector<std::string> Questions;          // every yes/no question the window asked
+    std::vector<std::string> Choices;            // every question with labelled answers: the title,
+                                                 // ": ", the text, then " [answer]" per answer
     int ModalRuns = 0;
 
 private:
     std::string OldDir;
     std::deque<std::string> FileAnswers;
     std::deque<bool> AskAnswers;
+    std::deque<int> ChooseAnswers;
     std::deque<std::function<FXuint(FXDialogBox&)>> ModalAnswers;
 };
 

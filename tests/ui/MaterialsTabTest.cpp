@@ -12,6 +12,9 @@
 #include <nlohmann/json.hpp>
 
 #include "common/FileUtil.h"
+#include "common/Names.h"
+#include "resources/DemoData.h"
+#include "resources/Png.h"
 #include "ui/GuiHarness.h"
 #include "ui/ColourSelectorDialog.h"
 #include "resources/Builders.h"
@@ -83,6 +86,24 @@ protected:
         ASSERT_TRUE(Mats()->TabItem()->isEnabled());
     }
     void Start() { StartWith(DowntownRecords(), MothsRecords(), Moths2Records()); }
+    // The demo set in the working folder, DEMOSHIP.SHP open: its HULL is MOTHS.MAT's (searched
+    // first), and DOWNTOWN.MAT has a red HULL too.
+    void StartWithDemoShip() {
+        ASSERT_TRUE(WriteDemoData(WorkDir, test::Checked()));
+        OpenWindow();
+        ChooseFile(Path("DEMOSHIP.SHP"));
+        Command(GLTestWindow::ID_LOAD_SHP, Button(GLTestWindow::ID_LOAD_SHP));
+        ASSERT_EQ(Doc().ModelPath(), Path("DEMOSHIP.SHP"));
+        HullEntry = Model().FindMaterialIdByName("HULL");
+        ASSERT_GE(HullEntry, 0);
+        for (size_t s = 0; s < Model().Surfaces.size(); ++s)
+            if (Model().Surfaces[s].Material == HullEntry) HullSurfaces.push_back(int(s));
+        ASSERT_GT(HullSurfaces.size(), 5u);
+        SwitchTab(1);
+        ClickRecord(1, Doc().Library(1).FindByName("HULL"));
+    }
+    // The name of the model's material-table entry with the HULL entry's ID.
+    std::string HullEntryName() { return Model().Materials[size_t(Model().FindMaterialById(uint8_t(HullEntry)))].NameText(); }
 
     const MatMaterial& Record(int library, int position) { return Doc().Library(library).Records.at(size_t(position)); }
 
@@ -105,6 +126,9 @@ protected:
     void Field(Row row, const std::string& text, bool enter = false) { Type(Mats()->Field(row), text, enter); }
     std::string Field(Row row) { return FieldText(Mats()->Field(row)); }
     void PressSave(int library) { Press(Mats()->LibrarySaveButton(library)); }
+
+    int HullEntry = -1;              // the ID of the demo ship's HULL entry
+    std::vector<int> HullSurfaces;   // its surfaces
 };
 
 TEST_F(MaterialsTabTest, TabIsBuiltDisabledWithEmptyListsUntilLibrariesLoad) {
@@ -240,14 +264,37 @@ TEST_F(MaterialsTabTest, NumbersAreReadAsTypedAndCutToTheFieldsWidth) {
                         : c.Row == Row::Unknown ? r.Unknown : c.Row == Row::HasTransparency ? r.HasTransparency
                         : c.Row == Row::Padding1 ? r.Padding1 : c.Row == Row::Shinniness ? r.Shinniness : r.Unknown3;
         EXPECT_EQ(stored, c.Stored) << "\"" << c.Text << "\"";
-        EXPECT_EQ(Field(c.Row), c.Text);  // the field keeps what was typed
+        EXPECT_EQ(Field(c.Row), std::to_string(c.Stored));  // committed: the field shows what was stored
     }
     Field(Row::SPRFile, "ROCKFACE12.SPRX", true);  // 12 characters at most
     EXPECT_STREQ(Record(0, 0).SPRFile, "ROCKFACE12.S");
     EXPECT_EQ(Record(0, 0).SPRFile[12], '\0');
 }
 
-TEST_F(MaterialsTabTest, ShinninessAboveTheSliderRangeTurnsTo64OnceASliderMoves) {
+// Enter commits a field as it commits the name: the record takes the value, and the editor shows
+// the record (the slider follows). A slider moves only its own field: values typed elsewhere stay.
+TEST_F(MaterialsTabTest, EnterCommitsTheValueAndTheSliderFollows) {
+    Start();
+    ClickRecord(0, 1);  // GREY
+    Field(Row::AmbientLight, "40", true);
+    EXPECT_EQ(Record(0, 1).AmbientLight, 40);
+    EXPECT_EQ(Mats()->Slider(Row::AmbientLight)->getValue(), 40);
+    Field(Row::Colour, "300", true);
+    EXPECT_EQ(Field(Row::Colour), "44") << "the field shows what was stored";
+
+    // Another slider dragged and released: the value entered before stays.
+    Field(Row::Unknown3, "9");  // typed, not yet committed
+    MoveSlider(Row::Transparency, 50);
+    EXPECT_EQ(Field(Row::AmbientLight), "40");
+    EXPECT_EQ(Field(Row::Unknown3), "9");
+    SendTo(Mats(), Mats()->Slider(Row::Transparency), SEL_COMMAND, MaterialsPanel::ID_MATERIAL_SLIDER, (void*)(FXival)50);
+    EXPECT_EQ(Record(0, 1).AmbientLight, 40);
+    EXPECT_EQ(Record(0, 1).Transparency, 50);
+    EXPECT_EQ(Record(0, 1).Unknown3, 9);
+    EXPECT_EQ(Mats()->Slider(Row::AmbientLight)->getValue(), 40);
+}
+
+TEST_F(MaterialsTabTest, ShinninessAboveTheSliderRangeStaysWhenAnotherSliderMoves) {
     Start();
     ClickRecord(0, 2);
     EXPECT_EQ(Field(Row::Shinniness), "100");
@@ -255,13 +302,15 @@ TEST_F(MaterialsTabTest, ShinninessAboveTheSliderRangeTurnsTo64OnceASliderMoves)
 
     MoveSlider(Row::AmbientLight, 10);
     EXPECT_EQ(Field(Row::AmbientLight), "10");
-    EXPECT_EQ(Field(Row::Shinniness), "64");
-    EXPECT_EQ(Record(0, 2).Shinniness, 100);  // the record changes only with the next store
-    EXPECT_EQ(Record(0, 2).AmbientLight, 5);
+    EXPECT_EQ(Field(Row::Shinniness), "100");
+    EXPECT_EQ(Record(0, 2).AmbientLight, 5);  // the record changes only with the next store
 
     Field(Row::Name, FieldText(Mats()->Field(Row::Name)), true);  // Enter in the unchanged name
-    EXPECT_EQ(Record(0, 2).Shinniness, 64);
+    EXPECT_EQ(Record(0, 2).Shinniness, 100);
     EXPECT_EQ(Record(0, 2).AmbientLight, 10);
+    // Its own slider moved, Shinniness takes the slider's value.
+    MoveSlider(Row::Shinniness, 30);
+    EXPECT_EQ(Field(Row::Shinniness), "30");
 }
 
 TEST_F(MaterialsTabTest, SliderChangesAreLostWhenAnotherRecordIsShown) {
@@ -303,6 +352,61 @@ TEST_F(MaterialsTabTest, RenameStoresTheNameAndDiscardsTheOtherEdits) {
     EXPECT_EQ(Record(0, 0).Colour, 0);
 }
 
+// A record the model takes renamed: the question says which surfaces would take another record,
+// and offers to rename the model's entry too (one undo step with the record's rename).
+TEST_F(MaterialsTabTest, RenamingARecordTheModelUsesSaysWhichSurfacesChange) {
+    StartWithDemoShip();
+    const int hull = Doc().Library(1).FindByName("HULL");
+    const Bytes model = ModelBytes(), moths = Doc().Library(1).SaveToBytes();
+    struct Case {
+        int answer;  // 0 rename both, 1 the material only, 2 or -1 (closed) keep the name
+        bool recordRenamed, entryRenamed;
+    } cases[] = {{-1, false, false}, {2, false, false}, {1, true, false}, {0, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        Choices.clear();
+        Choose(c.answer);
+        Field(Row::Name, "HULLX", true);
+        ASSERT_EQ(Choices.size(), 1u);
+        const std::string& asked = Choices[0];
+        EXPECT_NE(asked.find(std::to_string(HullSurfaces.size()) + " surfaces (0, 1, 2, 3, 4 and"), std::string::npos)
+            << asked;
+        EXPECT_NE(asked.find("HULL of DOWNTOWN.MAT"), std::string::npos) << asked;
+        EXPECT_NE(asked.find("[Rename both] [Rename the material only] [Cancel]"), std::string::npos) << asked;
+        EXPECT_EQ(TrimName(Record(1, hull).NameText()), c.recordRenamed ? "HULLX" : "HULL");
+        EXPECT_EQ(TrimName(HullEntryName()), c.entryRenamed ? "HULLX" : "HULL");
+        EXPECT_EQ(TrimName(Field(Row::Name)), c.recordRenamed ? "HULLX" : "HULL") << "the editor shows the record";
+        if (c.recordRenamed) {
+            Command(GLTestWindow::ID_UNDO, Button(GLTestWindow::ID_UNDO));  // one step, both files
+            EXPECT_EQ(ModelBytes(), model);
+            EXPECT_EQ(Doc().Library(1).SaveToBytes(), moths);
+        }
+        EXPECT_FALSE(Doc().AnyModified());
+    }
+    // A rename that takes nothing from the model asks nothing.
+    Choices.clear();
+    SwitchTab(0);
+    ClickRecord(0, 1);  // WALL: the ship has no such entry
+    Field(Row::Name, "WALL2", true);
+    EXPECT_TRUE(Choices.empty());
+    EXPECT_EQ(TrimName(Record(0, 1).NameText()), "WALL2");
+}
+
+TEST_F(MaterialsTabTest, ANameTheLibraryHoldsOrAnEmptyNameIsRefused) {
+    Start();
+    ClickRecord(0, 1);
+    for (const char* name : {"black", ""}) {
+        SCOPED_TRACE(name);
+        Messages.clear();
+        Field(Row::Name, name, true);
+        ASSERT_EQ(Messages.size(), 1u);
+        EXPECT_NE(Messages[0].find("cannot be renamed"), std::string::npos) << Messages[0];
+        EXPECT_EQ(TrimName(Record(0, 1).NameText()), "GREY");
+        EXPECT_EQ(Field(Row::Name), "GREY           ") << "the field shows the name kept";
+    }
+    EXPECT_FALSE(Doc().CanUndo());
+}
+
 TEST_F(MaterialsTabTest, LongNamesKeepFifteenCharactersAndCaseOnlyChangesStoreNoName) {
     Start();
     ClickRecord(0, 1);
@@ -331,7 +435,7 @@ TEST_F(MaterialsTabTest, PickColourStoresTheChosenColourWithTheWholeRecord) {
         // Colour 12 is highlighted: the white border around its cell at (218, 2).
         EXPECT_EQ(dialog->Image->getPixel(217, 1), FXRGB(255, 255, 255));
         EXPECT_EQ(dialog->Image->getPixel(1, 1), FXRGB(0, 0, 0));
-        FXEvent event;
+        FXEvent event{};
         event.type = SEL_LEFTBUTTONPRESS;
         event.win_x = 146;  // column 8
         event.win_y = 218;  // row 12
@@ -352,7 +456,7 @@ TEST_F(MaterialsTabTest, CancelledColourSelectorChangesNothing) {
     ClickRecord(0, 1);
     AnswerModal([](FXDialogBox& box) -> FXuint {
         auto& dialog = dynamic_cast<ColourSelectorDialog&>(box);
-        FXEvent event;
+        FXEvent event{};
         event.win_x = 20;
         event.win_y = 2;
         dialog.handle(dialog.ImageView, FXSEL(SEL_LEFTBUTTONPRESS, ColourSelectorDialog::ID_PALETTE), &event);
@@ -375,8 +479,444 @@ TEST_F(MaterialsTabTest, ColourOutsideThePaletteComesBackAsTypedAndIsStoredCut) 
         return 1;
     });
     CommandTo(Mats(), MaterialsPanel::ID_PICK_COLOUR);
-    EXPECT_EQ(Field(Row::Colour), "300");
     EXPECT_EQ(Record(0, 0).Colour, 44);
+    EXPECT_EQ(Field(Row::Colour), "44");  // committed: the field shows what was stored
+}
+
+std::vector<std::string> ListNames(FXList* list) {
+    std::vector<std::string> names;
+    for (int i = 0; i < list->getNumItems(); ++i) names.push_back(TrimName(list->getItemText(i).text()));
+    return names;
+}
+
+// "New", "Duplicate" and "Delete": one undo step each; the list and the editor follow, undo too.
+TEST_F(MaterialsTabTest, NewDuplicateAndDeleteRecordsAreUndoable) {
+    Start();
+    SwitchTab(1);  // MOTHS.MAT: HULL, WING
+    FXList* list = Mats()->LibraryList(1);
+    for (int b = 0; b < 3; ++b) {
+        FXButton* button = b == 0 ? Mats()->NewButton(1) : b == 1 ? Mats()->DuplicateButton(1) : Mats()->DeleteButton(1);
+        EXPECT_STREQ(button->getText().text(), b == 0 ? "New" : b == 1 ? "Duplicate" : "Delete");
+        EXPECT_STREQ(button->getTipText().text(),
+                     b == 0 ? "A new material at the end of the library, named NEW (type its name)"
+                     : b == 1 ? "A copy of the material shown, at the end of the library"
+                              : "Takes the material shown out of the library (Delete in the list)");
+    }
+    Press(Mats()->NewButton(1));
+    Press(Mats()->NewButton(1));
+    EXPECT_EQ(ListNames(list), (std::vector<std::string>{"HULL", "WING", "NEW", "NEW1"}));
+    EXPECT_EQ(list->getCurrentItem(), 3);
+    EXPECT_TRUE(list->isItemSelected(3));
+    EXPECT_FALSE(list->isItemSelected(2));
+    EXPECT_EQ(Field(Row::Name), "NEW1           ") << "padded as the library's names are";
+    EXPECT_EQ(Field(Row::AmbientLight), "32") << "a new record shows lit in its colour";
+    EXPECT_EQ(Mats()->Slider(Row::AmbientLight)->getValue(), 32);
+    EXPECT_TRUE(Mats()->Field(Row::Name)->isPosSelected(0)) << "its name is selected, to be typed over";
+    Field(Row::Name, "PAINT", true);
+    EXPECT_EQ(TrimName(Record(1, 3).NameText()), "PAINT");
+
+    ClickRecord(1, 0);
+    Press(Mats()->DuplicateButton(1));
+    EXPECT_EQ(ListNames(list), (std::vector<std::string>{"HULL", "WING", "NEW", "PAINT", "HULL1"}));
+    EXPECT_EQ(Record(1, 4).SprText(), "HULL.SPR");
+    EXPECT_EQ(Record(1, 4).Colour, 7);
+    EXPECT_EQ(Field(Row::Name), "HULL1          ");
+
+    ClickRecord(1, 1);
+    Press(Mats()->DeleteButton(1));
+    EXPECT_TRUE(Questions.empty()) << "no model: nothing to ask";
+    EXPECT_EQ(ListNames(list), (std::vector<std::string>{"HULL", "NEW", "PAINT", "HULL1"}));
+    EXPECT_EQ(list->getCurrentItem(), 1) << "the record that followed";
+    EXPECT_EQ(TrimName(Field(Row::Name)), "NEW");
+
+    Command(GLTestWindow::ID_UNDO, Button(GLTestWindow::ID_UNDO));
+    EXPECT_EQ(ListNames(list), (std::vector<std::string>{"HULL", "WING", "NEW", "PAINT", "HULL1"}));
+    EXPECT_EQ(list->getCurrentItem(), 1) << "the record brought back is the one shown";
+    EXPECT_EQ(Record(1, 1).Colour, 8);
+    EXPECT_EQ(TrimName(Field(Row::Name)), "WING");
+    int steps = 0;
+    while (Doc().CanUndo()) Command(GLTestWindow::ID_UNDO, Button(GLTestWindow::ID_UNDO)), ++steps;
+    EXPECT_EQ(steps, 4) << "Duplicate, rename, New, New";
+    EXPECT_EQ(ListNames(list), (std::vector<std::string>{"HULL", "WING"}));
+    EXPECT_FALSE(Doc().IsModified(1));
+
+    // The last record deleted: an empty list and an empty editor, where a store changes nothing.
+    SwitchTab(2);
+    Press(Mats()->DeleteButton(2));
+    EXPECT_EQ(Mats()->LibraryList(2)->getNumItems(), 0);
+    EXPECT_EQ(Field(Row::Name), "");
+    Press(Mats()->DeleteButton(2));
+    Press(Mats()->DuplicateButton(2));
+    Field(Row::Colour, "5", true);
+    EXPECT_EQ(Doc().Library(2).NumRecords, 0);
+    Press(Mats()->NewButton(2));
+    EXPECT_EQ(ListNames(Mats()->LibraryList(2)), (std::vector<std::string>{"NEW"}));
+}
+
+TEST_F(MaterialsTabTest, DeletingARecordTheModelUsesAsksFirst) {
+    StartWithDemoShip();
+    const int hull = Doc().Library(1).FindByName("HULL");
+    Press(Mats()->DeleteButton(1));  // no answer queued: "no"
+    ASSERT_EQ(Questions.size(), 1u);
+    EXPECT_NE(Questions[0].find("on " + std::to_string(HullSurfaces.size()) + " surfaces"), std::string::npos)
+        << Questions[0];
+    EXPECT_NE(Questions[0].find("would take HULL of DOWNTOWN.MAT"), std::string::npos) << Questions[0];
+    EXPECT_EQ(Doc().Library(1).FindByName("HULL"), hull);
+    EXPECT_FALSE(Doc().CanUndo());
+
+    Answer(true);
+    Press(Mats()->DeleteButton(1));
+    EXPECT_EQ(Doc().Library(1).FindByName("HULL"), -1);
+    EXPECT_EQ(FindRecord(Doc().Resources(), "HULL").Library, 0) << "the ship takes DOWNTOWN.MAT's HULL now";
+}
+
+// The filter field: the lists of all three libraries show the records whose name or SPR file holds
+// the text, a line beside the filter says how many, the record shown stays shown while it matches, and the editor
+// stores into the record it shows. "Clear" shows every record again.
+TEST_F(MaterialsTabTest, TheFilterListsTheMatchingRecordsOfEveryLibrary) {
+    Start();
+    auto filter = [&](const std::string& text) { Type(Mats()->FilterField(), text); };
+    auto tabs = [&] {
+        std::vector<std::string> texts;
+        for (int i = 0; i < 3; ++i) texts.push_back(Mats()->LibraryTab(i)->getText().text());
+        return texts;
+    };
+    using Names = std::vector<std::string>;
+    FXList* downtown = Mats()->LibraryList(0);
+    ClickRecord(0, 2);  // GLASS
+    filter("l");
+    EXPECT_EQ(ListNames(downtown), (Names{"BLACK", "GLASS"}));
+    EXPECT_EQ(ListNames(Mats()->LibraryList(1)), (Names{"HULL"}));
+    EXPECT_EQ(ListNames(Mats()->LibraryList(2)), (Names{}));
+    EXPECT_STREQ(Mats()->FilterCount()->getText().text(), "3 of 6 materials");
+    EXPECT_EQ(downtown->getCurrentItem(), 1);
+    EXPECT_EQ(Mats()->RecordOfItem(0, 1), 2);
+    EXPECT_EQ(TrimName(Field(Row::Name)), "GLASS") << "the record shown matches: it stays";
+    filter(" .spr ");  // SPR files, spaces around the text aside
+    EXPECT_EQ(ListNames(downtown), (Names{"GLASS"}));
+    EXPECT_EQ(ListNames(Mats()->LibraryList(1)), (Names{"HULL"}));
+    EXPECT_EQ(ListNames(Mats()->LibraryList(2)), (Names{"ENGINE"}));
+
+    // The record shown no longer matches: the last matching record before it is shown, and edits go
+    // into the record shown.
+    filter("E");
+    EXPECT_EQ(ListNames(downtown), (Names{"GREY"}));
+    EXPECT_EQ(TrimName(Field(Row::Name)), "GREY");
+    Field(Row::Colour, "33", true);
+    EXPECT_EQ(Record(0, 1).Colour, 33);
+    EXPECT_EQ(Record(0, 2).Colour, 40);
+    EXPECT_EQ(Mats()->ItemOfRecord(0, 1), 0);
+    EXPECT_EQ(Mats()->ItemOfRecord(0, 2), -1);
+
+    // Nothing matches in the library in front: the first library with matches comes to the front.
+    filter("i");
+    EXPECT_EQ(Mats()->LibraryTabBook()->getCurrent(), 1);
+    EXPECT_EQ(ListNames(Mats()->LibraryList(1)), (Names{"WING"}));
+    EXPECT_EQ(TrimName(Field(Row::Name)), "WING");
+    ClickRecord(2, 0);  // ENGINE, the only item of MOTHS2.MAT's list
+    SwitchTab(2);
+    EXPECT_EQ(TrimName(Field(Row::Name)), "ENGINE");
+    Field(Row::Transparency, "12", true);
+    EXPECT_EQ(Record(2, 0).Transparency, 12);
+    SwitchTab(0);  // no record listed: an empty editor, where a store changes nothing
+    EXPECT_EQ(Field(Row::Name), "");
+    Field(Row::Colour, "5", true);
+    EXPECT_EQ(Record(0, 1).Colour, 33);
+    EXPECT_EQ(Record(0, 0).Colour, 0);
+
+    // Nothing matches anywhere: empty lists and editor.
+    SwitchTab(1);
+    filter("ZZZ");
+    EXPECT_EQ(Field(Row::Name), "");
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Mats()->LibraryList(i)->getNumItems(), 0);
+    Press(Mats()->DeleteButton(1));
+    EXPECT_EQ(Doc().Library(1).NumRecords, 2) << "Delete with nothing listed deletes nothing";
+
+    filter("wing");
+    FXEvent escape{};
+    escape.type = SEL_KEYPRESS;
+    escape.code = KEY_Escape;
+    Mats()->FilterField()->handle(Mats()->FilterField(), FXSEL(SEL_KEYPRESS, 0), &escape);
+    EXPECT_EQ(Mats()->FilterField()->getText(), "");
+    EXPECT_EQ(ListNames(Mats()->LibraryList(1)), (Names{"HULL", "WING"}));
+    EXPECT_EQ(ListNames(downtown), (Names{"BLACK", "GREY", "GLASS"}));
+    EXPECT_EQ(Mats()->LibraryList(1)->getCurrentItem(), 1) << "the record shown stays current";
+    EXPECT_TRUE(Mats()->LibraryList(1)->isItemSelected(1));
+    EXPECT_EQ(TrimName(Field(Row::Name)), "WING");
+    EXPECT_EQ(tabs(), (Names{"DOWNTOWN.MAT *", "MOTHS.MAT", "MOTHS2.MAT *"}));
+    EXPECT_STREQ(Mats()->FilterCount()->getText().text(), "");
+}
+
+// A record made, renamed or brought back by undo while a filter is set stays listed and shown
+// (it is the one being edited) until the filter changes.
+TEST_F(MaterialsTabTest, ARecordEditedWhileFilteredStaysListed) {
+    Start();
+    SwitchTab(1);
+    Type(Mats()->FilterField(), "hull");
+    FXList* list = Mats()->LibraryList(1);
+    using Names = std::vector<std::string>;
+    Press(Mats()->NewButton(1));
+    EXPECT_EQ(ListNames(list), (Names{"HULL", "NEW"}));
+    EXPECT_EQ(list->getCurrentItem(), 1);
+    Field(Row::Name, "PAINT", true);
+    EXPECT_EQ(TrimName(Record(1, 2).NameText()), "PAINT");
+    EXPECT_EQ(ListNames(list), (Names{"HULL", "PAINT"}));
+    EXPECT_EQ(Mats()->LibraryTab(1)->getText(), "MOTHS.MAT *");
+    EXPECT_STREQ(Mats()->FilterCount()->getText().text(), "2 of 7 materials");
+    Field(Row::Colour, "17", true);
+    EXPECT_EQ(Record(1, 2).Colour, 17) << "stored into the record listed, not the one at its item's place";
+    EXPECT_EQ(Record(1, 1).Colour, 8);
+
+    ClickRecord(1, 0);  // HULL renamed out of the filter: still listed, still shown
+    Field(Row::Name, "SKIN", true);
+    EXPECT_EQ(ListNames(list), (Names{"SKIN", "PAINT"}));
+    EXPECT_EQ(TrimName(Field(Row::Name)), "SKIN");
+    Type(Mats()->FilterField(), "hull");  // the filter again: what does not match goes
+    EXPECT_EQ(ListNames(list), (Names{"SKIN"})) << "SKIN's texture is still HULL.SPR";
+
+    // Undo of an edit of a record the filter hides: the record is listed and shown.
+    Command(GLTestWindow::ID_UNDO, Button(GLTestWindow::ID_UNDO));  // SKIN back to HULL
+    EXPECT_EQ(ListNames(list), (Names{"HULL"}));
+    Command(GLTestWindow::ID_UNDO, Button(GLTestWindow::ID_UNDO));  // PAINT's colour
+    EXPECT_EQ(ListNames(list), (Names{"HULL", "PAINT"}));
+    EXPECT_EQ(list->getCurrentItem(), 1);
+    EXPECT_EQ(TrimName(Field(Row::Name)), "PAINT");
+    EXPECT_EQ(Field(Row::Colour), "0");
+    Command(GLTestWindow::ID_UNDO, Button(GLTestWindow::ID_UNDO));  // the rename
+    EXPECT_EQ(ListNames(list), (Names{"HULL", "NEW"}));
+    Command(GLTestWindow::ID_UNDO, Button(GLTestWindow::ID_UNDO));  // New
+    EXPECT_EQ(ListNames(list), (Names{"HULL"}));
+    EXPECT_EQ(TrimName(Field(Row::Name)), "HULL");
+}
+
+namespace {
+
+// A key pressed in a widget, as the toolkit delivers it.
+long PressKey(FXWindow* widget, FXuint code, const char* text, FXuint time, FXuint state = 0) {
+    FXEvent event{};
+    event.type = SEL_KEYPRESS;
+    event.code = code;
+    event.text = text;
+    event.time = time;
+    event.state = state;
+    return widget->handle(widget, FXSEL(SEL_KEYPRESS, 0), &event);
+}
+
+}  // namespace
+
+// Type-ahead: letters typed quickly one after the other make the first name that starts with them
+// current (letter case aside); after a pause a letter starts again after the current item, so the
+// same letter goes through the names that start with it. The arrows still move by one.
+TEST_F(MaterialsTabTest, TypeAheadInTheListsFindsRecordsByTheirName) {
+    Start();
+    FXList* list = Mats()->LibraryList(0);  // BLACK, GREY, GLASS
+    const FXuint pause = App()->getTypingSpeed() + 1;
+    struct Step {
+        FXuint Code;
+        const char* Text;
+        FXuint Time;
+        const char* Shown;
+    };
+    const Step steps[] = {
+        {KEY_g, "g", 1000, "GREY"},
+        {KEY_l, "l", 1010, "GLASS"},           // "gl"
+        {KEY_g, "g", 1010 + pause, "GREY"},    // after a pause, the next G after GLASS (wrapping)
+        {KEY_G, "G", 1010 + 2 * pause, "GLASS"},
+        {KEY_x, "x", 1010 + 3 * pause, "GLASS"},  // no name starts with X
+        {KEY_b, "b", 1010 + 4 * pause, "BLACK"},
+        {KEY_Down, "", 1010 + 5 * pause, "GREY"},
+    };
+    for (const Step& step : steps) {
+        EXPECT_EQ(PressKey(list, step.Code, step.Text, step.Time), 1) << step.Text;
+        EXPECT_EQ(TrimName(Field(Row::Name)), step.Shown) << "after " << step.Text;
+        EXPECT_EQ(TrimName(list->getItemText(list->getCurrentItem()).text()), step.Shown);
+        EXPECT_TRUE(list->isItemSelected(list->getCurrentItem()));
+    }
+    EXPECT_EQ(PressKey(list, KEY_b, "b", 20000, CONTROLMASK), 0) << "Ctrl+B is no letter typed";
+    EXPECT_EQ(TrimName(Field(Row::Name)), "GREY");
+
+    // Over the filtered list: only the names listed.
+    Type(Mats()->FilterField(), "G");
+    PressKey(list, KEY_b, "b", 30000);
+    EXPECT_EQ(TrimName(Field(Row::Name)), "GREY");
+    PressKey(list, KEY_g, "g", 40000);
+    EXPECT_EQ(TrimName(Field(Row::Name)), "GLASS");
+    EXPECT_EQ(Mats()->RecordOfItem(0, list->getCurrentItem()), 2);
+    Field(Row::Colour, "41", true);
+    EXPECT_EQ(Record(0, 2).Colour, 41);
+}
+
+// Alt+W ("New") and Alt+P ("Duplicate") act on the library in front, and only while the page is in
+// front; the Delete key in a list deletes the record shown.
+TEST_F(MaterialsTabTest, KeysMakeCopyAndDeleteRecordsOfTheLibraryInFront) {
+    Start();
+    SwitchTab(1);  // MOTHS.MAT: HULL, WING
+    FXList* list = Mats()->LibraryList(1);
+    auto altKey = [&](FXuint code) {
+        FXEvent key{};
+        key.type = SEL_KEYPRESS;
+        key.code = code;
+        key.state = ALTMASK;
+        Window->getAccelTable()->handle(Window, FXSEL(SEL_KEYPRESS, 0), &key);
+    };
+    Window->TabBook()->setCurrent(0);  // the 3d view in front: nothing happens
+    altKey(KEY_w);
+    altKey(KEY_p);
+    EXPECT_EQ(Doc().Library(1).NumRecords, 2);
+    Window->TabBook()->setCurrent(2);
+    altKey(KEY_w);
+    EXPECT_EQ(ListNames(list), (std::vector<std::string>{"HULL", "WING", "NEW"}));
+    ClickRecord(1, 0);
+    altKey(KEY_P);
+    EXPECT_EQ(ListNames(list), (std::vector<std::string>{"HULL", "WING", "NEW", "HULL1"}));
+    EXPECT_EQ(Doc().Library(0).NumRecords, 3) << "DOWNTOWN.MAT is not in front";
+    FXEvent del{};  // every field zero: no modifier keys held
+    del.type = SEL_KEYPRESS;
+    del.code = KEY_Delete;
+    list->handle(list, FXSEL(SEL_KEYPRESS, 0), &del);
+    EXPECT_EQ(ListNames(list), (std::vector<std::string>{"HULL", "WING", "NEW"}));
+    EXPECT_EQ(Doc().UndoLabel(), "Delete material");
+}
+
+// The picture needs no display: a 2 x 1 image, its second pixel transparent, fills the width and
+// half the height, centred, over the checkerboard.
+TEST(TexturePictureTest, TheWholeImageInProportionOverACheckerboardByItsAlpha) {
+    constexpr int kSide = MaterialsPanel::kPictureSide;
+    Palette palette;
+    ASSERT_TRUE(palette.Parse(BuildPalette(GreyPalette()), test::Checked()));
+    SprImage image;
+    ASSERT_TRUE(image.Load(BuildSpr(2, 1, Bytes{200, 100}, std::nullopt, Bytes{255, 0}), test::Checked()));
+    const std::vector<FXColor> empty = MaterialsPanel::TexturePicture(SprImage(), palette);
+    ASSERT_EQ(empty.size(), size_t(kSide * kSide));
+    const std::vector<FXColor> picture = MaterialsPanel::TexturePicture(image, palette);
+    ASSERT_EQ(picture.size(), empty.size());
+    auto at = [](const std::vector<FXColor>& p, int x, int y) { return p[size_t(y * kSide + x)]; };
+    EXPECT_NE(at(empty, 0, 0), at(empty, 8, 0)) << "a checkerboard";
+    EXPECT_EQ(at(empty, 0, 0), at(empty, 8, 8));
+    const FXColor grey200 = FXRGB(200 / 4 * 4, 200 / 4 * 4, 200 / 4 * 4);
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            const bool inImage = y >= kSide / 4 && y < kSide * 3 / 4;
+            const FXColor expected = inImage && x < kSide / 2 ? grey200 : at(empty, x, y);
+            ASSERT_EQ(at(picture, x, y), expected) << x << ", " << y;
+        }
+    }
+}
+
+// The record shown: its texture as a picture with a line about it, and swatches of its palette
+// colours, following commits and undo.
+TEST_F(MaterialsTabTest, TheRecordsTextureAndColoursShowBesideItsFields) {
+    Start();
+    const Palette& palette = Resources().GamePalette;
+    auto swatchOf = [&](int index) {
+        FXColor colour = 0;
+        EXPECT_TRUE(PaletteSwatchColour(palette, index, colour));
+        return colour;
+    };
+    auto pictureShows = [&](const std::string& name) {
+        SprImage image;
+        if (!name.empty()) {
+            EXPECT_TRUE(Resources().LoadSprImage(name, image, test::Checked())) << name;
+        }
+        const std::vector<FXColor> expected = MaterialsPanel::TexturePicture(image, palette);
+        return std::equal(expected.begin(), expected.end(), Mats()->TextureImage()->getData());
+    };
+    EXPECT_EQ(Mats()->TexturePreview()->getImage(), Mats()->TextureImage());
+    SwitchTab(1);  // HULL: HULL.SPR from HardUp.RES, colour 7
+    EXPECT_STREQ(Mats()->TextureLabel()->getText().text(), "HULL.SPR: 2 x 2");
+    EXPECT_TRUE(pictureShows("HULL.SPR"));
+    EXPECT_FALSE(pictureShows(""));
+    EXPECT_EQ(Mats()->Swatch(Row::Colour)->getBackColor(), swatchOf(7));
+    EXPECT_EQ(Mats()->Swatch(Row::Unknown)->getBackColor(), swatchOf(0));
+    EXPECT_EQ(Mats()->Swatch(Row::Name), nullptr);
+
+    ClickRecord(1, 1);  // WING: no texture
+    EXPECT_STREQ(Mats()->TextureLabel()->getText().text(), "No texture");
+    EXPECT_TRUE(pictureShows(""));
+    Field(Row::Colour, "200", true);
+    Field(Row::Unknown, "100", true);
+    EXPECT_EQ(Mats()->Swatch(Row::Colour)->getBackColor(), swatchOf(200));
+    EXPECT_EQ(Mats()->Swatch(Row::Unknown)->getBackColor(), swatchOf(100));
+    Field(Row::SPRFile, "HULL.SPR", true);
+    EXPECT_TRUE(pictureShows("HULL.SPR"));
+    Command(GLTestWindow::ID_UNDO, Button(GLTestWindow::ID_UNDO));
+    Command(GLTestWindow::ID_UNDO, Button(GLTestWindow::ID_UNDO));
+    EXPECT_TRUE(pictureShows(""));
+    EXPECT_EQ(Mats()->Swatch(Row::Unknown)->getBackColor(), swatchOf(0));
+
+    SwitchTab(0);
+    ClickRecord(0, 2);  // GLASS: GLASS.SPR is nowhere
+    EXPECT_STREQ(Mats()->TextureLabel()->getText().text(), "GLASS.SPR: not in the working folder or the archives");
+    EXPECT_TRUE(pictureShows(""));
+    // A loose file that is no SPR: said short beside the picture, the reason in the tip.
+    WriteText("ENGINE.SPR", "not a texture");
+    SwitchTab(2);
+    EXPECT_STREQ(Mats()->TextureLabel()->getText().text(), "ENGINE.SPR: not a texture that can be read");
+    EXPECT_EQ(std::string(Mats()->TextureLabel()->getTipText().text()).rfind("ENGINE.SPR: ", 0), 0u)
+        << Mats()->TextureLabel()->getTipText().text();
+    EXPECT_TRUE(pictureShows(""));
+}
+
+// "Texture...": a picture becomes a texture in the working folder, named by the record (one undo
+// step); names in use are not taken; a picture that cannot be read changes nothing.
+TEST_F(MaterialsTabTest, TextureMakesAPictureTheRecordsTexture) {
+    Start();
+    // 4 x 4: a white left half, a transparent right half.
+    std::vector<uint8_t> rgba;
+    for (int i = 0; i < 16; ++i) {
+        const bool left = i % 4 < 2;
+        rgba.insert(rgba.end(), {255, 255, 255, uint8_t(left ? 255 : 0)});
+    }
+    ASSERT_TRUE(WritePng(Path("hull.png"), rgba, 4, 4, 4, test::Checked()));
+    ClickRecord(0, 1);  // GREY, no texture
+    ChooseFile(Path("hull.png"));
+    Press(Mats()->TextureButton());
+    ASSERT_EQ(FileDialogs.size(), 1u);
+    EXPECT_EQ(FileDialogs[0].Title, "Select Texture Picture");
+    EXPECT_TRUE(Messages.empty()) << Messages[0];
+    // HULL.SPR is an entry of HardUp.RES: the new texture does not take its place.
+    EXPECT_EQ(Record(0, 1).SprText(), "HULL1.SPR");
+    EXPECT_EQ(Field(Row::SPRFile), "HULL1.SPR");
+    SprImage written;
+    Bytes bytes;
+    ASSERT_TRUE(ReadWholeFile(Path("HULL1.SPR"), bytes));
+    ASSERT_TRUE(written.Load(bytes, test::Checked()));
+    EXPECT_EQ(written.Width, 4);
+    EXPECT_EQ(written.Pixels[0] / 4, 63) << "white in the grey palette (252 to 255)";
+    ASSERT_TRUE(written.HasAlpha());
+    EXPECT_EQ(written.Alpha[3], 0);
+    EXPECT_STREQ(Mats()->TextureLabel()->getText().text(), "HULL1.SPR: 4 x 4, with alpha");
+    EXPECT_EQ(Mats()->TextureImage()->getPixel(60, 30), MaterialsPanel::TexturePicture(SprImage(), Resources().GamePalette)[30 * 64 + 60])
+        << "the transparent half shows the checkerboard";
+    EXPECT_EQ(Mats()->TextureImage()->getPixel(2, 30), FXRGB(252, 252, 252));
+
+    ChooseFile(Path("hull.png"));
+    Press(Mats()->TextureButton());
+    EXPECT_EQ(Record(0, 1).SprText(), "HULL2.SPR") << "HULL1.SPR is in the working folder now";
+    EXPECT_EQ(Doc().UndoLabel(), "Texture");
+    Command(GLTestWindow::ID_UNDO, Button(GLTestWindow::ID_UNDO));
+    EXPECT_EQ(Record(0, 1).SprText(), "HULL1.SPR");
+    EXPECT_TRUE(std::filesystem::exists(Path("HULL2.SPR"))) << "the file stays";
+
+    // Not a picture: said, nothing changed. Cancelled: nothing asked, nothing changed.
+    WriteText("bad.png", "not a picture");
+    ChooseFile(Path("bad.png"));
+    Press(Mats()->TextureButton());
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_NE(Messages[0].find("No texture was made of bad.png"), std::string::npos) << Messages[0];
+    CancelFileDialog();
+    Press(Mats()->TextureButton());
+    EXPECT_EQ(Record(0, 1).SprText(), "HULL1.SPR");
+    EXPECT_FALSE(std::filesystem::exists(Path("BAD.SPR")));
+
+    // A size that is not a power of two is remarked on; the texture is made all the same.
+    ASSERT_TRUE(WritePng(Path("odd.png"), std::vector<uint8_t>(3 * 3 * 4, 200), 3, 3, 4, test::Checked()));
+    ChooseFile(Path("odd.png"));
+    Press(Mats()->TextureButton());
+    ASSERT_EQ(Messages.size(), 2u);
+    EXPECT_EQ(MessageKinds[1], MessageKind::Remark);
+    EXPECT_NE(Messages[1].find("ODD.SPR"), std::string::npos) << Messages[1];
+    EXPECT_EQ(Record(0, 1).SprText(), "ODD.SPR");
 }
 
 TEST_F(MaterialsTabTest, SaveButtonsWriteTheirLibraryIntoTheWorkingDirectory) {
@@ -408,7 +948,7 @@ TEST_F(MaterialsTabTest, SaveButtonsWriteTheirLibraryIntoTheWorkingDirectory) {
 // Alt+V presses the "Save" of the library in front, while the page is in front.
 TEST_F(MaterialsTabTest, AltVSavesTheLibraryInFront) {
     Start();
-    FXEvent key;
+    FXEvent key{};
     key.code = KEY_v;
     key.state = ALTMASK;
     SwitchTab(1);

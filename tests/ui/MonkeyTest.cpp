@@ -25,6 +25,7 @@
 #include "ui/ColourSelectorDialog.h"
 #include "ui/MaterialSelectorDialog.h"
 #include "resources/DemoData.h"
+#include "resources/Png.h"
 
 namespace moldrake::testing {
 namespace {
@@ -140,6 +141,10 @@ protected:
             }
         }
         Odd = {Path("bad"), Path("no-such-file.shp"), Path("settings.txt"), Path("bad/missing/x")};
+        // A picture for "Texture...": a 4 x 4 gradient, half of it transparent.
+        std::vector<uint8_t> rgba;
+        for (int i = 0; i < 16; ++i) rgba.insert(rgba.end(), {uint8_t(i * 16), 80, 200, uint8_t(i < 8 ? 255 : 0)});
+        ASSERT_TRUE(WritePng(Path("paint.png"), rgba, 4, 4, 4, test::Checked()));
     }
 
     // ---------------------------------------------------------------- the widgets
@@ -299,12 +304,18 @@ protected:
         const FXSelector id = button->getSelector();
         FXObject* target = button->getTarget();
         if (target == Window) AnswerFileDialog(id);
+        // "Texture..." asks for a picture only when a record is shown and the palette is there.
+        const bool texture = target == Mats() && id == MaterialsPanel::ID_PICK_TEXTURE;
+        if (texture) ChooseFile(Chance(10) ? "" : Chance(75) ? Path("paint.png") : OneOf(Odd));
+        const size_t dialogs = FileDialogs.size();
         AnswerModalDialog(target, id);
         if (target == Mats() && id >= MaterialsPanel::ID_LIBRARY_SAVE_DOWNTOWN && id <= MaterialsPanel::ID_LIBRARY_SAVE_MOTHS2)
             ++Count.LibrarySaves;
         ++Count.Buttons;
         Trace("press", button);
         Notify(button, SEL_COMMAND, (void*)(FXuval)1);
+        if (texture && FileDialogs.size() > dialogs) ++Count.FileDialogs;
+        if (texture) DropFileAnswers();
         // A spin runs on the clock; to keep a run replayable from its seed the monkey gives it a
         // number of ticks itself and stops it again within the same action.
         if (target == View() && (id == ViewPanel::ID_SPIN || id == ViewPanel::ID_SPIN_IDLE) &&

@@ -129,7 +129,9 @@ TEST_F(UndoTest, OneHistoryAcrossTabsAndLibraries) {
     Mats()->LibraryList(1)->setCurrentItem(0);
     CommandTo(Mats(), MaterialsPanel::ID_LIBRARY_LIST_MOTHS, Mats()->LibraryList(1));
     Type(Mats()->Field(Row::Colour), "250", true);
+    Choose(1);  // the ship takes this HULL: "Rename the material only"
     Type(Mats()->Field(Row::Name), "RENAMED", true);
+    EXPECT_EQ(Choices.size(), 1u);
     EXPECT_EQ(Resources().MothsLibrary.Records[0].NameText().substr(0, 7), "RENAMED");
     EXPECT_TRUE(Doc().IsModified(1));
 

@@ -77,8 +77,10 @@ TEST_F(WindowExpectationsTest, ALibraryMaterialRenamedAndBackStillServesTheModel
         CloseWindow();  // a restart: MOTHS.MAT is read from the working folder
         OpenWindow();
     };
+    // The demo ship open uses CANOPY: the rename asks, and only the library's record is renamed.
+    Choose(1);  // "Rename the material only"
     renameInMoths("CANOPY", "GLASS");
-    renameInMoths("GLASS", "CANOPY");
+    renameInMoths("GLASS", "CANOPY");  // after the restart no model is open: nothing to ask
 
     ChooseFile(Path("DEMOSHIP.SHP"));
     Command(GLTestWindow::ID_LOAD_SHP, Button(GLTestWindow::ID_LOAD_SHP));
@@ -372,14 +374,16 @@ TEST_F(WindowExpectationsTest, KeyboardShortcutsAndMnemonics) {
         EXPECT_EQ(FileDialogs.back().Title, c.dialog);
     }
     EXPECT_EQ(FileDialogs.size(), 5u);  // the demo ship's and the four above
-    // Every command button has its underlined letter.
-    ForEachWidget(Window, [](FXWindow* w) {
+    // Every command button has its underlined letter. The Materials tab's "Delete" has none left
+    // (D, E, L and T are other commands'): the Delete key in a library's list is its key.
+    ForEachWidget(Window, [this](FXWindow* w) {
         if (!w->isMemberOf(FXMETACLASS(FXButton)) && !w->isMemberOf(FXMETACLASS(FXMenuButton))) return;
         // A drop-down's own button shows the choice, not a command.
         if (w->getParent()->isMemberOf(FXMETACLASS(FXListBox)) || w->getParent()->isMemberOf(FXMETACLASS(FXComboBox)))
             return;
         auto* button = static_cast<FXLabel*>(w);
         if (button->getText() == "..." || button->getText() == "Spin" || button->getText() == "Stop") return;
+        if (button->getText() == "Delete" && button->getTarget() == Mats()) return;
         EXPECT_NE(LabelHotKey::Of(button), 0u) << button->getText().text();
     });
 }
