@@ -342,7 +342,7 @@ TEST_F(DocumentTest, RecordsPutInTakenOutAndGroupsAreOneStepEach) {
     ASSERT_TRUE(Doc.Redo());
     EXPECT_EQ(State(), renamed);
     // Saving one of the two files: the step still leaves the other modified, and its undo both.
-    ASSERT_TRUE(Doc.SaveLibrary(1));
+    ASSERT_TRUE(Doc.SaveLibrary(1, test::Checked()));
     EXPECT_FALSE(Doc.IsModified(1));
     EXPECT_TRUE(Doc.IsModified(DocumentFile::Model));
     Doc.Undo();

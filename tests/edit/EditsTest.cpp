@@ -240,8 +240,8 @@ class RelinksTest : public EditsTest {
 protected:
     void SetUp() override {
         EditsTest::SetUp();
-        ASSERT_TRUE(Res.HardWarRes.Open(P("HardWar.RES")));
-        ASSERT_TRUE(Res.HardUpRes.Open(P("HardUp.RES")));
+        ASSERT_TRUE(Res.HardWarRes.Open(P("HardWar.RES"), test::Checked()));
+        ASSERT_TRUE(Res.HardUpRes.Open(P("HardUp.RES"), test::Checked()));
         Res.LoadLibraries();
         ASSERT_TRUE(Ship.Load(P("DEMOSHIP.SHP")));
         Hull = Res.MothsLibrary.FindByName("HULL");
