@@ -425,6 +425,12 @@ long MaterialsPanel::onListKey(FXObject* sender, FXSelector, void* ptr) {
     return 1;  // a letter that starts no name changes nothing
 }
 
+bool MaterialsPanel::RecordToActOn(int& library, int& position, const char* action) {
+    if (CurrentRecord(library, position)) return true;
+    host_->ShowStatus(std::string("No material to ") + action);
+    return false;
+}
+
 bool MaterialsPanel::CurrentRecord(int& library, int& position) const {
     library = libraryBook_->getCurrent();
     if (library < 0 || library > 2) return false;
@@ -698,10 +704,7 @@ long MaterialsPanel::onNewRecord(FXObject*, FXSelector, void*) {
 
 long MaterialsPanel::onDuplicateRecord(FXObject*, FXSelector, void*) {
     int library = -1, position = -1;
-    if (!CurrentRecord(library, position)) {
-        host_->ShowStatus("No material to duplicate");
-        return 1;
-    }
+    if (!RecordToActOn(library, position, "duplicate")) return 1;
     const MatLibrary& lib = doc_->Library(library);
     const MatMaterial& record = lib.Records[size_t(position)];
     Edit edit;
@@ -718,10 +721,7 @@ long MaterialsPanel::onDuplicateRecord(FXObject*, FXSelector, void*) {
 
 long MaterialsPanel::onDeleteRecord(FXObject*, FXSelector, void*) {
     int library = -1, position = -1;
-    if (!CurrentRecord(library, position)) {
-        host_->ShowStatus("No material to delete");
-        return 1;
-    }
+    if (!RecordToActOn(library, position, "delete")) return 1;
     const std::string name = TrimName(doc_->Library(library).Records[size_t(position)].NameText());
     const Edit edit = RemoveRecordEdit(library, position, "Delete material");
     const std::vector<Relink> relinks = RelinksOf(doc_->Model(), doc_->Resources(), edit);
@@ -753,10 +753,7 @@ std::string FreeSprName(const std::string& picture, const GameResources& res) {
 
 long MaterialsPanel::onPickTexture(FXObject*, FXSelector, void*) {
     int library = -1, position = -1;
-    if (!CurrentRecord(library, position)) {
-        host_->ShowStatus("No material to give a texture");
-        return 1;
-    }
+    if (!RecordToActOn(library, position, "give a texture")) return 1;
     const Palette& palette = doc_->Resources().GamePalette;
     if (palette.NumColours == 0) {
         host_->TellUser("Texture", "No texture can be made without the game palette: HARDWAR.PAL is not in the "

@@ -134,6 +134,8 @@ private:
     void ApplyFilter();
     // The library in front and its current record; false when there is none.
     bool CurrentRecord(int& library, int& position) const;
+    // CurrentRecord, or false with "No material to ACTION" in the status line.
+    bool RecordToActOn(int& library, int& position, const char* action);
     void ShowRecord(int position, int library);
     // Empty fields and sliders at 0: the library in front has no record left.
     void ClearEditor();

@@ -157,10 +157,9 @@ TEST(MatLibrary, FindByNameIgnoresLetterCaseAndPadding) {
 
 TEST(MatLibrary, MatchingRecordsHoldTheTextInTheirNameOrSprFile) {
     MatLibrary lib;
-    Diagnostics diag;
     ASSERT_TRUE(lib.Parse(BuildMatCompact({Full("HULL", 1, "HULLTEX.SPR"), Full("glass", 2, ""),
                                            Full("WING", 3, "SHIP.SPR"), Full("ENGINE", 4, "")}),
-                          diag));
+                          test::Checked()));
     struct Case {
         const char* Text;
         std::vector<int> Positions;
