@@ -116,12 +116,14 @@ void GLTestWindow::BuildCommandPanel() {
     NewCommandButton(panel, "Re&do", this, ID_REDO, "Redo the edit last undone (Ctrl+Y or Ctrl+Shift+Z)");
     // The last ten models opened, kept in the toolkit's registry between runs.
     recentFiles_ = new FXRecentFiles(getApp(), "Recent Files", this, ID_OPEN_RECENT);
-    recentMenu_ = new FXMenuPane(this);
+    // The list grows as wide and as high as its entries each time it pops up; without
+    // POPUP_SHRINKWRAP it would keep the size it had when made, with no file in it.
+    recentMenu_ = new FXMenuPane(this, POPUP_SHRINKWRAP);
     for (FXSelector i = 0; i < 10; ++i)
         new FXMenuCommand(recentMenu_, FXString::null, nullptr, recentFiles_, FXRecentFiles::ID_FILE_1 + i);
     new FXMenuSeparator(recentMenu_);
     new FXMenuCommand(recentMenu_, "&Clear the list", nullptr, recentFiles_, FXRecentFiles::ID_CLEAR);
-    new FXMenuButton(panel, "&Recent Files\tOpen one of the last ten models", nullptr, recentMenu_,
+    recentButton_ = new FXMenuButton(panel, "&Recent Files\tOpen one of the last ten models", nullptr, recentMenu_,
                      MENUBUTTON_DOWN | MENUBUTTON_NOARROWS | FRAME_RAISED | FRAME_THICK | LAYOUT_FILL_X, 0, 0, 0, 0,
                      10, 10, 5, 5);
     NewCommandButton(panel, "&Exit\tExit the application (Ctrl+Q)", this, ID_EXIT);

@@ -64,6 +64,7 @@ public:
     // The command panel's button that sends `id` (ID_LOAD_SHP, ID_UNDO, ...); null when none does.
     FXButton* CommandButton(FXSelector id) const;
     FXRecentFiles* RecentFiles() const { return recentFiles_; }
+    FXMenuButton* RecentFilesButton() const { return recentButton_; }
     FXLabel* StatusMessageLabel() const { return statusMessage_; }
     FXLabel* StatusCountsLabel() const { return statusCounts_; }
     FXLabel* StatusPathLabel() const { return statusPath_; }
@@ -128,6 +129,7 @@ private:
     FXVerticalFrame* commands_ = nullptr;
     FXRecentFiles* recentFiles_ = nullptr;
     FXMenuPane* recentMenu_ = nullptr;
+    FXMenuButton* recentButton_ = nullptr;
     FXLabel* statusMessage_ = nullptr;
     FXLabel* statusCounts_ = nullptr;
     FXLabel* statusPath_ = nullptr;

@@ -208,3 +208,40 @@ TEST_F(ShellTest, SaveShpWithNothingLoadedWritesTheEmptyModel) {
 }
 
 }  // namespace moldrake::testing
+
+namespace moldrake::testing {
+
+// "Recent Files" pops up every entry at its full width: the list kept the size it had when it was
+// made, with no file in it, and showed one row as narrow as the button.
+TEST_F(ShellTest, RecentFilesShowsEveryEntryAtItsFullWidth) {
+    OpenWindow();
+    Window->RecentFiles()->clear();
+    const std::string names[] = {"a-model-with-a-rather-long-name.shp", "second.shp", "third.shp"};
+    for (const std::string& name : names) {
+        ASSERT_TRUE(SmallModel(16).Save(Path(name)));
+        ASSERT_TRUE(Window->OpenModelFile(Path(name)));
+    }
+    Refresh();
+    FXMenuButton* button = Window->RecentFilesButton();
+    button->handle(button, FXSEL(SEL_COMMAND, FXMenuButton::ID_POST), nullptr);
+    Refresh();
+    FXPopup* pane = button->getMenu();
+    ASSERT_TRUE(pane->shown());
+    std::vector<std::string> shown;
+    for (FXWindow* entry = pane->getFirst(); entry; entry = entry->getNext()) {
+        if (!entry->shown() || !entry->isMemberOf(FXMETACLASS(FXMenuCommand))) continue;
+        const std::string text = static_cast<FXMenuCommand*>(entry)->getText().text();
+        shown.push_back(text);
+        EXPECT_GE(entry->getWidth(), entry->getDefaultWidth()) << "\"" << text << "\" is cut";
+        EXPECT_GE(entry->getHeight(), entry->getDefaultHeight()) << "\"" << text << "\" is cut";
+        EXPECT_LE(entry->getY() + entry->getHeight(), pane->getHeight()) << "\"" << text << "\" is hidden";
+    }
+    ASSERT_EQ(shown.size(), 4u);  // the three models, the last opened first, and "Clear the list"
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_NE(shown[i].find(Path(names[2 - i])), std::string::npos) << shown[i];
+    EXPECT_GE(pane->getX(), 0);
+    EXPECT_LE(pane->getX() + pane->getWidth(), pane->getRoot()->getWidth()) << "off the screen";
+    button->handle(button, FXSEL(SEL_COMMAND, FXMenuButton::ID_UNPOST), nullptr);
+}
+
+}  // namespace moldrake::testing
