@@ -171,21 +171,19 @@ long GLTestWindow::onCmdLoadShp(FXObject*, FXSelector, void*) {
 }
 
 long GLTestWindow::onCmdSaveShp(FXObject*, FXSelector, void*) {
-    FileDialogResult chosen =
-        Seams::FileDialog(this, FileDialogRequest("Save As...", "*.SHP\nAll Files(*)", false, modelFolder_));
-    if (!chosen.Accepted || !ConfirmOverwrite(chosen.Path)) return 1;
+    const std::string path = ChooseSaveFile("Save As...", "*.SHP\nAll Files(*)", ".SHP");
+    if (path.empty()) return 1;
 
     fileInfo_->CommitBoundingBox();
-    modelFolder_ = chosen.Folder;
     std::string error;
-    if (!doc_.SaveModel(chosen.Path, &error)) {
-        TellUser("Save SHP", "The file " + chosen.Path + " could not be written: " + error +
-                                 ".\nAny file that was there is unchanged.");
-        ShowStatus("Could not save " + BaseName(chosen.Path));
+    if (!doc_.SaveModel(path, &error)) {
+        TellUser("Save SHP",
+                 "The file " + path + " could not be written: " + error + ".\nAny file that was there is unchanged.");
+        ShowStatus("Could not save " + BaseName(path));
         return 1;
     }
-    recentFiles_->appendFile(chosen.Path.c_str());
-    ShowStatus("Saved " + BaseName(chosen.Path));
+    recentFiles_->appendFile(path.c_str());
+    ShowStatus("Saved " + BaseName(path));
     return 1;
 }
 

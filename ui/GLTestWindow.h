@@ -119,6 +119,10 @@ private:
     bool ConfirmDiscard(bool model, bool libraries);
     // Asks before `path` is overwritten, unless it is the model's own file or missing.
     bool ConfirmOverwrite(const std::string& path);
+    // The file a save command writes: asked for in a save dialog (title, patterns); a name without
+    // an extension gets `extension`; asked before another file is replaced. On a choice the model
+    // folder becomes the file's; empty when the user cancelled.
+    std::string ChooseSaveFile(const char* title, const char* patterns, const char* extension);
 
     Document doc_;
     FXTabBook* tabBook_ = nullptr;

@@ -49,18 +49,17 @@ bool GLTestWindow::LoadGltfModelFile(const std::string& path) {
 }
 
 long GLTestWindow::onCmdSaveGltf(FXObject*, FXSelector, void*) {
-    FileDialogResult chosen =
-        Seams::FileDialog(this, FileDialogRequest("Save glTF As...", kGltfPatterns, false, modelFolder_));
-    if (!chosen.Accepted || !ConfirmOverwrite(chosen.Path)) return 1;
-    modelFolder_ = chosen.Folder;
+    // The binary file, with its textures inside, unless the name says ".gltf".
+    const std::string path = ChooseSaveFile("Save glTF As...", kGltfPatterns, ".glb");
+    if (path.empty()) return 1;
 
     std::string error;
     std::vector<std::string> warnings;
-    const bool saved = SaveGltfFiles(doc_.Model(), doc_.Resources(), settings_->Read(), chosen.Path, &error, &warnings);
+    const bool saved = SaveGltfFiles(doc_.Model(), doc_.Resources(), settings_->Read(), path, &error, &warnings);
     std::string text;
     if (!saved) text = error + "\nAny file that was there is unchanged.";
     if (!warnings.empty()) text += std::string(text.empty() ? "" : "\n\n") + "Some parts were left out:" + Lines(warnings);
-    ShowStatus((saved ? "Saved " : "Could not save ") + BaseName(chosen.Path));
+    ShowStatus((saved ? "Saved " : "Could not save ") + BaseName(path));
     if (!text.empty()) TellUser("Save glTF", text, saved ? MessageKind::Remark : MessageKind::Failure);
     return 1;
 }

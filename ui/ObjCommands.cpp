@@ -19,10 +19,8 @@ long GLTestWindow::onCmdLoadObj(FXObject*, FXSelector, void*) {
 }
 
 long GLTestWindow::onCmdSaveObj(FXObject*, FXSelector, void*) {
-    FileDialogResult chosen =
-        Seams::FileDialog(this, FileDialogRequest("Save As...", "*.OBJ\nAll Files(*)", false, modelFolder_));
-    if (!chosen.Accepted || !ConfirmOverwrite(chosen.Path)) return 1;
-    modelFolder_ = chosen.Folder;
+    const std::string path = ChooseSaveFile("Save As...", "*.OBJ\nAll Files(*)", ".obj");
+    if (path.empty()) return 1;
 
     ImportExportSettings options = settings_->Read();
     std::string error;
@@ -35,13 +33,13 @@ long GLTestWindow::onCmdSaveObj(FXObject*, FXSelector, void*) {
     fileInfo_->CommitBoundingBox();
     std::vector<std::string> warnings;
     int textures = 0;
-    bool saved = SaveObjFiles(doc_.Model(), doc_.Resources(), options, chosen.Path, &error, &warnings, &textures);
+    bool saved = SaveObjFiles(doc_.Model(), doc_.Resources(), options, path, &error, &warnings, &textures);
     if (saved) {
-        const std::string name = BaseName(chosen.Path);
+        const std::string name = BaseName(path);
         ShowStatus("Saved " + name + ", " + name + ".mtl and " + std::to_string(textures) +
                    (textures == 1 ? " texture" : " textures"));
     } else {
-        ShowStatus("Could not save " + BaseName(chosen.Path));
+        ShowStatus("Could not save " + BaseName(path));
     }
 
     std::string text;

@@ -108,6 +108,16 @@ bool GLTestWindow::ConfirmOverwrite(const std::string& path) {
     return Seams::Ask(this, "Replace File", path + " already exists.\nReplace it?");
 }
 
+std::string GLTestWindow::ChooseSaveFile(const char* title, const char* patterns, const char* extension) {
+    const FileDialogResult chosen = Seams::FileDialog(this, FileDialogRequest(title, patterns, false, modelFolder_));
+    if (!chosen.Accepted) return "";
+    std::string path = chosen.Path;
+    if (std::filesystem::path(path).extension().empty()) path += extension;
+    if (!ConfirmOverwrite(path)) return "";
+    modelFolder_ = chosen.Folder;
+    return path;
+}
+
 // ---- opening a model ----
 
 bool GLTestWindow::OpenModelFile(const std::string& given) {

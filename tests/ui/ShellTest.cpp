@@ -244,4 +244,42 @@ TEST_F(ShellTest, RecentFilesShowsEveryEntryAtItsFullWidth) {
     button->handle(button, FXSEL(SEL_COMMAND, FXMenuButton::ID_UNPOST), nullptr);
 }
 
+// A bare name chosen in a save dialog gets the format's extension ("ship" used to become a glTF
+// file named ship); a name with an extension keeps it, and the question before a file is replaced
+// is about the name written.
+TEST_F(ShellTest, SaveCommandsAddTheirExtensionToABareName) {
+    OpenWindow();
+    Show(SmallModel(16));
+    struct Case {
+        FXSelector command;
+        std::string chosen, written;
+    } cases[] = {
+        {GLTestWindow::ID_SAVE_SHP, "ship", "ship.SHP"},    {GLTestWindow::ID_SAVE_OBJ, "ship", "ship.obj"},
+        {GLTestWindow::ID_SAVE_GLTF, "ship", "ship.glb"},   {GLTestWindow::ID_SAVE_SHP, "boat.whp", "boat.whp"},
+        {GLTestWindow::ID_SAVE_OBJ, "boat.OBJ", "boat.OBJ"}, {GLTestWindow::ID_SAVE_GLTF, "boat.gltf", "boat.gltf"},
+    };
+    for (const Case& c : cases) {
+        ChooseFile(Path(c.chosen));
+        Command(c.command, Button(c.command));
+        EXPECT_TRUE(std::filesystem::exists(Path(c.written))) << c.written;
+        if (c.chosen != c.written) {
+            EXPECT_FALSE(std::filesystem::exists(Path(c.chosen))) << c.chosen;
+        }
+    }
+    EXPECT_TRUE(std::filesystem::exists(Path("ship.obj.mtl")));
+    EXPECT_EQ(ReadText("ship.glb").rfind("glTF", 0), 0u) << "a binary glTF file";
+    EXPECT_TRUE(Questions.empty());
+    for (size_t i = 0; i < Messages.size(); ++i) EXPECT_EQ(MessageKinds[i], MessageKind::Remark) << Messages[i];
+
+    // Saved again under the bare name: asked about the file that is there, and "no" keeps it.
+    const std::string before = ReadText("ship.SHP");
+    Show(SmallModel(14));
+    ChooseFile(Path("ship"));
+    Answer(false);
+    Command(GLTestWindow::ID_SAVE_SHP, Button(GLTestWindow::ID_SAVE_SHP));
+    ASSERT_EQ(Questions.size(), 1u);
+    EXPECT_NE(Questions[0].find(Path("ship.SHP") + " already exists"), std::string::npos) << Questions[0];
+    EXPECT_EQ(ReadText("ship.SHP"), before);
+}
+
 }  // namespace moldrake::testing
