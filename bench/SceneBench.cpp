@@ -18,6 +18,7 @@
 #include "render/Offscreen.h"
 #include "render/Renderer.h"
 #include "resources/Builders.h"
+#include "scene/Picking.h"
 
 namespace moldrake::bench {
 namespace {
@@ -105,6 +106,7 @@ void BM_SceneDraw(benchmark::State& state) {
         Scene->View.Draw(Scene->Model, view);
         glFinish();
     }
+    if (view.WireFrame) state.counters["lines"] = double(Scene->View.Wire.LinesDrawn());
 }
 BENCHMARK(BM_SceneDraw)
     ->Args({1, kStartZoom})
@@ -112,7 +114,40 @@ BENCHMARK(BM_SceneDraw)
     ->Args({2, kStartZoom})
     ->Args({1, kCloseZoom})
     ->Args({0, kCloseZoom})
+    ->Args({2, kCloseZoom})
     ->Unit(benchmark::kMillisecond);
+
+// The wireframe's lines, made when a frame first needs them after "&Load SHP".
+void BM_WireFrameBuild(benchmark::State& state) {
+    Scene->View.Prepare(Scene->Model, Scene->Resources, true);
+    for (auto _ : state) Scene->View.Wire.Build(Scene->View.Lists, true);
+}
+BENCHMARK(BM_WireFrameBuild)->Unit(benchmark::kMillisecond);
+
+// ---- picking ----
+
+// One click: the surface under the view's middle pixel, which shows the model at both cameras,
+// with the picker the view keeps. Argument: the zoom slider's value.
+void BM_Pick(benchmark::State& state) {
+    const ViewParams view = StartingView(int(state.range(0)));
+    const SurfacePicker picker(Scene->Model, Scene->Resources, view.ZFighting);
+    SurfaceHit hit;
+    for (auto _ : state) {
+        hit = picker.Pick(view, view.Width / 2, view.Height / 2);
+        benchmark::DoNotOptimize(hit);
+    }
+    state.counters["surface"] = hit.Surface;
+}
+BENCHMARK(BM_Pick)->Arg(kStartZoom)->Arg(kCloseZoom)->Unit(benchmark::kMicrosecond);
+
+// Making the picker, as after "&Load SHP" (once per model, then at each rebuild of the lists).
+void BM_PickerBuild(benchmark::State& state) {
+    for (auto _ : state) {
+        SurfacePicker picker(Scene->Model, Scene->Resources, true);
+        benchmark::DoNotOptimize(picker);
+    }
+}
+BENCHMARK(BM_PickerBuild)->Unit(benchmark::kMillisecond);
 
 // ---- set-up ----
 

@@ -43,6 +43,7 @@ std::vector<Command> ResourceCommands();
 std::vector<Command> ObjCommands();
 std::vector<Command> RenderCommands();
 std::vector<Command> GltfCommands();
+std::vector<Command> TextureCommands();
 std::vector<Command> WriteCommands();
 std::vector<Command> GalleryCommands();
 
@@ -54,6 +55,9 @@ int UsageError(const std::string& why, const std::string& synopsis);
 // Game resources as the window loads them: the archives from --res/--up, or from settings.txt in
 // the working directory when neither is given; then the libraries and the palette.
 void LoadGameResources(const Args& args, GameResources& res, bool loadLibraries = true);
+
+// Why a resource could not be found, with the archives that did not open.
+std::string NotFoundReason(const GameResources& res);
 
 // The game palette: the file --palette names, else HARDWAR.PAL loaded as the window loads it
 // (--res/--up, or settings.txt). False with the file concerned and the reason.

@@ -33,8 +33,8 @@ std::vector<ModelSource> CollectModels(const std::string& source, std::string& e
 // --view upright. --pitch and --yaw turn the chosen view.
 bool ReadView(const Args& args, const std::string& defaultSize, bool framed, ViewParams& view, bool& frame,
               std::string& error);
-// The zoom that frames the model: for the upright view its box as turned (as UprightView), for the
-// window's view the sphere round it.
+// Frames the model about the middle of its box: the upright view fits the box as it is turned (as
+// UprightView), the window's view the sphere round it, whatever the turn (FrameModelCentred).
 void FrameModel(const ShpModel& model, ViewParams& view);
 
 // The picture commands of a moldrake-cli built without OpenGL: a failure that says so.

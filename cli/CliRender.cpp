@@ -94,15 +94,30 @@ bool ReadView(const Args& args, const std::string& defaultSize, bool framed, Vie
 
 void FrameModel(const ShpModel& model, ViewParams& view) {
     if (view.Upright)
-        view.Zoom = FramingZoom(model, view);
+        FrameModelAsTurned(model, view);
     else
-        view.Zoom = FrameZoom(model.Header.BoundingBoxMin, model.Header.BoundingBoxMax, view.Width, view.Height,
-                              view.ZoomMax);
+        FrameModelCentred(model, view);
 }
 
 #ifdef MOLDRAKE_HAVE_RENDER
 
 namespace {
+
+// --highlight-surface N: a surface the model has, drawn as the window draws its selection.
+bool ReadHighlight(const Args& args, const ShpModel& model, ViewParams& view, std::string& error) {
+    if (!args.Has("--highlight-surface")) return true;
+    const long long count = (long long)std::min<size_t>(model.NumSurfaces, model.Surfaces.size());
+    double number = 0;
+    const bool isNumber = ReadNumber(args.Get("--highlight-surface"), number) && number == std::floor(number);
+    if (!isNumber || number < 0 || number >= double(count)) {
+        error = "--highlight-surface " + args.Get("--highlight-surface") + " is not a surface of this model (" +
+                (count == 0 ? std::string("it has none") : "it has surfaces 0 to " + std::to_string(count - 1)) +
+                ")";
+        return false;
+    }
+    view.Selection.Surface = int(number);
+    return true;
+}
 
 int RunRender(const Args& args) {
     const std::string& modelPath = args.Positional[0];
@@ -114,6 +129,7 @@ int RunRender(const Args& args) {
 
     ShpModel model;
     if (!model.Load(modelPath)) return Fail(modelPath, model.ShpLoadError);
+    if (!ReadHighlight(args, model, view, error)) return Fail(modelPath, error);
     if (frame) FrameModel(model, view);
     GameResources res;
     LoadGameResources(args, res);
@@ -310,15 +326,18 @@ const auto RunThumbs = NoRenderer;
 
 std::vector<Command> RenderCommands() {
     const std::vector<std::string> values = {"--size", "--zoom", "--pitch", "--yaw", "--view", "--res", "--up"};
+    std::vector<std::string> renderValues = values;
+    renderValues.push_back("--highlight-surface");
     const std::vector<std::string> flags = {"--wireframe", "--untextured", "--bounds", "--frame"};
     return {
         {"render",
          "render MODEL OUT.png [--size WxH] [--zoom Z] [--pitch DEG] [--yaw DEG] [--wireframe] [--untextured] "
-         "[--bounds] [--frame] [--view upright|below] [--res P] [--up P]",
+         "[--bounds] [--frame] [--view upright|below] [--highlight-surface N] [--res P] [--up P]",
          "draws an SHP model as the 3d view does (800x600, the window's starting camera unless told) into a PNG "
-         "file, without a display; --frame frames it upright from above and in front (--view below: the "
-         "window's camera)",
-         2, 2, values, flags, RunRender},
+         "file, without a display; --frame frames it about its box's middle, upright from above and in front "
+         "(--view below: the window's camera); --highlight-surface draws surface N as the window draws its "
+         "selection",
+         2, 2, renderValues, flags, RunRender},
         {"thumbs", "thumbs FOLDER|ARCHIVE OUTDIR [--size WxH] [--view upright|below] [--res P] [--up P]",
          "draws every .SHP/.WHP model of a folder or RES archive, framed and upright (as render --frame), into "
          "OUTDIR (one PNG each) with an index.html contact sheet",

@@ -20,14 +20,6 @@ std::string Fixed(const char* text, size_t width) { return std::string(text, str
 
 void Print(const Json& json) { PrintJsonValue(json); }
 
-// Why a resource could not be found, with the archives that did not open.
-std::string NotFoundReason(const GameResources& res) {
-    std::string why = "resource not found in the working directory, HardWar.RES or HardUp.RES";
-    for (const ResArchive* a : {&res.HardWarRes, &res.HardUpRes})
-        if (a->NumEntries == 0 && !a->Path.empty() && !a->OpenError.empty())
-            why += " (" + a->Path + ": " + a->OpenError + ")";
-    return why;
-}
 
 int ResList(const Args& args) {
     const std::string& path = args.Positional[0];
@@ -180,6 +172,15 @@ int Demo(const Args& args) {
 }
 
 }  // namespace
+
+// Why a resource could not be found, with the archives that did not open.
+std::string NotFoundReason(const GameResources& res) {
+    std::string why = "resource not found in the working directory, HardWar.RES or HardUp.RES";
+    for (const ResArchive* a : {&res.HardWarRes, &res.HardUpRes})
+        if (a->NumEntries == 0 && !a->Path.empty() && !a->OpenError.empty())
+            why += " (" + a->Path + ": " + a->OpenError + ")";
+    return why;
+}
 
 int UsageError(const std::string& why, const std::string& synopsis) {
     std::cerr << "moldrake-cli: " << why << "\nusage: moldrake-cli " << synopsis << "\n";

@@ -9,21 +9,6 @@
 
 using namespace moldrake;
 
-namespace {
-
-// A game palette of 256 colours, as HARDWAR.PAL would give.
-const Palette& GamePalette() {
-    static Palette palette = [] {
-        Palette p;
-        p.NumColours = 256;
-        for (int i = 0; i < 256; ++i) p.Colours.insert(p.Colours.end(), {uint8_t(i % 64), uint8_t(i / 4), 7});
-        return p;
-    }();
-    return palette;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SprImage image;
     if (!image.Load(Bytes(data, data + size))) {
@@ -35,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(!image.HasAlpha() || image.Alpha.size() == plane);
 
     // The BMP export: the game palette for images without their own, else their own.
-    const Palette& palette = image.UsesDefaultPalette ? GamePalette() : image.OwnPalette;
+    const Palette& palette = image.UsesDefaultPalette ? FuzzGamePalette() : image.OwnPalette;
     const int colourCount = palette.NumColours > 0 ? int(palette.NumColours) : 255;
     Bytes bmp = BuildBmp(image.Width, image.Height, image.Pixels.data(), palette.Colours.data(), palette.NumColours,
                          colourCount);
@@ -43,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // The viewer's texture.
     int components = 0;
-    std::vector<uint8_t> rgb = SprToRgb(image, TexturePalette(image, GamePalette()), components);
+    std::vector<uint8_t> rgb = SprToRgb(image, TexturePalette(image, FuzzGamePalette()), components);
     FUZZ_CHECK(rgb.size() == plane * size_t(components));
     return 0;
 }

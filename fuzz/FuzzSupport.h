@@ -2,8 +2,11 @@
 // must hold for every input does not.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+
+#include "resources/Palette.h"
 
 #define FUZZ_CHECK(cond)                                                                  \
     do {                                                                                  \
@@ -12,3 +15,14 @@
             std::abort();                                                                 \
         }                                                                                 \
     } while (0)
+
+// A game palette of 256 colours, as HARDWAR.PAL would give.
+inline const moldrake::Palette& FuzzGamePalette() {
+    static const moldrake::Palette palette = [] {
+        moldrake::Palette p;
+        p.NumColours = 256;
+        for (int i = 0; i < 256; ++i) p.Colours.insert(p.Colours.end(), {uint8_t(i % 64), uint8_t(i / 4), 7});
+        return p;
+    }();
+    return palette;
+}

@@ -15,6 +15,8 @@
 #include "obj/ObjModel.h"
 #include "resources/Builders.h"
 #include "resources/DemoData.h"
+#include "resources/ImageImport.h"
+#include "resources/PictureBytes.h"
 #include "resources/ResArchive.h"
 #include "shp/ShpBuilder.h"
 #include "shp/ShpModel.h"
@@ -165,7 +167,15 @@ int main(int argc, char** argv) {
                 const std::string ext = entryName.size() > 4 ? entryName.substr(entryName.size() - 4) : "";
                 if (ext == ".MAT") Seed("mat", entryName, entry);
                 else if (ext == ".PAL") Seed("pal", entryName, entry);
-                else if (ext == ".SPR") Seed("spr", entryName, entry);
+                else if (ext == ".SPR") {
+                    Seed("spr", entryName, entry);
+                    // The PNG that spr to-png writes of it (indexed, or RGBA with the alpha plane).
+                    SprImage image;
+                    Bytes png;
+                    Diagnostics diag;
+                    if (image.Load(entry) && SprToPng(image, TexturePalette(image, demoResources.GamePalette), png, diag))
+                        Seed("image", entryName + ".png", png);
+                }
             }
         } else {
             Seed("settings", name, bytes);
@@ -209,6 +219,23 @@ int main(int argc, char** argv) {
     Seed("spr", "palette", BuildSpr(4, 4, Pixels(4, 4), Ramp(20)));
     Seed("spr", "alpha", BuildSpr(3, 2, Pixels(3, 2), std::nullopt, Bytes{0, 64, 128, 192, 255, 1}));
     Seed("spr", "palette-alpha", BuildSpr(2, 2, Pixels(2, 2), Ramp(4), Bytes{9, 8, 7, 6}));
+
+    // Pictures in every layout the picture reader takes, small and translucent.
+    {
+        using test::PictureKind;
+        const RgbaImage picture = test::SamplePicture(12, 8, true);
+        const std::pair<PictureKind, const char*> kinds[] = {
+            {PictureKind::PngRgba, "rgba.png"}, {PictureKind::PngIndexed, "indexed.png"},
+            {PictureKind::Jpeg, "photo.jpg"},   {PictureKind::Bmp8, "8bit.bmp"},
+            {PictureKind::Bmp24, "24bit.bmp"},  {PictureKind::Bmp32, "32bit.bmp"},
+            {PictureKind::Tga, "raw.tga"},      {PictureKind::TgaRle, "rle.tga"},
+            {PictureKind::TgaMapped, "mapped.tga"}};
+        for (const auto& [kind, name] : kinds) Seed("image", name, test::EncodePicture(picture, kind));
+        std::vector<uint8_t> grey(12 * 8);
+        for (size_t i = 0; i < grey.size(); ++i) grey[i] = uint8_t(i * 3);
+        Bytes png;
+        if (EncodePng(grey, 12, 8, 1, png, nullptr)) Seed("image", "grey.png", png);
+    }
 
     // OBJ texts (the first byte picks the scale text of the target), in the dialect's forms.
     SeedText("obj", "forms.obj", std::string("\x00", 1) +

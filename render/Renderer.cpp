@@ -3,6 +3,10 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <vector>
+
+#include "scene/Camera.h"
+
 namespace moldrake {
 
 namespace {
@@ -12,12 +16,14 @@ const GLfloat kLightAmbient[4] = {0.1f, 0.1f, 0.1f, 1.0f};
 const GLfloat kLightDiffuse[4] = {0.9f, 0.9f, 0.9f, 1.0f};  // also the specular
 const GLfloat kBaseColour[4] = {0.0f, 0.0f, 1.0f, 1.0f};    // blue, before any library material
 const GLfloat kBoxColour[4] = {1.0f, 0.0f, 0.0f, 1.0f};     // red
-const double kDegreesPerSliderStep = 0.01;
 
 }  // namespace
 
 void Renderer::Prepare(const ShpModel& model, const GameResources& resources, bool showZFighting) {
     Lists.Clear();
+    Wire.Clear();
+    PreparedResources = &resources;
+    PickerReady = false;
 
     DowntownTable.Library = &resources.DowntownLibrary;
     MothsTable.Library = &resources.MothsLibrary;
@@ -40,12 +46,27 @@ void Renderer::Prepare(const ShpModel& model, const GameResources& resources, bo
     ShowZFighting = showZFighting;
 }
 
+SurfaceHit Renderer::Pick(const ViewParams& view, int x, int y) {
+    if (!Lists.Model || !PreparedResources) return {};
+    if (!PickerReady) {
+        Picker = SurfacePicker(*Lists.Model, *PreparedResources, ShowZFighting);
+        PickerReady = true;
+    }
+    SurfaceHit hit = Picker.Pick(view, x, y);
+    // A model that lost surfaces since the lists were made: what it no longer has is not offered.
+    if (hit.Surface >= 0 && size_t(hit.Surface) >= Lists.Model->Surfaces.size()) hit = {};
+    return hit;
+}
+
 void Renderer::EnsureList(bool textured) {
     if ((textured ? Lists.TexturedList : Lists.PlainList) == 0) Lists.BuildLists(textured, !textured, ShowZFighting);
 }
 
 void Renderer::Draw(const ShpModel& model, const ViewParams& view) {
-    if (Lists.Model) EnsureList(view.DrawTextured());
+    if (view.WireFrame && !Wire.Built())
+        Wire.Build(Lists, ShowZFighting);
+    else if (!view.WireFrame && Lists.Model)
+        EnsureList(view.DrawTextured());
     const int width = view.Width;
     const int height = view.Height;
     const double aspect = height > 0 ? double(width) / double(height) : 1.0;
@@ -62,7 +83,8 @@ void Renderer::Draw(const ShpModel& model, const ViewParams& view) {
 
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    gluLookAt(0.0, 0.0, view.CameraDistance(), 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
+    const ViewCamera camera(view);
+    gluLookAt(0.0, 0.0, camera.Distance(), 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
 
     glShadeModel(GL_SMOOTH);
 
@@ -83,9 +105,11 @@ void Renderer::Draw(const ShpModel& model, const ViewParams& view) {
     glMaterialfv(GL_FRONT, GL_AMBIENT_AND_DIFFUSE, kBaseColour);
 
     glPushMatrix();
-    glRotated(view.Pitch * kDegreesPerSliderStep, 1.0, 0.0, 0.0);
-    glRotated(view.SpunYaw() * kDegreesPerSliderStep, 0.0, 1.0, 0.0);
-    if (view.Upright) glRotated(90.0, 1.0, 0.0, 0.0);  // the model's -z up: see ViewParams::TurnPoint
+    // The model turned about the view's centre as the camera says (upright when asked, the yaw, the
+    // pitch): what picking, panning and the wireframe's culling compute is what is drawn.
+    double turn[16];
+    camera.TurnMatrix(turn);
+    glMultMatrixd(turn);
 
     if (view.BackFaces)
         glDisable(GL_CULL_FACE);
@@ -94,16 +118,17 @@ void Renderer::Draw(const ShpModel& model, const ViewParams& view) {
     glEnable(GL_NORMALIZE);
 
     const bool textured = view.DrawTextured();
-    if (view.WireFrame) glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
     if (textured)
         glEnable(GL_TEXTURE_2D);
     else
         glDisable(GL_TEXTURE_2D);
 
-    const GLuint list = textured ? Lists.TexturedList : Lists.PlainList;
-    if (list != 0) glCallList(list);
-
-    if (view.WireFrame) glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    if (view.WireFrame) {
+        Wire.Draw(camera.Eye(), view.BackFaces);
+    } else {
+        const GLuint list = textured ? Lists.TexturedList : Lists.PlainList;
+        if (list != 0) glCallList(list);
+    }
 
     glMaterialfv(GL_FRONT, GL_AMBIENT_AND_DIFFUSE, kBoxColour);
     if (view.ShowBounds) {
@@ -117,7 +142,75 @@ void Renderer::Draw(const ShpModel& model, const ViewParams& view) {
         glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     }
 
+    if (view.Selection.Highlight) DrawSelection(model, view);
+
     glPopMatrix();
+}
+
+void Renderer::DrawSelection(const ShpModel& model, const ViewParams& view) const {
+    const ViewSelection& selection = view.Selection;
+    const bool surface = selection.Surface >= 0 && size_t(selection.Surface) < model.Surfaces.size();
+    const size_t vertex = size_t(selection.Vertex);
+    const bool marked = selection.Vertex >= 0 && vertex < model.NumVertices && model.VertexStride >= 3 &&
+                        (vertex + 1) * model.VertexStride <= model.Vertices.size();
+    if (!surface && !marked) return;
+
+    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_DEPTH_BUFFER_BIT | GL_COLOR_BUFFER_BIT | GL_LINE_BIT |
+                 GL_POINT_BIT | GL_POLYGON_BIT);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    if (surface) {
+        const ShpSurface& s = model.Surfaces[size_t(selection.Surface)];
+        const std::vector<int> points = DrawablePoints(model, s);
+        auto emit = [&](GLenum mode) {
+            glBegin(mode);
+            for (int k : points) glVertex3sv(model.Vertex(s.Indices[size_t(k)]));
+            glEnd();
+        };
+        // The face tinted where it is drawn: depth-tested against the model (pulled a little
+        // towards the camera so that it wins over its own face) and culled as the face is.
+        const SurfaceMaterial entry = ResolveSurfaceMaterial(model, s.Material);
+        const GlMaterial* material = entry.HasEntry && !entry.Hidden ? Lists.FindGlMaterial(entry.Name) : nullptr;
+        const DrawnSides sides = SurfaceDrawnSides(s, entry, material ? &material->colours : nullptr, ShowZFighting,
+                                                   view.BackFaces);
+        if (!points.empty() && sides != DrawnSides::None) {
+            if (sides == DrawnSides::Both)
+                glDisable(GL_CULL_FACE);
+            else
+                glEnable(GL_CULL_FACE);
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthFunc(GL_LEQUAL);
+            glDepthMask(GL_FALSE);
+            glEnable(GL_POLYGON_OFFSET_FILL);
+            glPolygonOffset(-1.0f, -2.0f);
+            glColor4fv(kSelectionTint);
+            emit(GL_TRIANGLE_FAN);
+            glDisable(GL_BLEND);
+        }
+        // The outline over everything, hidden parts too: a bright line on a dark rim reads on
+        // any colour.
+        if (!points.empty()) {
+            glDisable(GL_DEPTH_TEST);
+            glLineWidth(4.0f);
+            glColor3fv(kSelectionRim);
+            emit(GL_LINE_LOOP);
+            glLineWidth(2.0f);
+            glColor3fv(kSelectionOutline);
+            emit(GL_LINE_LOOP);
+        }
+    }
+    if (marked) {
+        glDisable(GL_DEPTH_TEST);
+        for (const auto& [size, colour] : {std::pair{9.0f, kSelectionRim}, {5.0f, kSelectionVertex}}) {
+            glPointSize(size);
+            glColor3fv(colour);
+            glBegin(GL_POINTS);
+            glVertex3sv(model.Vertex(vertex));
+            glEnd();
+        }
+    }
+    glPopAttrib();
 }
 
 }  // namespace moldrake

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <functional>
 
 #include "common/Names.h"
 
@@ -192,57 +193,64 @@ struct SurfaceRun {
 
 }  // namespace
 
-void SceneLists::DrawSurfaces(bool textured, bool translucentPass, bool showZFighting) const {
-    if (translucentPass) {
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
-        glDisable(GL_CULL_FACE);
-    }
+void BeginTranslucentPass() {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+}
 
-    if (Model) {
-        // Surfaces name their material by id: each id is looked up once per pass.
-        std::array<bool, 256> resolved{};
-        std::array<SurfaceMaterial, 256> entries;
-        std::array<const GlMaterial*, 256> materials{};
-        const ShpModel& model = *Model;
-        const GlMaterial* applied = nullptr;  // the material whose state is current in this pass
-        SurfaceRun run;
+void EndTranslucentPass() {
+    glEnable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+}
 
-        for (const ShpSurface& s : model.Surfaces) {
-            const uint8_t id = s.Material;
-            if (!resolved[id]) {
-                resolved[id] = true;
-                entries[id] = ResolveSurfaceMaterial(model, id);
-                if (entries[id].HasEntry && !entries[id].Hidden) materials[id] = FindGlMaterial(entries[id].Name);
-            }
-            const GlMaterial* material = materials[id];
-            SurfaceAction action = ChooseSurfaceAction(s, entries[id], material ? &material->colours : nullptr,
-                                                       translucentPass, showZFighting);
-            if (action == SurfaceAction::Skip) continue;
+void SceneLists::VisitPass(bool translucentPass, bool showZFighting, const PassVisitor& visit) const {
+    if (!Model) return;
+    // Surfaces name their material by id: each id is looked up once per pass.
+    std::array<bool, 256> resolved{};
+    std::array<SurfaceMaterial, 256> entries;
+    std::array<const GlMaterial*, 256> materials{};
+    const ShpModel& model = *Model;
+    const GlMaterial* applied = nullptr;  // the material whose state is current in this pass
+    std::vector<int> points;
 
-            std::vector<int> points = DrawablePoints(model, s);
-            if (points.empty()) continue;
-            // The surfaces keep their order; a run ends where the GL state changes.
-            const bool changesMaterial = action == SurfaceAction::DrawWithMaterial && material != applied;
-            if (changesMaterial || s.HasTextureCoords() != run.WithTexCoords) {
-                run.Flush();
-                run.WithTexCoords = s.HasTextureCoords();
-            }
-            if (changesMaterial) {
-                material->ApplyGlMaterial(textured);
-                applied = material;
-            }
-            run.Add(model, s, points);
+    for (const ShpSurface& s : model.Surfaces) {
+        const uint8_t id = s.Material;
+        if (!resolved[id]) {
+            resolved[id] = true;
+            entries[id] = ResolveSurfaceMaterial(model, id);
+            if (entries[id].HasEntry && !entries[id].Hidden) materials[id] = FindGlMaterial(entries[id].Name);
         }
-        run.Flush();
-    }
+        const GlMaterial* material = materials[id];
+        SurfaceAction action = ChooseSurfaceAction(s, entries[id], material ? &material->colours : nullptr,
+                                                   translucentPass, showZFighting);
+        if (action == SurfaceAction::Skip) continue;
 
-    if (translucentPass) {
-        glEnable(GL_CULL_FACE);
-        glDisable(GL_BLEND);
-        glDepthMask(GL_TRUE);
+        DrawablePoints(model, s, points);
+        if (points.empty()) continue;
+        const bool changesMaterial = action == SurfaceAction::DrawWithMaterial && material != applied;
+        if (changesMaterial) applied = material;
+        visit(s, points, changesMaterial ? material : nullptr);
     }
+}
+
+void SceneLists::DrawSurfaces(bool textured, bool translucentPass, bool showZFighting) const {
+    if (translucentPass) BeginTranslucentPass();
+    SurfaceRun run;
+    VisitPass(translucentPass, showZFighting, [&](const ShpSurface& s, const std::vector<int>& points,
+                                                  const GlMaterial* apply) {
+        // The surfaces keep their order; a run ends where the GL state changes.
+        if (apply || s.HasTextureCoords() != run.WithTexCoords) {
+            run.Flush();
+            run.WithTexCoords = s.HasTextureCoords();
+        }
+        if (apply) apply->ApplyGlMaterial(textured);
+        run.Add(*Model, s, points);
+    });
+    run.Flush();
+    if (translucentPass) EndTranslucentPass();
 }
 
 // ---- DrawBox ----

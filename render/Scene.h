@@ -4,6 +4,7 @@
 #include <GL/gl.h>
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -72,7 +73,18 @@ public:
     // Needs the canvas context current.
     void BuildLists(bool textured, bool plain, bool showZFighting);
     void DrawSurfaces(bool textured, bool translucentPass, bool showZFighting) const;
+
+    // A surface one pass draws, its drawable points, and the library material the pass applies
+    // before it (nullptr: the current material stays).
+    using PassVisitor =
+        std::function<void(const ShpSurface& s, const std::vector<int>& points, const GlMaterial* apply)>;
+    // The surfaces one pass draws, in the model's order, with the material changes it makes.
+    void VisitPass(bool translucentPass, bool showZFighting, const PassVisitor& visit) const;
 };
+
+// The translucent pass's state: blending, no depth writes, no culling; and back to the usual.
+void BeginTranslucentPass();
+void EndTranslucentPass();
 
 // Emits an axis-aligned box as six triangle strips.
 void DrawBox(float minX, float minY, float minZ, float maxX, float maxY, float maxZ);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "resources/ResArchive.h"
+#include "resources/SprImage.h"
 
 namespace moldrake {
 
@@ -42,40 +43,25 @@ void PatchResEntry(Bytes& archive, size_t index, uint32_t offset, uint32_t size)
 }
 
 Bytes BuildPalette(const std::vector<uint8_t>& colours, uint16_t formatWord) {
-    ByteWriter w;
-    w.U16(formatWord);
-    w.U16(uint16_t(colours.size() / 3));
-    w.Raw(colours.data(), colours.size() / 3 * 3);
-    return w.Out;
+    return Palette::EncodePalette(colours, formatWord);
 }
 
 Bytes BuildSpr(int32_t width, int32_t height, const Bytes& pixels,
                const std::optional<std::vector<uint8_t>>& paletteColours, const std::optional<Bytes>& alpha) {
     const size_t planeSize = size_t(std::max(width, 0)) * size_t(std::max(height, 0));
-    Bytes palette = paletteColours ? BuildPalette(*paletteColours) : Bytes();
-    const int32_t pixelsOffset = 48;
-    const int32_t paletteOffset = paletteColours ? int32_t(pixelsOffset + planeSize) : 0;
-    const int32_t alphaOffset = alpha ? int32_t(pixelsOffset + planeSize + palette.size()) : 0;
-
-    ByteWriter w;
-    w.Raw("TRPS", 4);
-    w.I32(width);
-    w.I32(height);
-    w.Zeros(20);  // not used by the reader
-    w.I32(pixelsOffset);
-    w.I32(paletteOffset);
-    w.Zeros(4);   // not used by the reader
-    w.I32(alphaOffset);
-    Bytes plane(planeSize, 0);
-    std::copy_n(pixels.begin(), std::min(planeSize, pixels.size()), plane.begin());
-    w.Raw(plane.data(), plane.size());
-    w.Raw(palette.data(), palette.size());
-    if (alpha) {
-        Bytes a(planeSize, 0);
-        std::copy_n(alpha->begin(), std::min(planeSize, alpha->size()), a.begin());
-        w.Raw(a.data(), a.size());
+    // Short planes are padded with zeros, long ones cut.
+    auto plane = [planeSize](const Bytes& given) {
+        Bytes p(planeSize, 0);
+        std::copy_n(given.begin(), std::min(planeSize, given.size()), p.begin());
+        return p;
+    };
+    Palette own;
+    if (paletteColours) {
+        own.Colours = *paletteColours;
+        own.NumColours = uint16_t(paletteColours->size() / 3);
     }
-    return w.Out;
+    const Bytes alphaPlane = alpha ? plane(*alpha) : Bytes();
+    return EncodeSpr(width, height, plane(pixels), alpha ? &alphaPlane : nullptr, paletteColours ? &own : nullptr);
 }
 
 std::string PadMaterialName(const std::string& name) {

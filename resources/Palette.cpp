@@ -52,6 +52,14 @@ bool Palette::LoadFromFile(const std::string& path, std::string* error) {
     return Parse(bytes, error);
 }
 
+Bytes Palette::EncodePalette(const std::vector<uint8_t>& colours, uint16_t formatWord) {
+    ByteWriter w;
+    w.U16(formatWord);
+    w.U16(uint16_t(colours.size() / 3));
+    w.Raw(colours.data(), colours.size() / 3 * 3);
+    return w.Out;
+}
+
 bool Palette::Colour(int i, uint8_t rgb[3]) const {
     if (i < 0 || i >= int(NumColours) || size_t(i) * 3 + 3 > Colours.size()) {
         rgb[0] = rgb[1] = rgb[2] = 0;

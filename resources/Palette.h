@@ -26,6 +26,11 @@ public:
 
     // 6-bit components of colour i; black (and false) when i is not below NumColours.
     bool Colour(int i, uint8_t rgb[3]) const;
+
+    // The palette in PAL layout (what Parse reads back).
+    Bytes Encode() const { return EncodePalette(Colours, FormatWord); }
+    // PAL bytes of `colours` (6-bit r,g,b triples; NumColours is their number / 3).
+    static Bytes EncodePalette(const std::vector<uint8_t>& colours, uint16_t formatWord = 0);
 };
 
 }  // namespace moldrake

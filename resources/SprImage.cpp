@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "common/FileUtil.h"
+
 namespace moldrake {
 
 const char kDefaultPaletteFile[] = "HARDWAR .PAL";
@@ -83,6 +85,50 @@ bool SprImage::Load(Bytes buffer, std::string* error) {
 
 const Palette& TexturePalette(const SprImage& image, const Palette& game) {
     return image.OwnPalette.NumColours > 0 ? image.OwnPalette : game;
+}
+
+Bytes EncodeSpr(int32_t width, int32_t height, const Bytes& pixels, const Bytes* alpha, const Palette* palette) {
+    if (width <= 0 || height <= 0) return {};
+    const uint64_t planeSize = uint64_t(width) * uint64_t(height);
+    if (pixels.size() != planeSize || (alpha && alpha->size() != planeSize)) return {};
+    const Bytes pal = palette ? palette->Encode() : Bytes();
+    const uint64_t total = kHeaderSize + planeSize * (alpha ? 2 : 1) + pal.size();
+    if (total > uint64_t(INT32_MAX)) return {};
+
+    const int32_t pixelsOffset = int32_t(kHeaderSize);
+    const int32_t paletteOffset = palette ? int32_t(kHeaderSize + planeSize) : 0;
+    const int32_t alphaOffset = alpha ? int32_t(kHeaderSize + planeSize + pal.size()) : 0;
+    ByteWriter w;
+    w.Out.reserve(size_t(total));
+    w.Raw("TRPS", 4);
+    w.I32(width);
+    w.I32(height);
+    w.Zeros(20);
+    w.I32(pixelsOffset);
+    w.I32(paletteOffset);
+    w.Zeros(4);
+    w.I32(alphaOffset);
+    w.Raw(pixels.data(), pixels.size());
+    w.Raw(pal.data(), pal.size());
+    if (alpha) w.Raw(alpha->data(), alpha->size());
+    return w.Out;
+}
+
+Bytes EncodeSpr(const SprImage& image) {
+    return EncodeSpr(image.Width, image.Height, image.Pixels, image.HasAlpha() ? &image.Alpha : nullptr,
+                     image.UsesDefaultPalette ? nullptr : &image.OwnPalette);
+}
+
+bool WriteSpr(const std::string& path, int32_t width, int32_t height, const Bytes& pixels, const Bytes* alpha,
+              const Palette* palette, std::string* error) {
+    const Bytes spr = EncodeSpr(width, height, pixels, alpha, palette);
+    if (spr.empty()) {
+        if (error)
+            *error = "an SPR image of " + std::to_string(width) + " x " + std::to_string(height) +
+                     " pixels with these planes cannot be written";
+        return false;
+    }
+    return WriteFileAtomic(path, spr, error);
 }
 
 std::vector<uint8_t> SprToRgb(const SprImage& image, const Palette& palette, int& components) {

@@ -41,6 +41,19 @@ public:
 // The palette the viewer colours an image with: its own when that has colours, else `game`.
 const Palette& TexturePalette(const SprImage& image, const Palette& game);
 
+// The SPR bytes of an image, in the layout Load reads: the 48-byte header ("TRPS", Width, Height,
+// PixelsOffset 48, PaletteOffset, AlphaOffset; the bytes not used are zero), the pixel plane, then
+// the embedded palette in PAL layout when `palette` is given (otherwise PaletteOffset 0: the game
+// palette), then the alpha plane when `alpha` is given (otherwise AlphaOffset 0). Empty when a
+// side is not positive, a plane does not hold Width x Height bytes or the file would pass 2 GB.
+Bytes EncodeSpr(int32_t width, int32_t height, const Bytes& pixels, const Bytes* alpha = nullptr,
+                const Palette* palette = nullptr);
+// A decoded image written again: its planes, and its palette when the file embedded one.
+Bytes EncodeSpr(const SprImage& image);
+// EncodeSpr, written beside `path` and renamed into place.
+bool WriteSpr(const std::string& path, int32_t width, int32_t height, const Bytes& pixels, const Bytes* alpha,
+              const Palette* palette, std::string* error = nullptr);
+
 // RGB or RGBA bytes of the image (4 components with an alpha plane), components of the palette
 // shifted left by 2; pixel values at or above the palette's NumColours are black.
 std::vector<uint8_t> SprToRgb(const SprImage& image, const Palette& palette, int& components);

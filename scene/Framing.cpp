@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "scene/Camera.h"
 #include "shp/ShpBounds.h"
 
 namespace moldrake {
@@ -18,7 +19,28 @@ bool EmptyBox(const int32_t min[3], const int32_t max[3]) {
     return allZero;
 }
 
+Point3 BoxMiddle(const int32_t min[3], const int32_t max[3]) {
+    return {(double(min[0]) + max[0]) / 2, (double(min[1]) + max[1]) / 2, (double(min[2]) + max[2]) / 2};
+}
+
 }  // namespace
+
+void FramingBox(const ShpModel& model, int32_t min[3], int32_t max[3]) {
+    std::copy(model.Header.BoundingBoxMin, model.Header.BoundingBoxMin + 3, min);
+    std::copy(model.Header.BoundingBoxMax, model.Header.BoundingBoxMax + 3, max);
+    if (!EmptyBox(min, max)) return;
+    ShpModel vertexBox;
+    vertexBox.Vertices = model.Vertices;
+    vertexBox.NumVertices = model.NumVertices;
+    vertexBox.VertexStride = model.VertexStride;
+    if (CalculateBoundingBox(vertexBox)) {
+        std::copy(vertexBox.Header.BoundingBoxMin, vertexBox.Header.BoundingBoxMin + 3, min);
+        std::copy(vertexBox.Header.BoundingBoxMax, vertexBox.Header.BoundingBoxMax + 3, max);
+    } else {
+        std::fill(min, min + 3, 0);
+        std::fill(max, max + 3, 0);
+    }
+}
 
 double FramingDistance(const int32_t min[3], const int32_t max[3], const ViewParams& view, double fill) {
     const double pi = std::acos(-1.0);
@@ -26,35 +48,58 @@ double FramingDistance(const int32_t min[3], const int32_t max[3], const ViewPar
     if (fill <= 0.0 || fill > 1.0) fill = 1.0;
     const double tanY = std::tan(ViewParams::kFieldOfViewDegrees * pi / 360.0) * fill;
     const double tanX = tanY * aspect;
+    const ViewCamera camera(view);
     double distance = 0.0;
     for (int corner = 0; corner < 8; ++corner) {
-        const double v[3] = {double((corner & 1) ? max[0] : min[0]), double((corner & 2) ? max[1] : min[1]),
-                             double((corner & 4) ? max[2] : min[2])};
-        double t[3];
-        view.TurnPoint(v, t);
-        // Seen from (0, 0, d), the corner is d - t[2] in front of the camera.
-        distance = std::max({distance, t[2] + std::fabs(t[0]) / tanX, t[2] + std::fabs(t[1]) / tanY,
-                             t[2] + ViewParams::kNearPlane});
+        // Turned about the centre, as the camera turns it.
+        const Point3 t = camera.ModelDirectionToEye({((corner & 1) ? max[0] : min[0]) - view.Centre.X,
+                                                     ((corner & 2) ? max[1] : min[1]) - view.Centre.Y,
+                                                     ((corner & 4) ? max[2] : min[2]) - view.Centre.Z});
+        // Seen from (0, 0, d), the corner is d - t.Z in front of the camera.
+        distance = std::max({distance, t.Z + std::fabs(t.X) / tanX, t.Z + std::fabs(t.Y) / tanY,
+                             t.Z + ViewParams::kNearPlane});
     }
     return distance;
 }
 
-int FramingZoom(const ShpModel& model, const ViewParams& view) {
-    ShpModel vertexBox;
-    const int32_t* min = model.Header.BoundingBoxMin;
-    const int32_t* max = model.Header.BoundingBoxMax;
-    if (EmptyBox(min, max)) {
-        vertexBox.Vertices = model.Vertices;
-        vertexBox.NumVertices = model.NumVertices;
-        vertexBox.VertexStride = model.VertexStride;
-        if (CalculateBoundingBox(vertexBox)) {
-            min = vertexBox.Header.BoundingBoxMin;
-            max = vertexBox.Header.BoundingBoxMax;
-        }
-    }
+namespace {
+
+// The zoom of FramingDistance, one step farther where it falls between two.
+int BoxZoom(const int32_t min[3], const int32_t max[3], const ViewParams& view) {
     const double distance = FramingDistance(min, max, view);
     const double zoom = std::floor(double(view.ZoomMax + 1) - distance / ViewParams::kDistancePerZoomStep);
     return int(std::clamp(zoom, 0.0, double(view.ZoomMax)));
+}
+
+}  // namespace
+
+int FramingZoom(const ShpModel& model, const ViewParams& view) {
+    int32_t min[3], max[3];
+    FramingBox(model, min, max);
+    return BoxZoom(min, max, view);
+}
+
+void FrameBoxCentred(const int32_t min[3], const int32_t max[3], ViewParams& view) {
+    double radiusSquared = 0.0;
+    for (int axis = 0; axis < 3; ++axis) {
+        const double half = std::fabs(double(max[axis]) - double(min[axis])) / 2;
+        radiusSquared += half * half;
+    }
+    view.Centre = BoxMiddle(min, max);
+    view.Zoom = SphereZoom(std::sqrt(radiusSquared), view.Width, view.Height, view.ZoomMax);
+}
+
+void FrameModelCentred(const ShpModel& model, ViewParams& view) {
+    int32_t min[3], max[3];
+    FramingBox(model, min, max);
+    FrameBoxCentred(min, max, view);
+}
+
+void FrameModelAsTurned(const ShpModel& model, ViewParams& view) {
+    int32_t min[3], max[3];
+    FramingBox(model, min, max);
+    view.Centre = BoxMiddle(min, max);
+    view.Zoom = BoxZoom(min, max, view);
 }
 
 ViewParams UprightView(const ShpModel& model, ViewParams view) {
@@ -62,7 +107,7 @@ ViewParams UprightView(const ShpModel& model, ViewParams view) {
     view.Pitch = kUprightPitch;
     view.Yaw = kUprightYaw;
     view.SpinDegrees = 0.0;
-    view.Zoom = FramingZoom(model, view);
+    FrameModelAsTurned(model, view);
     return view;
 }
 

@@ -61,12 +61,24 @@ SurfaceAction ChooseSurfaceAction(const ShpSurface& s, const SurfaceMaterial& en
     return SurfaceAction::DrawWithMaterial;
 }
 
+DrawnSides SurfaceDrawnSides(const ShpSurface& s, const SurfaceMaterial& entry, const GlColours* library,
+                             bool showZFighting, bool showBackFaces) {
+    if (ChooseSurfaceAction(s, entry, library, true, showZFighting) != SurfaceAction::Skip) return DrawnSides::Both;
+    if (ChooseSurfaceAction(s, entry, library, false, showZFighting) == SurfaceAction::Skip) return DrawnSides::None;
+    return showBackFaces ? DrawnSides::Both : DrawnSides::Front;
+}
+
 std::vector<int> DrawablePoints(const ShpModel& model, const ShpSurface& s) {
     std::vector<int> points;
-    if (model.VertexStride < 3) return points;
+    DrawablePoints(model, s, points);
+    return points;
+}
+
+void DrawablePoints(const ShpModel& model, const ShpSurface& s, std::vector<int>& points) {
+    points.clear();
+    if (model.VertexStride < 3) return;
     size_t count = s.NumPoints;
     if (s.Indices.size() < count) count = s.Indices.size();
-    points.reserve(count);
     for (size_t k = 0; k < count; ++k) {
         size_t index = s.Indices[k];
         if (index >= model.NumVertices) continue;
@@ -74,7 +86,6 @@ std::vector<int> DrawablePoints(const ShpModel& model, const ShpSurface& s) {
         points.push_back(static_cast<int>(k));
     }
     if (points.size() < 3) points.clear();
-    return points;
 }
 
 void PointNormal(const ShpSurface& s, int k, int16_t out[3]) {

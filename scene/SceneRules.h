@@ -54,10 +54,20 @@ SurfaceMaterial ResolveSurfaceMaterial(const ShpModel& model, uint8_t materialId
 SurfaceAction ChooseSurfaceAction(const ShpSurface& s, const SurfaceMaterial& entry, const GlColours* library,
                                   bool translucentPass, bool showZFighting);
 
+// Which sides of a surface the view draws, whatever the pass.
+enum class DrawnSides { None, Front, Both };
+// None for a surface no pass draws (hidden, or of the zfighting kind while those are not shown);
+// Both for one the translucent pass draws (it culls nothing) or when back faces are shown; else
+// Front (the back faces are culled).
+DrawnSides SurfaceDrawnSides(const ShpSurface& s, const SurfaceMaterial& entry, const GlColours* library,
+                             bool showZFighting, bool showBackFaces);
+
 // The points of surface s that can be drawn: positions k (below NumPoints and the index list)
 // whose index names a vertex that is there (below NumVertices and inside Vertices). A surface
 // with fewer than three such points is not drawn (empty result).
 std::vector<int> DrawablePoints(const ShpModel& model, const ShpSurface& s);
+// The same into `points` (emptied first), which keeps its storage from one surface to the next.
+void DrawablePoints(const ShpModel& model, const ShpSurface& s, std::vector<int>& points);
 
 // The normal of point k: its point normal, or the surface normal when the array is short.
 void PointNormal(const ShpSurface& s, int k, int16_t out[3]);

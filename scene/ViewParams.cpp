@@ -12,18 +12,6 @@ int ViewParams::SpunYaw() const {
     return static_cast<int>(yaw);
 }
 
-void ViewParams::TurnPoint(const double model[3], double turned[3]) const {
-    const double pi = std::acos(-1.0);
-    const double p = Pitch / 100.0 * pi / 180.0, y = Yaw / 100.0 * pi / 180.0;
-    const double cp = std::cos(p), sp = std::sin(p), cy = std::cos(y), sy = std::sin(y);
-    // Upright: (x, y, z) becomes (x, -z, y), a quarter turn about x.
-    const double vx = model[0], vy = Upright ? -model[2] : model[1], vz = Upright ? model[1] : model[2];
-    const double x1 = cy * vx + sy * vz, z1 = -sy * vx + cy * vz;
-    turned[0] = x1;
-    turned[1] = cp * vy - sp * z1;
-    turned[2] = sp * vy + cp * z1;
-}
-
 int FrameZoom(const int32_t boxMin[3], const int32_t boxMax[3], int width, int height, int zoomMax) {
     double radiusSquared = 0.0;
     for (int corner = 0; corner < 8; ++corner) {
@@ -34,7 +22,11 @@ int FrameZoom(const int32_t boxMin[3], const int32_t boxMax[3], int width, int h
         }
         radiusSquared = std::max(radiusSquared, sum);
     }
-    const double radius = std::max(1.0, std::sqrt(radiusSquared));
+    return SphereZoom(std::sqrt(radiusSquared), width, height, zoomMax);
+}
+
+int SphereZoom(double radius, int width, int height, int zoomMax) {
+    radius = std::max(1.0, radius);
     const double pi = std::acos(-1.0);
     const double halfVertical = ViewParams::kFieldOfViewDegrees * pi / 360.0;
     const double aspect = height > 0 && width > 0 ? double(width) / double(height) : 1.0;

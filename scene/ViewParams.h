@@ -1,11 +1,24 @@
 // What one frame of the 3d view shows, as a plain value: the camera (the zoom, pitch and yaw
-// sliders), the canvas size and the view's check buttons. The window fills it from its widgets;
-// the command line fills it from options.
+// sliders and the point it looks at), the canvas size, the view's check buttons and the selection
+// drawn highlighted. The window fills it from its widgets; the command line fills it from options.
 #pragma once
 
 #include <cstdint>
 
 namespace moldrake {
+
+// A point in model units.
+struct Point3 {
+    double X = 0, Y = 0, Z = 0;
+};
+
+// What File Information shows, drawn highlighted over the model: a surface (its outline, and its
+// face tinted where it is drawn) and a vertex (marked). -1 for none.
+struct ViewSelection {
+    int Surface = -1;
+    int Vertex = -1;
+    bool Highlight = true;  // "Highlight Selection"
+};
 
 struct ViewParams {
     int Width = 800;
@@ -22,8 +35,12 @@ struct ViewParams {
     double SpinDegrees = 0.0;  // spin accumulated since the last frame, added to the yaw
     // The model turned upright before the yaw and the pitch: its up (-z) becomes the view's up
     // (+y) and its +y faces the camera, the axes of "Save Obj". The yaw then turns the model about
-    // its own up and the pitch tilts it towards the camera.
+    // its own up and the pitch tilts it towards the camera. (scene/Camera.h holds the whole turn.)
     bool Upright = false;
+    // The model point the camera looks at and turns the model about; the origin unless a framing
+    // or a pan moved it (scene/Framing.h).
+    Point3 Centre;
+    ViewSelection Selection;
 
     static constexpr int kYawHalfRange = 18000;
     static constexpr double kDistancePerZoomStep = 35.0;
@@ -31,19 +48,19 @@ struct ViewParams {
     static constexpr double kNearPlane = 10.0;
     static constexpr double kFarPlane = 100000.0;
 
-    // The camera's distance from the model's origin.
+    // The camera's distance from the centre.
     double CameraDistance() const { return double(ZoomMax - Zoom + 1) * kDistancePerZoomStep; }
     // The yaw with the pending spin applied, wrapped into [-18000, 18000) and truncated toward zero.
     int SpunYaw() const;
     bool DrawTextured() const { return Textured && !WireFrame; }
-    // A point of the model in the camera's axes (about the model's origin) as the frame turns it:
-    // the upright turn when asked, then the yaw about y, then the pitch about x (no spin).
-    void TurnPoint(const double model[3], double turned[3]) const;
 };
 
 // The zoom at which a model whose bounding box is [min, max] fits the view whatever its pitch and
 // yaw (the sphere about the model's origin through the box's farthest corner fills the shorter
 // side of the view), clamped to the slider's range.
 int FrameZoom(const int32_t boxMin[3], const int32_t boxMax[3], int width, int height, int zoomMax = 2000);
+// The zoom at which a sphere of `radius` about the view's centre fills the shorter side of the
+// view, with a small margin, clamped to the slider's range.
+int SphereZoom(double radius, int width, int height, int zoomMax = 2000);
 
 }  // namespace moldrake

@@ -8,6 +8,8 @@
 #include "common/TempDir.h"
 #include "resources/Builders.h"
 #include "resources/Png.h"
+#include "shp/ShpBounds.h"
+#include "shp/ShpModel.h"
 
 namespace moldrake {
 namespace {
@@ -30,9 +32,13 @@ protected:
     struct Picture {
         int Width = 0, Height = 0;
         std::vector<uint8_t> Rgba;
+        bool NotWhiteAt(size_t pixel) const {
+            const size_t i = 4 * pixel;
+            return Rgba[i] < 240 || Rgba[i + 1] < 240 || Rgba[i + 2] < 240;
+        }
         int NotWhite() const {
             int n = 0;
-            for (size_t i = 0; i + 3 < Rgba.size(); i += 4) n += (Rgba[i] < 240 || Rgba[i + 1] < 240 || Rgba[i + 2] < 240);
+            for (size_t p = 0; p < size_t(Width) * size_t(Height); ++p) n += NotWhiteAt(p);
             return n;
         }
     };
@@ -135,6 +141,57 @@ TEST_F(CliRender, RenderRefusesBadOptionsAndModels) {
         Result r = Cli(c.words);
         EXPECT_EQ(r.Status, 1) << c.words[3];
         EXPECT_NE(r.Err.find(c.reason), std::string::npos) << r.Err;
+        EXPECT_FALSE(Exists("a.png"));
+    }
+}
+
+// A model far from the origin, framed: the view is centred on its box, upright or not.
+TEST_F(CliRender, FrameCentresTheModel) {
+    ShpModel cube;
+    ASSERT_TRUE(cube.Load(P("DEMOCUBE.SHP")));
+    for (size_t i = 0; i < cube.NumVertices; ++i) cube.Vertices[i * cube.VertexStride] += 20000;
+    ASSERT_TRUE(CalculateBoundingBox(cube));
+    ASSERT_TRUE(cube.Save(P("FAR.SHP")));
+
+    for (const char* turn : {"upright", "below"}) {
+        Result r = Cli({"render", "FAR.SHP", "far.png", "--frame", "--size", "200x150", "--view", turn});
+        ASSERT_EQ(r.Status, 0) << r.Err;
+        Picture far = Read("far.png");
+        double sumX = 0, sumY = 0;
+        int shown = 0;
+        for (int y = 0; y < far.Height; ++y)
+            for (int x = 0; x < far.Width; ++x)
+                if (far.NotWhiteAt(size_t(y) * size_t(far.Width) + size_t(x))) sumX += x, sumY += y, ++shown;
+        ASSERT_GT(shown, 200 * 150 / 8) << turn << ": framed, not a speck";
+        EXPECT_NEAR(sumX / shown, 100, 10) << turn;
+        EXPECT_NEAR(sumY / shown, 75, 10) << turn;
+    }
+}
+
+// The window's selection drawn in the picture, upright or not; a surface the model does not have
+// is refused.
+TEST_F(CliRender, HighlightSurface) {
+    for (const char* turn : {"upright", "below"}) {
+        ASSERT_EQ(Cli({"render", "DEMOCUBE.SHP", "plain.png", "--frame", "--size", "160x120", "--view", turn}).Status, 0);
+        Result r = Cli({"render", "DEMOCUBE.SHP", "marked.png", "--frame", "--size", "160x120", "--view", turn,
+                        "--highlight-surface", "5"});
+        ASSERT_EQ(r.Status, 0) << r.Err;
+        Picture plain = Read("plain.png"), marked = Read("marked.png");
+        ASSERT_EQ(plain.Rgba.size(), marked.Rgba.size());
+        int differing = 0;
+        for (size_t i = 0; i < plain.Rgba.size(); i += 4) differing += plain.Rgba[i] != marked.Rgba[i] ||
+                                                                       plain.Rgba[i + 1] != marked.Rgba[i + 1] ||
+                                                                       plain.Rgba[i + 2] != marked.Rgba[i + 2];
+        EXPECT_GT(differing, 100) << turn;
+    }
+
+    for (const char* wrong : {"6", "-1", "two", "1.5"}) {
+        const Result r = Cli({"render", "DEMOCUBE.SHP", "a.png", "--highlight-surface", wrong});
+        EXPECT_EQ(r.Status, 1) << wrong;
+        EXPECT_NE(r.Err.find("DEMOCUBE.SHP: --highlight-surface " + std::string(wrong) +
+                             " is not a surface of this model (it has surfaces 0 to 5)"),
+                  std::string::npos)
+            << r.Err;
         EXPECT_FALSE(Exists("a.png"));
     }
 }

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "resources/ResTestSupport.h"
+
 namespace moldrake::test {
 
 struct CliResult {
@@ -62,5 +64,14 @@ inline void ExpectCliFailure(const CliResult& r, const std::string& file, const 
     EXPECT_EQ(std::count(r.Err.begin(), r.Err.end(), '\n'), 1) << r.Err;
     EXPECT_TRUE(r.Out.empty()) << r.Out;
 }
+
+// A test that runs moldrake-cli in its own temporary working directory.
+class CliInTempDir : public InTempDir {
+protected:
+    // Runs moldrake-cli in the working directory (or in `cwd`) with the words given.
+    CliResult Cli(const std::vector<std::string>& words, const std::string& cwd = ".") {
+        return RunCliIn(cwd, words, Dir);
+    }
+};
 
 }  // namespace moldrake::test

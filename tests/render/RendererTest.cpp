@@ -13,7 +13,9 @@
 #include "common/TempDir.h"
 #include "render/Offscreen.h"
 #include "render/PictureSupport.h"
+#include "render/ReferenceList.h"
 #include "render/Renderer.h"
+#include "scene/Camera.h"
 #include "scene/SceneRules.h"
 
 namespace moldrake::testing {
@@ -136,9 +138,10 @@ void AddCube(ModelBuilder& b, const int centre[3], int half, uint8_t material) {
     b.Model.NumSurfaces = uint16_t(b.Model.Surfaces.size());
 }
 
-// The upright turn, the yaw and the pitch put points where ViewParams::TurnPoint (which framing
-// uses) says: three small cubes of different colours, each found at the pixel of its centre.
-TEST_F(RendererTest, UprightViewDrawsWhereTurnPointSays) {
+// The upright turn, the yaw, the pitch and the view's centre put points where the camera (which
+// framing, picking and panning use) says: three small cubes of different colours, each found at
+// the pixel of its centre.
+TEST_F(RendererTest, UprightViewDrawsWhereTheCameraSays) {
     SetLibrary(Resources.MothsLibrary,
                {MakeMatMaterial("RED", 1), MakeMatMaterial("GREEN", 2), MakeMatMaterial("BLUE", 3)});
     ModelBuilder b;
@@ -159,24 +162,26 @@ TEST_F(RendererTest, UprightViewDrawsWhereTurnPointSays) {
     struct Turn {
         bool upright;
         int pitch, yaw;
-    } turns[] = {{true, 0, 0}, {true, 2500, -3500}, {true, -4000, 12000}, {false, 2500, -3500}};
+        Point3 centre;
+    } turns[] = {{true, 0, 0, {}},           {true, 2500, -3500, {}},          {true, -4000, 12000, {}},
+                 {false, 2500, -3500, {}},   {true, 2500, -3500, {500, -400, 800}}, {false, 1500, 2000, {-700, 300, 200}}};
     for (const Turn& turn : turns) {
         View.Upright = turn.upright;
         View.Pitch = turn.pitch;
         View.Yaw = turn.yaw;
+        View.Centre = turn.centre;
         const CanvasImage image = Draw(b.Model);
         const double focal = (image.Height / 2.0) / std::tan(15.0 * M_PI / 180.0);
         for (int i = 0; i < 3; ++i) {
-            const double point[3] = {double(centres[i][0]), double(centres[i][1]), double(centres[i][2])};
-            double t[3];
-            View.TurnPoint(point, t);
-            const double depth = View.CameraDistance() - t[2];
-            const int x = int(std::lround(image.Width / 2.0 + t[0] * focal / depth));
-            const int y = int(std::lround(image.Height / 2.0 - t[1] * focal / depth));
+            const Point3 eye =
+                ViewCamera(View).ToEye({double(centres[i][0]), double(centres[i][1]), double(centres[i][2])});
+            const double depth = -eye.Z;
+            const int x = int(std::lround(image.Width / 2.0 + eye.X * focal / depth));
+            const int y = int(std::lround(image.Height / 2.0 - eye.Y * focal / depth));
             ASSERT_TRUE(x >= 0 && x < image.Width && y >= 0 && y < image.Height);
             EXPECT_TRUE(colour[i](image.At(x, y)))
                 << "quad " << i << " at (" << x << ", " << y << "): " << image.At(x, y) << ", upright " << turn.upright
-                << ", pitch " << turn.pitch << ", yaw " << turn.yaw;
+                << ", pitch " << turn.pitch << ", yaw " << turn.yaw << ", centre " << turn.centre.X;
         }
     }
 }
@@ -207,58 +212,6 @@ TEST_F(RendererTest, AnotherContextComingAndGoingLeavesThisOneWorking) {
     ASSERT_TRUE(Context.MakeCurrent());
     EXPECT_TRUE(Draw(b.Model).AtModel(0, 0).Red());
 }
-
-namespace {
-
-// The textured list compiled the plain way: every surface its own triangle fan of per-point
-// calls, a material call wherever the material changes. The renderer's list must draw the same.
-GLuint CompileFanByFanList(const SceneLists& lists, const ShpModel& model) {
-    GLuint list = glGenLists(1);
-    glNewList(list, GL_COMPILE);
-    for (bool translucentPass : {false, true}) {
-        if (translucentPass) {
-            glEnable(GL_BLEND);
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-            glDepthMask(GL_FALSE);
-            glDisable(GL_CULL_FACE);
-        }
-        const GlMaterial* applied = nullptr;
-        for (const ShpSurface& s : model.Surfaces) {
-            SurfaceMaterial entry = ResolveSurfaceMaterial(model, s.Material);
-            const GlMaterial* material = entry.HasEntry && !entry.Hidden ? lists.FindGlMaterial(entry.Name) : nullptr;
-            SurfaceAction action =
-                ChooseSurfaceAction(s, entry, material ? &material->colours : nullptr, translucentPass, true);
-            std::vector<int> points = DrawablePoints(model, s);
-            if (action == SurfaceAction::Skip || points.empty()) continue;
-            if (action == SurfaceAction::DrawWithMaterial && material != applied) {
-                material->ApplyGlMaterial(true);
-                applied = material;
-            }
-            glBegin(GL_TRIANGLE_FAN);
-            for (int k : points) {
-                int16_t normal[3];
-                float uv[2];
-                PointNormal(s, k, normal);
-                glNormal3sv(normal);
-                if (s.HasTextureCoords()) {
-                    PointTexCoord(s, k, uv);
-                    glTexCoord2f(uv[0], uv[1]);
-                }
-                glVertex3sv(model.Vertex(s.Indices[size_t(k)]));
-            }
-            glEnd();
-        }
-        if (translucentPass) {
-            glEnable(GL_CULL_FACE);
-            glDisable(GL_BLEND);
-            glDepthMask(GL_TRUE);
-        }
-    }
-    glEndList();
-    return list;
-}
-
-}  // namespace
 
 // A model of every kind of surface the list batches: textured and plain materials in runs and
 // alternating, a translucent material over both, surfaces without a material, a hidden DUMMY,
@@ -321,7 +274,7 @@ TEST_F(RendererTest, BatchedListsDrawTheSamePixelsAsFanByFanDrawing) {
     ASSERT_NE(Scene.Lists.TexturedList, 0u);
     EXPECT_EQ(Scene.Lists.PlainList, 0u) << "the plain list waits until a frame needs it";
     glDeleteLists(Scene.Lists.TexturedList, 1);
-    Scene.Lists.TexturedList = CompileFanByFanList(Scene.Lists, b.Model);
+    Scene.Lists.TexturedList = CompileReferenceList(Scene.Lists, b.Model, true, GL_TRIANGLE_FAN);
     Scene.Draw(b.Model, View);
     CanvasImage fanByFan{batched.Width, batched.Height, Context.ReadRgb()};
     std::filesystem::current_path(before);

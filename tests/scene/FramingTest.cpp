@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+
+#include "scene/Camera.h"
 
 namespace moldrake {
 namespace {
@@ -80,13 +83,12 @@ TEST(Framing, ZoomIsTheNextStepFartherAndStaysInTheSliderRange) {
 
 // The camera of pictures made for looking: the model's up (-z) straight up on the screen and
 // leaning towards the camera (seen from above); its front (+y) and its +x side both face the
-// camera (a three-quarter view); framed.
+// camera (a three-quarter view); framed about the middle of its box, every corner in view.
 TEST(Framing, UprightViewShowsTheModelStandingFromAboveAndInFront) {
     ShpModel model;
-    for (int axis = 0; axis < 3; ++axis) {
-        model.Header.BoundingBoxMin[axis] = -3000;
-        model.Header.BoundingBoxMax[axis] = 3000;
-    }
+    const int32_t min[3] = {-3000, 1000, -9000}, max[3] = {5000, 7000, 3000};
+    std::copy(min, min + 3, model.Header.BoundingBoxMin);
+    std::copy(max, max + 3, model.Header.BoundingBoxMax);
     ViewParams start;  // the window's camera, with a size of its own
     start.Width = 320;
     start.Height = 200;
@@ -96,24 +98,31 @@ TEST(Framing, UprightViewShowsTheModelStandingFromAboveAndInFront) {
     EXPECT_EQ(view.Width, 320);
     EXPECT_EQ(view.Height, 200);
     EXPECT_TRUE(view.WireFrame) << "the check buttons are kept";
+    EXPECT_DOUBLE_EQ(view.Centre.X, 1000);
+    EXPECT_DOUBLE_EQ(view.Centre.Y, 4000);
+    EXPECT_DOUBLE_EQ(view.Centre.Z, -3000);
     EXPECT_EQ(view.Zoom, FramingZoom(model, view));
+    const ViewCamera camera(view);
+    for (int corner = 0; corner < 8; ++corner) {
+        double x, y;
+        ASSERT_TRUE(camera.ToWindow({double((corner & 1) ? max[0] : min[0]), double((corner & 2) ? max[1] : min[1]),
+                                     double((corner & 4) ? max[2] : min[2])},
+                                    x, y));
+        EXPECT_TRUE(x >= 0 && x <= view.Width && y >= 0 && y <= view.Height) << corner << ": " << x << ", " << y;
+    }
 
-    const double up[3] = {0, 0, -1}, front[3] = {0, 1, 0}, side[3] = {1, 0, 0};
-    double t[3];
-    view.TurnPoint(up, t);
-    EXPECT_NEAR(t[0], 0.0, 1e-12) << "up is not tilted sideways";
-    EXPECT_GT(t[1], 0.8) << "up is up";
-    EXPECT_GT(t[2], 0.2) << "up leans towards the camera: seen from above";
-    view.TurnPoint(front, t);
-    EXPECT_GT(t[2], 0.5);
-    view.TurnPoint(side, t);
-    EXPECT_GT(t[2], 0.3);
+    const Point3 up{0, 0, -1}, front{0, 1, 0}, side{1, 0, 0};
+    Point3 t = camera.ModelDirectionToEye(up);
+    EXPECT_NEAR(t.X, 0.0, 1e-12) << "up is not tilted sideways";
+    EXPECT_GT(t.Y, 0.8) << "up is up";
+    EXPECT_GT(t.Z, 0.2) << "up leans towards the camera: seen from above";
+    EXPECT_GT(camera.ModelDirectionToEye(front).Z, 0.5);
+    EXPECT_GT(camera.ModelDirectionToEye(side).Z, 0.3);
 
     ViewParams below = start;  // without the upright turn, the same angles show the model's +y up
     below.Pitch = view.Pitch;
     below.Yaw = view.Yaw;
-    below.TurnPoint(up, t);
-    EXPECT_LT(t[1], 0.5);
+    EXPECT_LT(ViewCamera(below).ModelDirectionToEye(up).Y, 0.5);
 }
 
 TEST(Framing, AnEmptyHeaderBoxFallsBackToTheVertices) {
@@ -130,6 +139,69 @@ TEST(Framing, AnEmptyHeaderBoxFallsBackToTheVertices) {
     }
     EXPECT_EQ(FramingZoom(model, view), FramingZoom(boxed, view));
     EXPECT_LT(FramingZoom(model, view), view.ZoomMax);
+}
+
+// Models away from the origin: framed, the view looks at the box's middle and every corner shows inside the view,
+// turned any way, with the box's sphere filling most of the shorter side.
+TEST(Framing, FramedCentredTheBoxShowsInTheMiddleTurnedAnyWay) {
+    struct Case {
+        int32_t min[3], max[3];
+        int width, height;
+    } cases[] = {
+        {{1000, -50, -50}, {1100, 50, 50}, 800, 600},
+        {{-9000, 2000, 300}, {-1000, 6000, 900}, 320, 240},
+        {{0, 0, 0}, {12000, 200, 200}, 300, 600},  // tall and narrow: the width decides
+    };
+    const int turns[][2] = {{1000, 1000}, {0, 0}, {-9000, 4500}, {3000, -17000}, {17999, 9000}};
+    for (const Case& c : cases) {
+        ViewParams view;
+        view.Width = c.width;
+        view.Height = c.height;
+        view.Zoom = 0;
+        FrameBoxCentred(c.min, c.max, view);
+        EXPECT_DOUBLE_EQ(view.Centre.X, (c.min[0] + c.max[0]) / 2.0);
+        EXPECT_DOUBLE_EQ(view.Centre.Y, (c.min[1] + c.max[1]) / 2.0);
+        EXPECT_DOUBLE_EQ(view.Centre.Z, (c.min[2] + c.max[2]) / 2.0);
+        double widest = 0.0;
+        for (const auto& turn : turns) {
+            view.Pitch = turn[0];
+            view.Yaw = turn[1];
+            const ViewCamera camera(view);
+            for (int corner = 0; corner < 8; ++corner) {
+                const Point3 p{double((corner & 1) ? c.max[0] : c.min[0]), double((corner & 2) ? c.max[1] : c.min[1]),
+                               double((corner & 4) ? c.max[2] : c.min[2])};
+                double x, y;
+                ASSERT_TRUE(camera.ToWindow(p, x, y));
+                EXPECT_GE(x, 0);
+                EXPECT_LE(x, c.width);
+                EXPECT_GE(y, 0);
+                EXPECT_LE(y, c.height);
+                widest = std::max({widest, std::fabs(x - c.width / 2.0) / (std::min(c.width, c.height) / 2.0),
+                                   std::fabs(y - c.height / 2.0) / (std::min(c.width, c.height) / 2.0)});
+            }
+        }
+        EXPECT_GT(widest, 0.5) << "framed, not a speck";
+    }
+}
+
+// The model at x 100..110 that used to open to an empty view.
+TEST(Framing, TheTightZoomFitsTheBoxAboutTheCentre) {
+    ShpModel model;
+    for (int axis = 0; axis < 3; ++axis) {
+        model.Header.BoundingBoxMin[axis] = axis == 0 ? 100 : -5;
+        model.Header.BoundingBoxMax[axis] = axis == 0 ? 110 : 5;
+    }
+    ViewParams view;
+    FrameModelCentred(model, view);
+    EXPECT_DOUBLE_EQ(view.Centre.X, 105);
+    // About its own middle the box is a 10-unit cube: the tight zoom is the one of a cube about
+    // the origin.
+    ShpModel atOrigin = model;
+    atOrigin.Header.BoundingBoxMin[0] = -5;
+    atOrigin.Header.BoundingBoxMax[0] = 5;
+    ViewParams originView;
+    EXPECT_EQ(FramingZoom(model, view), FramingZoom(atOrigin, originView));
+    EXPECT_LT(FramingZoom(model, originView), FramingZoom(model, view)) << "about the origin it needs more room";
 }
 
 }  // namespace

@@ -1,0 +1,150 @@
+#include "scene/Picking.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "scene/Camera.h"
+#include "scene/SceneRules.h"
+
+namespace moldrake {
+
+SurfacePicker::SurfacePicker(const ShpModel& model, const GameResources& resources, bool showZFighting) {
+    const size_t stride = model.VertexStride;
+    const size_t usable = stride >= 3 ? std::min<size_t>(model.NumVertices, model.Vertices.size() / stride) : 0;
+    Vertices.reserve(3 * usable);
+    for (size_t i = 0; i < usable; ++i)
+        for (int a = 0; a < 3; ++a) Vertices.push_back(model.Vertices[i * stride + size_t(a)]);
+
+    // How the view draws each material id, with and without the overlapping-kind bit. The back
+    // faces are the view's to show; here only the translucent pass's own are told apart.
+    std::array<bool, 512> known{};
+    std::array<DrawnSides, 512> sides{};
+    std::vector<int> points;
+    for (size_t i = 0; i < model.Surfaces.size(); ++i) {
+        const ShpSurface& s = model.Surfaces[i];
+        const size_t key = size_t(s.Material) * 2 + ((s.Unknown & 4) ? 1 : 0);
+        if (!known[key]) {
+            known[key] = true;
+            const SurfaceMaterial entry = ResolveSurfaceMaterial(model, s.Material);
+            const MatMaterial* record = entry.HasEntry && !entry.Hidden ? resources.FindMaterial(entry.Name) : nullptr;
+            GlColours colours;
+            if (record) colours = ComputeGlColours(*record, resources.GamePalette);
+            sides[key] = SurfaceDrawnSides(s, entry, record ? &colours : nullptr, showZFighting, false);
+        }
+        if (sides[key] == DrawnSides::None) continue;
+        DrawablePoints(model, s, points);
+        for (size_t k = 2; k < points.size(); ++k)
+            Triangles.push_back({{s.Indices[size_t(points[0])], s.Indices[size_t(points[k - 1])],
+                                  s.Indices[size_t(points[k])]},
+                                 uint16_t(sides[key] == DrawnSides::Both ? 1 : 0),
+                                 uint32_t(i)});
+    }
+
+    // Surfaces that follow each other in a model mostly lie together: runs of triangles in the
+    // model's order, each inside a sphere, let a pick pass over most of the model at once.
+    for (size_t first = 0; first < Triangles.size(); first += kClusterSize) {
+        const size_t end = std::min(first + kClusterSize, Triangles.size());
+        float lo[3] = {1e30f, 1e30f, 1e30f}, hi[3] = {-1e30f, -1e30f, -1e30f};
+        for (size_t t = first; t < end; ++t)
+            for (uint16_t vertex : Triangles[t].Corners)
+                for (int a = 0; a < 3; ++a) {
+                    lo[a] = std::min(lo[a], Vertices[3 * size_t(vertex) + size_t(a)]);
+                    hi[a] = std::max(hi[a], Vertices[3 * size_t(vertex) + size_t(a)]);
+                }
+        Cluster cluster;
+        for (int a = 0; a < 3; ++a) cluster.Centre[a] = (lo[a] + hi[a]) / 2;
+        double farthest = 0;  // squared
+        for (size_t t = first; t < end; ++t)
+            for (uint16_t vertex : Triangles[t].Corners) {
+                double sum = 0;
+                for (int a = 0; a < 3; ++a) {
+                    const double d = double(Vertices[3 * size_t(vertex) + size_t(a)]) - cluster.Centre[a];
+                    sum += d * d;
+                }
+                farthest = std::max(farthest, sum);
+            }
+        cluster.Radius = std::sqrt(farthest) + 1.0;  // a unit to spare for rounding
+        Clusters.push_back(cluster);
+    }
+}
+
+SurfaceHit SurfacePicker::Pick(const ViewParams& view, int x, int y) const {
+    SurfaceHit hit;
+    if (x < 0 || y < 0 || x >= view.Width || y >= view.Height) return hit;
+    Point3 origin, direction;
+    ViewCamera(view).WindowRay(x + 0.5, y + 0.5, origin, direction);
+
+    // The vertices seen along the ray: (u, w) across it, with (0, 0) on the ray and u, w turning
+    // counter-clockwise as the camera sees them, and t along it, the depth in front of the camera.
+    // A triangle then holds the ray where its (u, w) corners wind about (0, 0), counter-clockwise
+    // for a front face; its depth there is the corners' t weighted as they surround (0, 0).
+    const double dd = direction.X * direction.X + direction.Y * direction.Y + direction.Z * direction.Z;
+    const double length = std::sqrt(dd);
+    const double f[3] = {direction.X / length, direction.Y / length, direction.Z / length};
+    // Across: the axis least along the ray made square to it, then the one square to both.
+    double a[3] = {0, 0, 0};
+    a[std::fabs(f[0]) < std::fabs(f[1]) ? (std::fabs(f[0]) < std::fabs(f[2]) ? 0 : 2)
+                                        : (std::fabs(f[1]) < std::fabs(f[2]) ? 1 : 2)] = 1.0;
+    const double along = a[0] * f[0] + a[1] * f[1] + a[2] * f[2];
+    for (int i = 0; i < 3; ++i) a[i] -= along * f[i];
+    const double size = std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]);
+    for (double& c : a) c /= size;
+    const double b[3] = {a[1] * f[2] - a[2] * f[1], a[2] * f[0] - a[0] * f[2], a[0] * f[1] - a[1] * f[0]};
+    const double depth[3] = {direction.X / dd, direction.Y / dd, direction.Z / dd};
+    auto seen = [&](uint16_t vertex, double& u, double& w, double& t) {
+        const float* v = &Vertices[3 * size_t(vertex)];
+        const double p[3] = {v[0] - origin.X, v[1] - origin.Y, v[2] - origin.Z};
+        u = p[0] * a[0] + p[1] * a[1] + p[2] * a[2];
+        w = p[0] * b[0] + p[1] * b[1] + p[2] * b[2];
+        t = p[0] * depth[0] + p[1] * depth[1] + p[2] * depth[2];
+    };
+
+    const bool backFaces = view.BackFaces;
+    double nearest = ViewParams::kFarPlane;
+    const Triangle* found = nullptr;
+    for (size_t c = 0; c < Clusters.size(); ++c) {
+        // The runs whose sphere the ray's line passes through.
+        const Cluster& cluster = Clusters[c];
+        const double d[3] = {cluster.Centre[0] - origin.X, cluster.Centre[1] - origin.Y, cluster.Centre[2] - origin.Z};
+        const double ahead = d[0] * f[0] + d[1] * f[1] + d[2] * f[2];
+        const double off = d[0] * d[0] + d[1] * d[1] + d[2] * d[2] - ahead * ahead;
+        if (off > cluster.Radius * cluster.Radius) continue;
+        const size_t end = std::min((c + 1) * kClusterSize, Triangles.size());
+        for (size_t i = c * kClusterSize; i < end; ++i) {
+            const Triangle& triangle = Triangles[i];
+            double p0[3], p1[3], p2[3];
+            seen(triangle.Corners[0], p0[0], p0[1], p0[2]);
+            seen(triangle.Corners[1], p1[0], p1[1], p1[2]);
+            seen(triangle.Corners[2], p2[0], p2[1], p2[2]);
+            const double e01 = p0[0] * p1[1] - p1[0] * p0[1];
+            const double e12 = p1[0] * p2[1] - p2[0] * p1[1];
+            const double e20 = p2[0] * p0[1] - p0[0] * p2[1];
+            const double area = e01 + e12 + e20;  // twice the area seen, positive for a front face
+            if (area > 0.0) {
+                if (e01 < 0.0 || e12 < 0.0 || e20 < 0.0) continue;
+            } else if (area < 0.0 && (backFaces || triangle.BothSides)) {
+                if (e01 > 0.0 || e12 > 0.0 || e20 > 0.0) continue;
+            } else {
+                continue;  // edge-on, or a culled back face
+            }
+            const double t = (e12 * p0[2] + e20 * p1[2] + e01 * p2[2]) / area;
+            if (t < ViewParams::kNearPlane || t >= nearest) continue;
+            nearest = t;
+            found = &triangle;
+        }
+    }
+    if (found) {
+        hit.Surface = int(found->Surface);
+        hit.Distance = nearest;
+        hit.Point = {origin.X + hit.Distance * direction.X, origin.Y + hit.Distance * direction.Y,
+                     origin.Z + hit.Distance * direction.Z};
+    }
+    return hit;
+}
+
+SurfaceHit PickSurface(const ShpModel& model, const GameResources& resources, const ViewParams& view, int x, int y) {
+    return SurfacePicker(model, resources, view.ZFighting).Pick(view, x, y);
+}
+
+}  // namespace moldrake
