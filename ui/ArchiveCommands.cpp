@@ -40,6 +40,10 @@ void GLTestWindow::WriteArchivePathsAtExit() {
 }
 
 void GLTestWindow::SetArchive(int which) {
+    // With both archives known the libraries are read again: edits not saved would be gone. Asked
+    // before the file is chosen.
+    const bool reload = (which == 0 || archivePaths_[0].size() > 1) && (which == 1 || archivePaths_[1].size() > 1);
+    if (reload && !ConfirmDiscard(false, true)) return;
     std::string startFolder;
     if (resourceFolder_.size() > 1) {
         startFolder = resourceFolder_;
@@ -58,9 +62,6 @@ void GLTestWindow::SetArchive(int which) {
 
     FileDialogResult chosen = Seams::FileDialog(this, request);
     if (!chosen.Accepted) return;
-    // With both archives known the libraries are read again: edits not saved would be gone.
-    const bool reload = (which == 0 || archivePaths_[0].size() > 1) && (which == 1 || archivePaths_[1].size() > 1);
-    if (reload && !ConfirmDiscard(false, true)) return;
     path = chosen.Path;
     resourceFolder_ = chosen.Folder;
     if (ArchiveOf(doc_.Resources(), which).Open(path))

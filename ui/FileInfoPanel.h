@@ -41,6 +41,12 @@ public:
     // Takes the box the six fields show into the model (an edit) when it differs: what a save
     // writes is what the page shows.
     void CommitBoundingBox();
+    // The surface and the vertex the page shows: the number in the index field while it names one
+    // of the model's, -1 otherwise. The host hears of each change (PanelHost::SelectionShown).
+    int ShownSurface() const;
+    int ShownVertex() const;
+    // Shows surface `surface` (picked in the view); nothing when the model has no such surface.
+    void ShowSurfaceAt(int surface);
 
     FXTabItem* TabItem() const { return TabItemOf(this); }
     // Header: 0 Version ... 9 Unknown5.

@@ -64,7 +64,7 @@ GLTestWindow::GLTestWindow(FXApp* app)
     tabBook_ = new FXTabBook(frame, nullptr, 0, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 10, 10, 10, 0);
 
     // The pages, in the order of their tabs; "&3d View" is the first.
-    view_ = ViewPanel::Add(tabBook_, doc_);
+    view_ = ViewPanel::Add(tabBook_, doc_, *this);
     fileInfo_ = FileInfoPanel::Add(tabBook_, doc_, *this);
     materials_ = MaterialsPanel::Add(tabBook_, doc_, *this);
     settings_ = SettingsPanel::Add(tabBook_);
@@ -162,11 +162,13 @@ void GLTestWindow::DocumentChanged(const DocumentChange& change) {
 }
 
 long GLTestWindow::onCmdLoadShp(FXObject*, FXSelector, void*) {
+    // Unsaved edits are asked about before a file is chosen.
+    if (!ConfirmDiscard(true, false)) return 1;
     FileDialogResult chosen = Seams::FileDialog(
         this, FileDialogRequest("Select SHP", "SHPFiles(*.SHP,*.WHP)\nAll Files(*)", true, modelFolder_));
     if (!chosen.Accepted) return 1;
     // The chosen file is read as an SHP whatever its name.
-    if (ConfirmDiscard(true, false) && LoadShpFile(chosen.Path)) modelFolder_ = chosen.Folder;
+    if (LoadShpFile(chosen.Path)) modelFolder_ = chosen.Folder;
     return 1;
 }
 
@@ -174,17 +176,22 @@ long GLTestWindow::onCmdSaveShp(FXObject*, FXSelector, void*) {
     const std::string path = ChooseSaveFile("Save As...", "*.SHP\nAll Files(*)", ".SHP");
     if (path.empty()) return 1;
 
+    SaveModelTo(path);
+    return 1;
+}
+
+bool GLTestWindow::SaveModelTo(const std::string& path) {
     fileInfo_->CommitBoundingBox();
     std::string error;
     if (!doc_.SaveModel(path, &error)) {
         TellUser("Save SHP",
                  "The file " + path + " could not be written: " + error + ".\nAny file that was there is unchanged.");
         ShowStatus("Could not save " + BaseName(path));
-        return 1;
+        return false;
     }
     recentFiles_->appendFile(path.c_str());
     ShowStatus("Saved " + BaseName(path));
-    return 1;
+    return true;
 }
 
 long GLTestWindow::onCmdUndo(FXObject*, FXSelector, void*) {
@@ -205,6 +212,17 @@ long GLTestWindow::onUpdUndo(FXObject* sender, FXSelector, void*) {
 long GLTestWindow::onUpdRedo(FXObject* sender, FXSelector, void*) {
     sender->handle(this, FXSEL(SEL_COMMAND, doc_.CanRedo() ? FXWindow::ID_ENABLE : FXWindow::ID_DISABLE), nullptr);
     return 1;
+}
+
+// The view and File Information meet here: the view marks what the page shows, and a pick shows
+// the surface on the page.
+void GLTestWindow::SelectionShown() {
+    if (view_ && fileInfo_) view_->SetSelection(fileInfo_->ShownSurface(), fileInfo_->ShownVertex());
+}
+
+void GLTestWindow::SurfacePicked(int surface, bool showPage) {
+    fileInfo_->ShowSurfaceAt(surface);
+    if (showPage && fileInfo_->TabItem()->isEnabled()) tabBook_->setCurrent(tabBook_->indexOfChild(fileInfo_) / 2, TRUE);
 }
 
 void GLTestWindow::TellUser(const std::string& title, const std::string& text, MessageKind kind) {

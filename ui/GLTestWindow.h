@@ -77,6 +77,8 @@ public:
     void TellUser(const std::string& title, const std::string& text,
                   MessageKind kind = MessageKind::Failure) override;
     void ShowStatus(const std::string& message) override;
+    void SelectionShown() override;
+    void SurfacePicked(int surface, bool showPage) override;
 
     void DocumentChanged(const DocumentChange& change) override;
 
@@ -115,8 +117,14 @@ private:
     // A loaded or converted model becomes the document's.
     void ShowOpenedModel(ShpModel model, const std::string& path, const std::string& verb);
     void UpdateTitle();
-    // Asks before unsaved edits are dropped; true to go ahead.
+    // Asks before unsaved edits (of the model, of the libraries) are dropped: "Save" saves them
+    // first, "Discard" drops them, "Cancel" keeps them; true to go ahead.
     bool ConfirmDiscard(bool model, bool libraries);
+    // The unsaved files saved: the model to its SHP file (asked for one when it has none), each
+    // library to its own; false when one was not saved.
+    bool SaveUnsaved(bool model, bool libraries);
+    // "&Save SHP As..." once the file is chosen; false when it was not written (the user told).
+    bool SaveModelTo(const std::string& path);
     // Asks before `path` is overwritten, unless it is the model's own file or missing.
     bool ConfirmOverwrite(const std::string& path);
     // The file a save command writes: asked for in a save dialog (title, patterns); a name without

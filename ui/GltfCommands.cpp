@@ -23,9 +23,10 @@ std::string Lines(const std::vector<std::string>& lines) {
 }  // namespace
 
 long GLTestWindow::onCmdLoadGltf(FXObject*, FXSelector, void*) {
+    if (!ConfirmDiscard(true, false)) return 1;  // before a file is chosen
     FileDialogResult chosen =
         Seams::FileDialog(this, FileDialogRequest("Select glTF", kGltfPatterns, true, modelFolder_));
-    if (!chosen.Accepted || !ConfirmDiscard(true, false)) return 1;
+    if (!chosen.Accepted) return 1;
     LoadGltfModelFile(chosen.Path);
     return 1;
 }

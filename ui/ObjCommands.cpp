@@ -8,12 +8,31 @@
 
 namespace moldrake {
 
+namespace {
+
+std::string CountOf(size_t count, const char* one, const char* many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+// "ship.obj.mtl names 2 BMP textures that were not written: HULL.BMP and WING.BMP. ..."
+std::string UnwrittenTexturesText(const std::string& mtlName, const std::vector<std::string>& files) {
+    std::string list;
+    for (size_t i = 0; i < files.size(); ++i)
+        list += (i == 0 ? "" : i + 1 == files.size() ? " and " : ", ") + files[i];
+    return mtlName + " names " + CountOf(files.size(), "BMP texture that was", "BMP textures that were") +
+           " not written: " + list +
+           ".\nTo write them beside it, check \"Convert SPRs to BMPs automaticallyy\" on the "
+           "\"Import/Export Settings\" tab and save again.";
+}
+
+}  // namespace
+
 long GLTestWindow::onCmdLoadObj(FXObject*, FXSelector, void*) {
+    if (!ConfirmDiscard(true, false)) return 1;  // before a file is chosen
     FileDialogResult chosen =
         Seams::FileDialog(this, FileDialogRequest("Select OBJ", "*.OBJ\nAll Files(*)", true, modelFolder_));
     if (!chosen.Accepted) return 1;
     // modelFolder_ stays as it was; a refused file is reported and leaves the model as it was.
-    if (!ConfirmDiscard(true, false)) return 1;
     LoadObjModelFile(chosen.Path);
     return 1;
 }
@@ -34,13 +53,21 @@ long GLTestWindow::onCmdSaveObj(FXObject*, FXSelector, void*) {
     std::vector<std::string> warnings;
     int textures = 0;
     bool saved = SaveObjFiles(doc_.Model(), doc_.Resources(), options, path, &error, &warnings, &textures);
-    if (saved) {
-        const std::string name = BaseName(path);
-        ShowStatus("Saved " + name + ", " + name + ".mtl and " + std::to_string(textures) +
-                   (textures == 1 ? " texture" : " textures"));
-    } else {
-        ShowStatus("Could not save " + BaseName(path));
-    }
+    // Without the conversion the MTL file names textures that are not there: said whole in a box
+    // (the status line has no room for the names), with how to get them.
+    const std::vector<std::string> unwritten =
+        saved && !options.ConvertSprs ? MtlTextureFiles(doc_.Model(), doc_.Resources()) : std::vector<std::string>();
+    const std::string name = BaseName(path);
+    if (!saved)
+        ShowStatus("Could not save " + name);
+    else if (!unwritten.empty())
+        ShowStatus("Saved " + name + " and " + name + ".mtl without their textures");
+    else if (options.ConvertSprs)
+        ShowStatus("Saved " + name + ", " + name + ".mtl and " + CountOf(textures, "texture", "textures"));
+    else
+        ShowStatus("Saved " + name + " and " + name + ".mtl");
+    if (!unwritten.empty())
+        TellUser("Save Obj", UnwrittenTexturesText(name + ".mtl", unwritten), MessageKind::Remark);
 
     std::string text;
     if (!saved) text = error + "\nAny file that was there is unchanged.";

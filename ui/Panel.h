@@ -34,6 +34,11 @@ public:
                           MessageKind kind = MessageKind::Failure) = 0;
     // The status line's message.
     virtual void ShowStatus(const std::string& message) = 0;
+    // File Information shows another surface or vertex: the view marks what it shows now.
+    virtual void SelectionShown() = 0;
+    // A click in the view picked `surface`: File Information shows it, and comes to the front
+    // when `showPage` (Ctrl+click).
+    virtual void SurfacePicked(int surface, bool showPage) = 0;
 
 protected:
     ~PanelHost() = default;

@@ -9,7 +9,9 @@
 
 #include <fxkeys.h>
 
+#include "ui/MaterialsPanel.h"
 #include "ui/SettingsPanel.h"
+#include "ui/UnsavedChangesDialog.h"
 
 #include "ui/Seams.h"
 #include "common/Allocator.h"
@@ -99,7 +101,29 @@ bool GLTestWindow::ConfirmDiscard(bool model, bool libraries) {
     std::string list;
     for (size_t i = 0; i < what.size(); ++i)
         list += (i == 0 ? "" : i + 1 == what.size() ? " and " : ", ") + what[i];
-    return Seams::Ask(this, "Unsaved Changes", "There are unsaved changes to " + list + ".\nDiscard them?");
+    UnsavedChangesDialog dialog(this, "There are unsaved changes to " + list + ".\nSave them first?");
+    switch (Seams::RunModal(dialog)) {
+        case kUnsavedSave: return SaveUnsaved(model, libraries);
+        case kUnsavedDiscard: return true;
+        default: return false;
+    }
+}
+
+bool GLTestWindow::SaveUnsaved(bool model, bool libraries) {
+    if (model && doc_.IsModified(DocumentFile::Model)) {
+        // A model converted from OBJ or glTF (or never saved) has no SHP file of its own yet.
+        std::string path = doc_.ModelPath();
+        const std::string ext = LowerExtension(path);
+        if (ext != ".shp" && ext != ".whp") path = ChooseSaveFile("Save As...", "*.SHP\nAll Files(*)", ".SHP");
+        if (path.empty() || !SaveModelTo(path)) return false;
+    }
+    // Each library through its own "Save", which tells the user when it fails.
+    for (int i = 0; i < 3; ++i) {
+        if (!libraries || !doc_.IsModified(i)) continue;
+        materials_->handle(this, FXSEL(SEL_COMMAND, MaterialsPanel::ID_LIBRARY_SAVE_DOWNTOWN + i), nullptr);
+        if (doc_.IsModified(i)) return false;
+    }
+    return true;
 }
 
 bool GLTestWindow::ConfirmOverwrite(const std::string& path) {

@@ -5,6 +5,7 @@
 #include "common/FileUtil.h"
 #include "ui/GuiHarness.h"
 #include "resources/Builders.h"
+#include "resources/DemoData.h"
 
 namespace moldrake::testing {
 
@@ -280,6 +281,106 @@ TEST_F(ShellTest, SaveCommandsAddTheirExtensionToABareName) {
     ASSERT_EQ(Questions.size(), 1u);
     EXPECT_NE(Questions[0].find(Path("ship.SHP") + " already exists"), std::string::npos) << Questions[0];
     EXPECT_EQ(ReadText("ship.SHP"), before);
+}
+
+// The question before unsaved edits are dropped offers "Save" (the default: Enter takes it),
+// "Discard" and "Cancel", and comes before the file dialog. "Save" writes the model to its file,
+// or asks for one when it was converted from another format.
+TEST_F(ShellTest, UnsavedChangesOfferSaveDiscardAndCancelBeforeAFileIsChosen) {
+    ASSERT_TRUE(SmallModel(16).Save(Path("a.shp")));
+    ASSERT_TRUE(SmallModel(14).Save(Path("b.shp")));
+    OpenWindow();
+    ASSERT_TRUE(Window->OpenModelFile(Path("a.shp")));
+    const int32_t grown[3] = {-500, -500, -500}, top[3] = {500, 500, 500};
+    auto edit = [&] { ASSERT_TRUE(Doc().Apply(BoundingBoxEdit(grown, top))); };
+    edit();
+
+    // The dialog itself: its three buttons, Save the default.
+    bool looked = false;
+    AnswerModal([&](FXDialogBox& box) -> FXuint {
+        auto* dialog = dynamic_cast<UnsavedChangesDialog*>(&box);
+        if (!dialog) return 0;
+        looked = true;
+        EXPECT_STREQ(dialog->getTitle().text(), "Unsaved Changes");
+        EXPECT_STREQ(dialog->SaveButton()->getText().text(), "Save");
+        EXPECT_STREQ(dialog->DiscardButton()->getText().text(), "Discard");
+        EXPECT_STREQ(dialog->CancelButton()->getText().text(), "Cancel");
+        EXPECT_TRUE(dialog->SaveButton()->isDefault());
+        EXPECT_TRUE(dialog->SaveButton()->getButtonStyle() & BUTTON_INITIAL);
+        EXPECT_FALSE(dialog->DiscardButton()->isDefault());
+        EXPECT_NE(std::string(dialog->TextLabel()->getText().text()).find("the model"), std::string::npos);
+        return kUnsavedCancel;
+    });
+    Command(GLTestWindow::ID_LOAD_SHP, Button(GLTestWindow::ID_LOAD_SHP));
+    EXPECT_TRUE(looked);
+    EXPECT_TRUE(FileDialogs.empty()) << "no file asked for after Cancel";
+    EXPECT_TRUE(Doc().IsModified(DocumentFile::Model));
+
+    // "Discard": then the file dialog, and the other model opens without the edit being saved.
+    const std::string saved = ReadText("a.shp");
+    AnswerUnsaved(kUnsavedDiscard);
+    ChooseFile(Path("b.shp"));
+    Command(GLTestWindow::ID_LOAD_SHP, Button(GLTestWindow::ID_LOAD_SHP));
+    EXPECT_EQ(Doc().ModelPath(), Path("b.shp"));
+    EXPECT_EQ(ReadText("a.shp"), saved);
+
+    // "Save": the edit goes into the model's own file first, then the other opens.
+    edit();
+    AnswerUnsaved(kUnsavedSave);
+    ASSERT_TRUE(Window->OpenModelFile(Path("a.shp")));
+    ShpModel written;
+    ASSERT_TRUE(written.Load(Path("b.shp")));
+    EXPECT_EQ(written.Header.BoundingBoxMin[0], -500);
+    EXPECT_EQ(Doc().ModelPath(), Path("a.shp"));
+
+    // A converted model has no SHP file: "Save" asks for one; cancelling that keeps everything.
+    WriteText("tri.obj", "v 0 0 0\nv 2 0 0\nv 0 3 -1\nf 1 2 3\n");
+    ASSERT_TRUE(Window->OpenModelFile(Path("tri.obj")));
+    edit();
+    AnswerUnsaved(kUnsavedSave);
+    CancelFileDialog();
+    EXPECT_FALSE(Window->OpenModelFile(Path("b.shp")));
+    EXPECT_EQ(Doc().ModelPath(), Path("tri.obj"));
+    AnswerUnsaved(kUnsavedSave);
+    ChooseFile(Path("tri"));
+    ASSERT_TRUE(Window->OpenModelFile(Path("b.shp")));
+    ASSERT_TRUE(written.Load(Path("tri.SHP")));
+    EXPECT_EQ(written.Header.BoundingBoxMax[2], 500);
+    EXPECT_EQ(Questions.size(), 4u);
+}
+
+// "Save Obj" without converting the textures: the MTL file names BMP files that are not there. The
+// user is told which, and how to get them, in words that are not cut.
+TEST_F(ShellTest, SaveObjSaysWhichTexturesItDidNotWriteAndHowToGetThem) {
+    ASSERT_TRUE(WriteDemoData(WorkDir));
+    OpenWindow();
+    Window->resize(800, 600);
+    ASSERT_TRUE(Window->OpenModelFile(Path("DEMOSHIP.SHP")));
+    ChooseFile(Path("ship.obj"));
+    Command(GLTestWindow::ID_SAVE_OBJ, Button(GLTestWindow::ID_SAVE_OBJ));
+    Refresh();
+    std::vector<std::string> named;
+    const std::string mtl = ReadText("ship.obj.mtl");
+    for (size_t at = 0; (at = mtl.find("map_Kd ./", at)) != std::string::npos; at += 9)
+        named.push_back(mtl.substr(at + 9, mtl.find('\n', at) - at - 9));
+    ASSERT_FALSE(named.empty());
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(MessageKinds[0], MessageKind::Remark);
+    for (const std::string& name : named) {
+        EXPECT_FALSE(std::filesystem::exists(Path(name))) << name;
+        EXPECT_NE(Messages[0].find(name), std::string::npos) << name << " not named in: " << Messages[0];
+    }
+    EXPECT_NE(Messages[0].find("\"Convert SPRs to BMPs automaticallyy\""), std::string::npos) << Messages[0];
+    FXLabel* status = Window->StatusMessageLabel();
+    EXPECT_GE(status->getWidth(), status->getDefaultWidth()) << "cut: " << status->getText().text();
+
+    // Done as told: the textures are written, and there is nothing more to say.
+    Settings()->ConvertSprsCheck()->setCheck(TRUE);
+    ChooseFile(Path("ship.obj"));
+    Answer(true);  // replace it
+    Command(GLTestWindow::ID_SAVE_OBJ, Button(GLTestWindow::ID_SAVE_OBJ));
+    for (const std::string& name : named) EXPECT_TRUE(std::filesystem::exists(Path(name))) << name;
+    EXPECT_EQ(Messages.size(), 1u);
 }
 
 }  // namespace moldrake::testing
