@@ -182,10 +182,9 @@ long GLTestWindow::onCmdSaveShp(FXObject*, FXSelector, void*) {
 
 bool GLTestWindow::SaveModelTo(const std::string& path) {
     fileInfo_->CommitBoundingBox();
-    std::string error;
-    if (!doc_.SaveModel(path, &error)) {
-        TellUser("Save SHP",
-                 "The file " + path + " could not be written: " + error + ".\nAny file that was there is unchanged.");
+    Diagnostics diag;
+    doc_.SaveModel(path, diag);
+    if (!TellUser("Save SHP", diag, {"", "Any file that was there is unchanged.", ""})) {
         ShowStatus("Could not save " + BaseName(path));
         return false;
     }

@@ -42,17 +42,16 @@ long GLTestWindow::onCmdSaveObj(FXObject*, FXSelector, void*) {
     if (path.empty()) return 1;
 
     ImportExportSettings options = settings_->Read();
-    std::string error;
+    Diagnostics diag;
     float scale = 0;
-    if (!ReadObjScale(options.ScaleText, scale, &error)) {
-        TellUser("Save Obj", error + "\nNothing was written.");
+    if (!ReadObjScale(options.ScaleText, scale, diag)) {
+        TellUser("Save Obj", diag, {"", "Nothing was written.", ""});
         return 1;
     }
 
     fileInfo_->CommitBoundingBox();
-    std::vector<std::string> warnings;
     int textures = 0;
-    bool saved = SaveObjFiles(doc_.Model(), doc_.Resources(), options, path, &error, &warnings, &textures);
+    const bool saved = SaveObjFiles(doc_.Model(), doc_.Resources(), options, path, diag, &textures);
     // Without the conversion the MTL file names textures that are not there: said whole in a box
     // (the status line has no room for the names), with how to get them.
     const std::vector<std::string> unwritten =
@@ -69,14 +68,9 @@ long GLTestWindow::onCmdSaveObj(FXObject*, FXSelector, void*) {
     if (!unwritten.empty())
         TellUser("Save Obj", UnwrittenTexturesText(name + ".mtl", unwritten), MessageKind::Remark);
 
-    std::string text;
-    if (!saved) text = error + "\nAny file that was there is unchanged.";
-    if (!warnings.empty()) {
-        if (!text.empty()) text += "\n\n";
-        text += "Some textures were not converted to BMP files:";
-        for (const std::string& w : warnings) text += "\n" + w;
-    }
-    if (!text.empty()) TellUser("Save Obj", text, saved ? MessageKind::Remark : MessageKind::Failure);
+    // Its only warnings are the textures that were not converted.
+    TellUser("Save Obj", diag,
+             {"", "Any file that was there is unchanged.", "Some textures were not converted to BMP files:"});
     return 1;
 }
 

@@ -135,7 +135,7 @@ TEST_F(ShellTest, ASettingsFileOfOneLineOpensOnlyTheFirstArchive) {
 
 TEST_F(ShellTest, LoadShpLoadsTheChosenFileAndABadFileChangesNothing) {
     ShpModel first = SmallModel(16);
-    ASSERT_TRUE(first.Save(Path("first.shp")));
+    ASSERT_TRUE(first.Save(Path("first.shp"), test::Checked()));
     std::filesystem::create_directory(Path("other"));
     WriteText("other/broken.shp", "not a model");
     OpenWindow();
@@ -170,7 +170,7 @@ TEST_F(ShellTest, LoadShpLoadsTheChosenFileAndABadFileChangesNothing) {
 TEST_F(ShellTest, AFailedSaveKeepsTheOldFileAndTellsTheUser) {
     OpenWindow();
     ShpModel small = SmallModel(14);
-    ASSERT_TRUE(small.Save(Path("kept.shp")));
+    ASSERT_TRUE(small.Save(Path("kept.shp"), test::Checked()));
     Show(small);
     Bytes before;
     ASSERT_TRUE(ReadWholeFile(Path("kept.shp"), before));
@@ -219,7 +219,7 @@ TEST_F(ShellTest, RecentFilesShowsEveryEntryAtItsFullWidth) {
     Window->RecentFiles()->clear();
     const std::string names[] = {"a-model-with-a-rather-long-name.shp", "second.shp", "third.shp"};
     for (const std::string& name : names) {
-        ASSERT_TRUE(SmallModel(16).Save(Path(name)));
+        ASSERT_TRUE(SmallModel(16).Save(Path(name), test::Checked()));
         ASSERT_TRUE(Window->OpenModelFile(Path(name)));
     }
     Refresh();
@@ -287,8 +287,8 @@ TEST_F(ShellTest, SaveCommandsAddTheirExtensionToABareName) {
 // "Discard" and "Cancel", and comes before the file dialog. "Save" writes the model to its file,
 // or asks for one when it was converted from another format.
 TEST_F(ShellTest, UnsavedChangesOfferSaveDiscardAndCancelBeforeAFileIsChosen) {
-    ASSERT_TRUE(SmallModel(16).Save(Path("a.shp")));
-    ASSERT_TRUE(SmallModel(14).Save(Path("b.shp")));
+    ASSERT_TRUE(SmallModel(16).Save(Path("a.shp"), test::Checked()));
+    ASSERT_TRUE(SmallModel(14).Save(Path("b.shp"), test::Checked()));
     OpenWindow();
     ASSERT_TRUE(Window->OpenModelFile(Path("a.shp")));
     const int32_t grown[3] = {-500, -500, -500}, top[3] = {500, 500, 500};
@@ -352,7 +352,7 @@ TEST_F(ShellTest, UnsavedChangesOfferSaveDiscardAndCancelBeforeAFileIsChosen) {
 // "Save Obj" without converting the textures: the MTL file names BMP files that are not there. The
 // user is told which, and how to get them, in words that are not cut.
 TEST_F(ShellTest, SaveObjSaysWhichTexturesItDidNotWriteAndHowToGetThem) {
-    ASSERT_TRUE(WriteDemoData(WorkDir));
+    ASSERT_TRUE(WriteDemoData(WorkDir, test::Checked()));
     OpenWindow();
     Window->resize(800, 600);
     ASSERT_TRUE(Window->OpenModelFile(Path("DEMOSHIP.SHP")));

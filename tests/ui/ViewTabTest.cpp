@@ -173,7 +173,7 @@ namespace moldrake::testing {
 // frame shown kept an old size, with the other tab's pixels around it. Hidden, the view leaves its
 // context alone; brought to the front, it draws at the canvas's size.
 TEST_F(ViewTest, ResizedBehindAnotherTabItDrawsAtItsSizeWhenItShows) {
-    ASSERT_TRUE(WriteDemoData(WorkDir));
+    ASSERT_TRUE(WriteDemoData(WorkDir, test::Checked()));
     ASSERT_TRUE(Window->OpenModelFile(Path("DEMOSHIP.SHP")));
     View()->FrameModel();
     Refresh();

@@ -24,7 +24,7 @@ protected:
     // The demo set in the working folder: libraries loaded at start, DEMOSHIP.SHP opened.
     void OpenDemoShip() {
         CloseWindow();  // it writes the archive-path file as it goes
-        ASSERT_TRUE(WriteDemoData(WorkDir));
+        ASSERT_TRUE(WriteDemoData(WorkDir, test::Checked()));
         OpenWindow();
         Window->RecentFiles()->clear();
         ASSERT_TRUE(Button(GLTestWindow::ID_LOAD_SHP)->isEnabled());
@@ -456,7 +456,7 @@ TEST_F(WindowExpectationsTest, EveryButtonCheckAndSliderHasATooltip) {
 TEST_F(WindowExpectationsTest, AModelAwayFromTheOriginOpensFramedAndCentredAndPans) {
     ModelBuilder b;
     b.Quad(100, -5, 110, 5, 0, 0);
-    ASSERT_TRUE(b.Model.Save(Path("far.shp")));
+    ASSERT_TRUE(b.Model.Save(Path("far.shp"), test::Checked()));
     ASSERT_TRUE(Window->OpenModelFile(Path("far.shp")));
     Refresh();
     const CanvasImage canvas = ReadCanvas();
