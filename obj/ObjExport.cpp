@@ -1,5 +1,6 @@
 // "Save Obj" without the window: the SHP model as an ObjModel, the MTL file written from the
 // material table and the libraries, the BMP textures, and the OBJ file last.
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 
@@ -76,6 +77,22 @@ std::string BesidePath(const std::string& mtlPath, const std::string& fileName) 
 }  // namespace
 
 const char kNoMaterial[] = "NoMaterial";
+
+std::string MtlTextureFile(const std::string& spr) {
+    if (spr.size() <= 4) return "";
+    const size_t dot = spr.rfind('.');
+    return (dot == std::string::npos ? std::string() : spr.substr(0, dot)) + ".BMP";
+}
+
+std::vector<std::string> MtlTextureFiles(const ShpModel& model, const GameResources& res) {
+    std::vector<std::string> files;
+    for (size_t i = 0; i < MaterialCount(model); ++i) {
+        const MatMaterial* m = res.FindMaterial(model.Materials[i].NameText());
+        const std::string file = m ? MtlTextureFile(m->SprText()) : std::string();
+        if (!file.empty() && std::find(files.begin(), files.end(), file) == files.end()) files.push_back(file);
+    }
+    return files;
+}
 
 std::string MtlMaterialName(const std::string& shpName) {
     if (shpName.size() < 2) return shpName.find_first_not_of(' ') == std::string::npos ? "" : shpName;
@@ -192,9 +209,8 @@ bool WriteMtl(const std::string& path, const ShpModel& model, const GameResource
         out += Triple("Ks", s, s, s);
         out += "Ns " + Fixed(10) + "\n";
         if (m->HasTransparency != 0) out += "d " + Fixed(float(1.0 - m->Padding2 / 64.0)) + "\n";
-        if (spr.size() > 4) {
-            size_t dot = spr.rfind('.');
-            std::string bmpName = (dot == std::string::npos ? std::string() : spr.substr(0, dot)) + ".BMP";
+        const std::string bmpName = MtlTextureFile(spr);
+        if (!bmpName.empty()) {
             out += "map_Kd ./" + bmpName + "\n";
             if (convertSprs) {
                 Diagnostics why;

@@ -46,6 +46,13 @@ std::string MtlMaterialName(const std::string& shpName);
 // The material under which surfaces whose material is not in the table are exported.
 extern const char kNoMaterial[];  // "NoMaterial"
 
+// The texture file "map_Kd" names for a material whose SPR file is `spr`: its name with ".BMP" in
+// place of the extension; empty when the material has no texture.
+std::string MtlTextureFile(const std::string& spr);
+// Every texture file the model's MTL file names, once each, in the table's order ("Save Obj"
+// writes them only when asked to convert the SPRs).
+std::vector<std::string> MtlTextureFiles(const ShpModel& model, const GameResources& res);
+
 // Writes the MTL file for the model's material table. BMP conversions happen when convertSprs
 // is on; each texture that could not be converted is a warning of the kind NotWritten, the number
 // of BMP files written goes to `texturesWritten`.

@@ -80,7 +80,7 @@ void Renderer::Draw(const ShpModel& model, const ViewParams& view) {
 
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    gluPerspective(ViewParams::kFieldOfViewDegrees, aspect, ViewParams::kNearPlane, ViewParams::kFarPlane);
+    gluPerspective(ViewParams::kFieldOfViewDegrees, aspect, ViewParams::kNearPlane, view.FarPlane());
 
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();

@@ -102,6 +102,41 @@ void FrameModelAsTurned(const ShpModel& model, ViewParams& view) {
     view.Zoom = BoxZoom(min, max, view);
 }
 
+int LowestZoom(const ViewParams& view, double framedDistance) {
+    const double farthest = kZoomOutReach * framedDistance;
+    const double zoom = std::floor(double(view.ZoomMax + 1) - farthest / ViewParams::kDistancePerZoomStep);
+    return int(std::clamp(zoom, -1.0e6, 0.0));
+}
+
+double NearestDistance(const ShpModel& model, const ViewParams& view) {
+    int32_t min[3], max[3];
+    FramingBox(model, min, max);
+    const ViewCamera camera(view);
+    double nearest = ViewParams::kNearPlane;
+    for (int corner = 0; corner < 8; ++corner) {
+        const Point3 t = camera.ModelDirectionToEye({((corner & 1) ? max[0] : min[0]) - view.Centre.X,
+                                                     ((corner & 2) ? max[1] : min[1]) - view.Centre.Y,
+                                                     ((corner & 4) ? max[2] : min[2]) - view.Centre.Z});
+        nearest = std::max(nearest, t.Z + ViewParams::kNearPlane);  // the corner d - t.Z in front
+    }
+    return nearest;
+}
+
+int WheelZoom(const ShpModel& model, const ViewParams& view, int notches, int lowest) {
+    if (notches == 0) return view.Zoom;
+    const double step = ViewParams::kDistancePerZoomStep;
+    const double distance = view.CameraDistance() * std::pow(0.9, notches);
+    double zoom = double(view.ZoomMax + 1) - distance / step;
+    zoom = notches > 0 ? std::max(std::round(zoom), double(view.Zoom) + 1)
+                       : std::min(std::round(zoom), double(view.Zoom) - 1);
+    if (notches > 0) {
+        // The nearest zoom at which the box stays in front of the near plane.
+        const double nearest = std::floor(double(view.ZoomMax + 1) - NearestDistance(model, view) / step);
+        zoom = std::min(zoom, std::max(nearest, double(view.Zoom)));
+    }
+    return int(std::clamp(zoom, double(std::min(lowest, view.Zoom)), double(view.ZoomMax)));
+}
+
 ViewParams UprightView(const ShpModel& model, ViewParams view) {
     view.Upright = true;
     view.Pitch = kUprightPitch;

@@ -38,6 +38,21 @@ void FrameModelCentred(const ShpModel& model, ViewParams& view);
 // out of view).
 void FrameModelAsTurned(const ShpModel& model, ViewParams& view);
 
+// The wheel of the 3d view. A notch brings the camera about 10 % nearer the view's centre, or takes
+// it as much farther (at least one zoom step either way). Zooming out reaches kZoomOutReach times
+// the distance the model was framed at: the slider's range grows below 0 for a model that needs it. Zooming in stops where the box, as turned now,
+// would meet the near plane.
+constexpr double kZoomOutReach = 4.0;
+// The lowest zoom slider value (never above 0) that puts the camera kZoomOutReach times
+// `framedDistance` from the centre (ViewParams::FarPlane keeps the model in view out there).
+int LowestZoom(const ViewParams& view, double framedDistance);
+// The closest the camera may come to the view's centre with the model's box, as the view turns it,
+// wholly in front of the near plane.
+double NearestDistance(const ShpModel& model, const ViewParams& view);
+// The zoom after `notches` notches of the wheel (positive: nearer), kept in lowest..view.ZoomMax
+// and no nearer than NearestDistance (a zoom already nearer is not moved nearer).
+int WheelZoom(const ShpModel& model, const ViewParams& view, int notches, int lowest);
+
 // The camera of a picture made for looking at a model: upright (its up, -z, shown up), seen from
 // a three-quarter view above and in front (the front is the +y side, which "Save Obj" makes +z),
 // framed by FrameModelAsTurned. The view's size and check buttons are kept.

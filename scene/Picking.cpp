@@ -101,7 +101,7 @@ SurfaceHit SurfacePicker::Pick(const ViewParams& view, int x, int y) const {
     };
 
     const bool backFaces = view.BackFaces;
-    double nearest = ViewParams::kFarPlane;
+    double nearest = view.FarPlane();
     const Triangle* found = nullptr;
     for (size_t c = 0; c < Clusters.size(); ++c) {
         // The runs whose sphere the ray's line passes through.

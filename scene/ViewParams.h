@@ -50,6 +50,9 @@ struct ViewParams {
 
     // The camera's distance from the centre.
     double CameraDistance() const { return double(ZoomMax - Zoom + 1) * kDistancePerZoomStep; }
+    // The far plane: kFarPlane, or twice the camera's distance once the camera is farther than
+    // half of it (the window's zoom can go past the start range for a large model).
+    double FarPlane() const { return CameraDistance() * 2 > kFarPlane ? CameraDistance() * 2 : kFarPlane; }
     // The yaw with the pending spin applied, wrapped into [-18000, 18000) and truncated toward zero.
     int SpunYaw() const;
     bool DrawTextured() const { return Textured && !WireFrame; }

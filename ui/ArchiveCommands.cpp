@@ -42,6 +42,11 @@ void GLTestWindow::WriteArchivePathsAtExit() {
 }
 
 void GLTestWindow::SetArchive(int which) {
+    // With both archives known the libraries are read again: edits not saved would be gone, and
+    // so would the changes waiting to be written into the archive replaced. Asked before the file
+    // is chosen.
+    const bool reload = (which == 0 || archivePaths_[0].size() > 1) && (which == 1 || archivePaths_[1].size() > 1);
+    if (!ConfirmDiscard(false, reload, 1 << which)) return;
     std::string startFolder;
     if (resourceFolder_.size() > 1) {
         startFolder = resourceFolder_;
@@ -60,10 +65,6 @@ void GLTestWindow::SetArchive(int which) {
 
     FileDialogResult chosen = Seams::FileDialog(this, request);
     if (!chosen.Accepted) return;
-    // With both archives known the libraries are read again: edits not saved would be gone, and
-    // so would the changes waiting to be written into the archive replaced.
-    const bool reload = (which == 0 || archivePaths_[0].size() > 1) && (which == 1 || archivePaths_[1].size() > 1);
-    if (!ConfirmDiscard(false, reload, 1 << which)) return;
     path = chosen.Path;
     resourceFolder_ = chosen.Folder;
     Diagnostics unused;  // the button's colour tells whether it opened

@@ -235,6 +235,7 @@ void FileInfoPanel::ShowModel() {
     surfaceIndex_->setText("1");
     StepSurface(-1);
     TabItem()->enable();
+    host_->SelectionShown();  // also when the model has no surface or vertex to show
 }
 
 void FileInfoPanel::ShowHeader() {
@@ -275,6 +276,12 @@ void FileInfoPanel::ShowVertex() {
             vertexCoords_->setText(FormatText(" = (%i,%i,%i)", w[0], w[1], w[2]));
     }
     vertexCount_->setText(FormatText("Number of Vertices: %i", int(model.NumVertices)));
+    host_->SelectionShown();
+}
+
+int FileInfoPanel::ShownVertex() const {
+    const long long i = FieldNumber(vertexIndex_);
+    return !FieldEmpty(vertexIndex_) && i >= 0 && i < (long long)doc_->Model().NumVertices ? int(i) : -1;
 }
 
 void FileInfoPanel::StepVertex(int step) {

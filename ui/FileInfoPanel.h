@@ -46,6 +46,12 @@ public:
     // writes is what the page shows. A field that holds no coordinate is refused as when it is
     // committed.
     void CommitBoundingBox();
+    // The surface and the vertex the page shows: the number in the index field while it names one
+    // of the model's, -1 otherwise. The host hears of each change (PanelHost::SelectionShown).
+    int ShownSurface() const;
+    int ShownVertex() const;
+    // Shows surface `surface` (picked in the view); nothing when the model has no such surface.
+    void ShowSurfaceAt(int surface);
 
     FXTabItem* TabItem() const { return TabItemOf(this); }
     // Header: 0 Version ... 9 Unknown5.

@@ -354,6 +354,18 @@ void FileInfoPanel::ShowSurface() {
     surfaceFlags_->setText(("Flags: " + FlagsText(surface.Flags)).c_str());
     surfaceCount_->setText(FormatText("Number of Surfaces: %i", int(model.NumSurfaces)));
     FillSurfaceLists(int(s));
+    host_->SelectionShown();
+}
+
+int FileInfoPanel::ShownSurface() const {
+    const long long s = FieldNumber(surfaceIndex_);
+    return !FieldEmpty(surfaceIndex_) && s >= 0 && s < SurfaceCount(doc_->Model()) ? int(s) : -1;
+}
+
+void FileInfoPanel::ShowSurfaceAt(int surface) {
+    if (surface < 0 || surface >= SurfaceCount(doc_->Model())) return;
+    surfaceIndex_->setText(FormatText("%d", surface));
+    ShowSurface();
 }
 
 void FileInfoPanel::FillSurfaceLists(int s) {

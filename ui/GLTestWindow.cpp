@@ -68,7 +68,7 @@ GLTestWindow::GLTestWindow(FXApp* app)
     tabBook_ = new FXTabBook(frame, nullptr, 0, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 10, 10, 10, 0);
 
     // The pages, in the order of their tabs; "&3d View" is the first.
-    view_ = ViewPanel::Add(tabBook_, doc_);
+    view_ = ViewPanel::Add(tabBook_, doc_, *this);
     fileInfo_ = FileInfoPanel::Add(tabBook_, doc_, *this);
     materials_ = MaterialsPanel::Add(tabBook_, doc_, *this);
     settings_ = SettingsPanel::Add(tabBook_);
@@ -121,12 +121,14 @@ void GLTestWindow::BuildCommandPanel() {
     NewCommandButton(panel, "Re&do", this, ID_REDO, "Redo the edit last undone (Ctrl+Y or Ctrl+Shift+Z)");
     // The last ten models opened, kept in the toolkit's registry between runs.
     recentFiles_ = new FXRecentFiles(getApp(), "Recent Files", this, ID_OPEN_RECENT);
-    recentMenu_ = new FXMenuPane(this);
+    // The list grows as wide and as high as its entries each time it pops up; without
+    // POPUP_SHRINKWRAP it would keep the size it had when made, with no file in it.
+    recentMenu_ = new FXMenuPane(this, POPUP_SHRINKWRAP);
     for (FXSelector i = 0; i < 10; ++i)
         new FXMenuCommand(recentMenu_, FXString::null, nullptr, recentFiles_, FXRecentFiles::ID_FILE_1 + i);
     new FXMenuSeparator(recentMenu_);
     new FXMenuCommand(recentMenu_, "&Clear the list", nullptr, recentFiles_, FXRecentFiles::ID_CLEAR);
-    new FXMenuButton(panel, "&Recent Files\tOpen one of the last ten models", nullptr, recentMenu_,
+    recentButton_ = new FXMenuButton(panel, "&Recent Files\tOpen one of the last ten models", nullptr, recentMenu_,
                      MENUBUTTON_DOWN | MENUBUTTON_NOARROWS | FRAME_RAISED | FRAME_THICK | LAYOUT_FILL_X, 0, 0, 0, 0,
                      10, 10, 5, 5);
     NewCommandButton(panel, "&Exit\tExit the application (Ctrl+Q)", this, ID_EXIT);
@@ -180,30 +182,35 @@ void GLTestWindow::DocumentChanged(const DocumentChange& change) {
 }
 
 long GLTestWindow::onCmdLoadShp(FXObject*, FXSelector, void*) {
+    // Unsaved edits are asked about before a file is chosen.
+    if (!ConfirmDiscard(true, false)) return 1;
     FileDialogResult chosen = Seams::FileDialog(
         this, FileDialogRequest("Select SHP", "SHPFiles(*.SHP,*.WHP)\nAll Files(*)", true, modelFolder_));
     if (!chosen.Accepted) return 1;
     // The chosen file is read as an SHP whatever its name.
-    if (ConfirmDiscard(true, false) && LoadShpFile(chosen.Path)) modelFolder_ = chosen.Folder;
+    if (LoadShpFile(chosen.Path)) modelFolder_ = chosen.Folder;
     return 1;
 }
 
 long GLTestWindow::onCmdSaveShp(FXObject*, FXSelector, void*) {
-    FileDialogResult chosen =
-        Seams::FileDialog(this, FileDialogRequest("Save As...", "*.SHP\nAll Files(*)", false, modelFolder_));
-    if (!chosen.Accepted || !ConfirmOverwrite(chosen.Path)) return 1;
+    const std::string path = ChooseSaveFile("Save As...", "*.SHP\nAll Files(*)", ".SHP");
+    if (path.empty()) return 1;
 
-    fileInfo_->CommitBoundingBox();
-    modelFolder_ = chosen.Folder;
-    Diagnostics diag;
-    doc_.SaveModel(chosen.Path, diag);
-    if (!TellUser("Save SHP", diag, {"", "Any file that was there is unchanged.", ""})) {
-        ShowStatus("Could not save " + BaseName(chosen.Path));
-        return 1;
-    }
-    recentFiles_->appendFile(chosen.Path.c_str());
-    ShowStatus("Saved " + BaseName(chosen.Path));
+    SaveModelTo(path);
     return 1;
+}
+
+bool GLTestWindow::SaveModelTo(const std::string& path) {
+    fileInfo_->CommitBoundingBox();
+    Diagnostics diag;
+    doc_.SaveModel(path, diag);
+    if (!TellUser("Save SHP", diag, {"", "Any file that was there is unchanged.", ""})) {
+        ShowStatus("Could not save " + BaseName(path));
+        return false;
+    }
+    recentFiles_->appendFile(path.c_str());
+    ShowStatus("Saved " + BaseName(path));
+    return true;
 }
 
 long GLTestWindow::onCmdUndo(FXObject*, FXSelector, void*) {
@@ -224,6 +231,17 @@ long GLTestWindow::onUpdUndo(FXObject* sender, FXSelector, void*) {
 long GLTestWindow::onUpdRedo(FXObject* sender, FXSelector, void*) {
     sender->handle(this, FXSEL(SEL_COMMAND, doc_.CanRedo() ? FXWindow::ID_ENABLE : FXWindow::ID_DISABLE), nullptr);
     return 1;
+}
+
+// The view and File Information meet here: the view marks what the page shows, and a pick shows
+// the surface on the page.
+void GLTestWindow::SelectionShown() {
+    if (view_ && fileInfo_) view_->SetSelection(fileInfo_->ShownSurface(), fileInfo_->ShownVertex());
+}
+
+void GLTestWindow::SurfacePicked(int surface, bool showPage) {
+    fileInfo_->ShowSurfaceAt(surface);
+    if (showPage && fileInfo_->TabItem()->isEnabled()) tabBook_->setCurrent(tabBook_->indexOfChild(fileInfo_) / 2, TRUE);
 }
 
 void GLTestWindow::TellUser(const std::string& title, const std::string& text, MessageKind kind) {

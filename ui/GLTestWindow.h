@@ -72,6 +72,7 @@ public:
     // The command panel's button that sends `id` (ID_LOAD_SHP, ID_UNDO, ...); null when none does.
     FXButton* CommandButton(FXSelector id) const;
     FXRecentFiles* RecentFiles() const { return recentFiles_; }
+    FXMenuButton* RecentFilesButton() const { return recentButton_; }
     FXLabel* StatusMessageLabel() const { return statusMessage_; }
     FXLabel* StatusCountsLabel() const { return statusCounts_; }
     FXLabel* StatusPathLabel() const { return statusPath_; }
@@ -87,6 +88,8 @@ public:
     void ShowStatus(const std::string& message) override;
     bool OpenModelBytes(const Bytes& bytes, const std::string& name) override;
     bool ConfirmOverwrite(const std::string& path) override;
+    void SelectionShown() override;
+    void SurfacePicked(int surface, bool showPage) override;
 
     void DocumentChanged(const DocumentChange& change) override;
 
@@ -134,9 +137,19 @@ private:
     void ShowOpenedModel(ShpModel model, const std::string& path, const std::string& verb,
                          const std::string& name = std::string());
     void UpdateTitle();
-    // Asks before unsaved edits are dropped; true to go ahead. `archives`: which archives' pending
-    // changes count (1 HardWar.RES, 2 HardUp.RES, 3 both).
+    // Asks before unsaved edits (of the model, of the libraries, of the archives in `archives`: 1
+    // HardWar.RES, 2 HardUp.RES, 3 both) are dropped: "Save" saves them first, "Discard" drops
+    // them, "Cancel" keeps them; true to go ahead.
     bool ConfirmDiscard(bool model, bool libraries, int archives = 0);
+    // The unsaved files saved: the model to its SHP file (asked for one when it has none), each
+    // library to its own, the archives' pending changes written; false when one was not saved.
+    bool SaveUnsaved(bool model, bool libraries, int archives);
+    // "&Save SHP As..." once the file is chosen; false when it was not written (the user told).
+    bool SaveModelTo(const std::string& path);
+    // The file a save command writes: asked for in a save dialog (title, patterns); a name without
+    // an extension gets `extension`; asked before another file is replaced. On a choice the model
+    // folder becomes the file's; empty when the user cancelled.
+    std::string ChooseSaveFile(const char* title, const char* patterns, const char* extension);
 
     Document doc_;
     FXTabBook* tabBook_ = nullptr;
@@ -148,6 +161,7 @@ private:
     FXVerticalFrame* commands_ = nullptr;
     FXRecentFiles* recentFiles_ = nullptr;
     FXMenuPane* recentMenu_ = nullptr;
+    FXMenuButton* recentButton_ = nullptr;
     FXLabel* statusMessage_ = nullptr;
     FXLabel* statusCounts_ = nullptr;
     FXLabel* statusPath_ = nullptr;

@@ -17,9 +17,10 @@ const char kGltfPatterns[] = "glTF (*.glb,*.gltf)\nAll Files(*)";
 }  // namespace
 
 long GLTestWindow::onCmdLoadGltf(FXObject*, FXSelector, void*) {
+    if (!ConfirmDiscard(true, false)) return 1;  // before a file is chosen
     FileDialogResult chosen =
         Seams::FileDialog(this, FileDialogRequest("Select glTF", kGltfPatterns, true, modelFolder_));
-    if (!chosen.Accepted || !ConfirmDiscard(true, false)) return 1;
+    if (!chosen.Accepted) return 1;
     LoadGltfModelFile(chosen.Path);
     return 1;
 }
@@ -42,14 +43,13 @@ bool GLTestWindow::LoadGltfModelFile(const std::string& path) {
 }
 
 long GLTestWindow::onCmdSaveGltf(FXObject*, FXSelector, void*) {
-    FileDialogResult chosen =
-        Seams::FileDialog(this, FileDialogRequest("Save glTF As...", kGltfPatterns, false, modelFolder_));
-    if (!chosen.Accepted || !ConfirmOverwrite(chosen.Path)) return 1;
-    modelFolder_ = chosen.Folder;
+    // The binary file, with its textures inside, unless the name says ".gltf".
+    const std::string path = ChooseSaveFile("Save glTF As...", kGltfPatterns, ".glb");
+    if (path.empty()) return 1;
 
     Diagnostics diag;
-    const bool saved = SaveGltfFiles(doc_.Model(), doc_.Resources(), settings_->Read(), chosen.Path, diag);
-    ShowStatus((saved ? "Saved " : "Could not save ") + BaseName(chosen.Path));
+    const bool saved = SaveGltfFiles(doc_.Model(), doc_.Resources(), settings_->Read(), path, diag);
+    ShowStatus((saved ? "Saved " : "Could not save ") + BaseName(path));
     TellUser("Save glTF", diag, {"", "Any file that was there is unchanged.", "What the export changed or left out:"});
     return 1;
 }

@@ -8,21 +8,38 @@
 
 namespace moldrake {
 
+namespace {
+
+std::string CountOf(size_t count, const char* one, const char* many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+// "ship.obj.mtl names 2 BMP textures that were not written: HULL.BMP and WING.BMP. ..."
+std::string UnwrittenTexturesText(const std::string& mtlName, const std::vector<std::string>& files) {
+    std::string list;
+    for (size_t i = 0; i < files.size(); ++i)
+        list += (i == 0 ? "" : i + 1 == files.size() ? " and " : ", ") + files[i];
+    return mtlName + " names " + CountOf(files.size(), "BMP texture that was", "BMP textures that were") +
+           " not written: " + list +
+           ".\nTo write them beside it, check \"Convert SPRs to BMPs automaticallyy\" on the "
+           "\"Import/Export Settings\" tab and save again.";
+}
+
+}  // namespace
+
 long GLTestWindow::onCmdLoadObj(FXObject*, FXSelector, void*) {
+    if (!ConfirmDiscard(true, false)) return 1;  // before a file is chosen
     FileDialogResult chosen =
         Seams::FileDialog(this, FileDialogRequest("Select OBJ", "*.OBJ\nAll Files(*)", true, modelFolder_));
     if (!chosen.Accepted) return 1;
     // modelFolder_ stays as it was; a refused file is reported and leaves the model as it was.
-    if (!ConfirmDiscard(true, false)) return 1;
     LoadObjModelFile(chosen.Path);
     return 1;
 }
 
 long GLTestWindow::onCmdSaveObj(FXObject*, FXSelector, void*) {
-    FileDialogResult chosen =
-        Seams::FileDialog(this, FileDialogRequest("Save As...", "*.OBJ\nAll Files(*)", false, modelFolder_));
-    if (!chosen.Accepted || !ConfirmOverwrite(chosen.Path)) return 1;
-    modelFolder_ = chosen.Folder;
+    const std::string path = ChooseSaveFile("Save As...", "*.OBJ\nAll Files(*)", ".obj");
+    if (path.empty()) return 1;
 
     ImportExportSettings options = settings_->Read();
     Diagnostics diag;
@@ -34,14 +51,22 @@ long GLTestWindow::onCmdSaveObj(FXObject*, FXSelector, void*) {
 
     fileInfo_->CommitBoundingBox();
     int textures = 0;
-    const bool saved = SaveObjFiles(doc_.Model(), doc_.Resources(), options, chosen.Path, diag, &textures);
-    if (saved) {
-        const std::string name = BaseName(chosen.Path);
-        ShowStatus("Saved " + name + ", " + name + ".mtl and " + std::to_string(textures) +
-                   (textures == 1 ? " texture" : " textures"));
-    } else {
-        ShowStatus("Could not save " + BaseName(chosen.Path));
-    }
+    const bool saved = SaveObjFiles(doc_.Model(), doc_.Resources(), options, path, diag, &textures);
+    // Without the conversion the MTL file names textures that are not there: said whole in a box
+    // (the status line has no room for the names), with how to get them.
+    const std::vector<std::string> unwritten =
+        saved && !options.ConvertSprs ? MtlTextureFiles(doc_.Model(), doc_.Resources()) : std::vector<std::string>();
+    const std::string name = BaseName(path);
+    if (!saved)
+        ShowStatus("Could not save " + name);
+    else if (!unwritten.empty())
+        ShowStatus("Saved " + name + " and " + name + ".mtl without their textures");
+    else if (options.ConvertSprs)
+        ShowStatus("Saved " + name + ", " + name + ".mtl and " + CountOf(textures, "texture", "textures"));
+    else
+        ShowStatus("Saved " + name + " and " + name + ".mtl");
+    if (!unwritten.empty())
+        TellUser("Save Obj", UnwrittenTexturesText(name + ".mtl", unwritten), MessageKind::Remark);
 
     // Its only warnings are the textures that were not converted.
     TellUser("Save Obj", diag,

@@ -48,6 +48,11 @@ public:
     virtual bool OpenModelBytes(const Bytes& bytes, const std::string& name) = 0;
     // Asks before `path` is overwritten, unless it is the model's own file or missing.
     virtual bool ConfirmOverwrite(const std::string& path) = 0;
+    // File Information shows another surface or vertex: the view marks what it shows now.
+    virtual void SelectionShown() = 0;
+    // A click in the view picked `surface`: File Information shows it, and comes to the front
+    // when `showPage` (Ctrl+click).
+    virtual void SurfacePicked(int surface, bool showPage) = 0;
 
 protected:
     ~PanelHost() = default;

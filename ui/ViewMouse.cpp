@@ -1,6 +1,13 @@
 // The 3d view driven by the mouse and the sliders: a left drag turns the model (moving the pitch
-// and yaw sliders), the wheel moves the zoom slider, a double-click or Home frames the model.
-// Every change of a view slider, however it was made, redraws.
+// and yaw sliders), a shift-drag or a middle drag pans the centre, the wheel zooms (scene/Framing.h
+// says how far), a double-click or "Frame" (Home) frames the model, "Frame Upright" (Shift+Home)
+// shows it standing, a click picks the surface under the pointer. Every change of a view slider,
+// however it was made, redraws.
+#include <fxkeys.h>
+
+#include <cstdlib>
+
+#include "scene/Camera.h"
 #include "scene/Framing.h"
 #include "ui/ViewPanel.h"
 
@@ -9,8 +16,8 @@ namespace moldrake {
 namespace {
 
 const int kSliderStepsPerPixel = 50;  // half a degree per pixel of drag
-const int kZoomStepsPerWheelNotch = 25;
 const int kWheelNotch = 120;
+const int kClickJitter = 3;  // pixels a click may move and still pick
 
 // Turns keep within the sliders' range [-18000, 18000): past one end they come in at the other.
 FXint WrapTurn(FXint value) {
@@ -23,7 +30,7 @@ FXint WrapTurn(FXint value) {
 
 void ViewPanel::UpdateSliderTips() {
     FXString tip;
-    tip.format("Zoom: the camera is %.0f units from the model (mouse wheel; Home frames the model)",
+    tip.format("Zoom: the camera is %.0f units from the centre (mouse wheel; Home frames the model)",
                CurrentViewParams().CameraDistance());
     zoom_->setTipText(tip);
     tip.format("Pitch: %.2f degrees about the horizontal axis (drag in the view)", pitch_->getValue() / 100.0);
@@ -32,14 +39,53 @@ void ViewPanel::UpdateSliderTips() {
     yaw_->setTipText(tip);
 }
 
+void ViewPanel::SetCamera(const ViewParams& camera) {
+    centre_ = camera.Centre;
+    upright_ = camera.Upright;
+    pitch_->setValue(camera.Pitch);
+    yaw_->setValue(camera.Yaw);
+    FXint low = 0, high = 0;
+    zoom_->getRange(low, high);
+    if (camera.Zoom < low) zoom_->setRange(camera.Zoom, high);
+    zoom_->setValue(camera.Zoom);
+}
+
+void ViewPanel::ApplyFraming(const ViewParams& framed) {
+    FXint low = 0, high = 0;
+    zoom_->getRange(low, high);
+    zoom_->setRange(LowestZoom(framed, framed.CameraDistance()), high);
+    SetCamera(framed);
+}
+
 void ViewPanel::FrameModel() {
-    zoom_->setValue(FramingZoom(doc_->Model(), CurrentViewParams()));
+    upright_ = false;
+    ViewParams view = CurrentViewParams();
+    FrameModelCentred(doc_->Model(), view);
+    ApplyFraming(view);
     UpdateSliderTips();
+    DrawScene();
+}
+
+void ViewPanel::FrameModelUpright() {
+    ApplyFraming(UprightView(doc_->Model(), CurrentViewParams()));
+    UpdateSliderTips();
+    DrawScene();
+}
+
+void ViewPanel::SetSelection(int surface, int vertex) {
+    if (selection_.Surface == surface && selection_.Vertex == vertex) return;
+    selection_.Surface = surface;
+    selection_.Vertex = vertex;
     DrawScene();
 }
 
 long ViewPanel::onCmdFrame(FXObject*, FXSelector, void*) {
     FrameModel();
+    return 1;
+}
+
+long ViewPanel::onCmdFrameUpright(FXObject*, FXSelector, void*) {
+    FrameModelUpright();
     return 1;
 }
 
@@ -49,22 +95,46 @@ long ViewPanel::onViewSlider(FXObject*, FXSelector, void*) {
     return 1;
 }
 
+void ViewPanel::StartDrag(const FXEvent& event, bool pan) {
+    canvas_->setFocus();
+    canvas_->grab();
+    dragging_ = true;
+    panning_ = pan;
+    moved_ = false;
+    dragX_ = pressX_ = event.win_x;
+    dragY_ = pressY_ = event.win_y;
+}
+
 long ViewPanel::onLeftPress(FXObject*, FXSelector, void* ptr) {
     const auto* event = static_cast<const FXEvent*>(ptr);
     if (!event) return 0;
-    canvas_->setFocus();
     if (event->click_count >= 2) {
+        canvas_->setFocus();
+        dragging_ = false;
         FrameModel();
         return 1;
     }
-    canvas_->grab();
-    dragging_ = true;
-    dragX_ = event->win_x;
-    dragY_ = event->win_y;
+    StartDrag(*event, (event->state & SHIFTMASK) != 0);
     return 1;
 }
 
-long ViewPanel::onLeftRelease(FXObject*, FXSelector, void*) {
+long ViewPanel::onLeftRelease(FXObject*, FXSelector, void* ptr) {
+    const auto* event = static_cast<const FXEvent*>(ptr);
+    if (canvas_->grabbed()) canvas_->ungrab();
+    const bool click = dragging_ && !moved_ && !panning_;
+    dragging_ = false;
+    if (click && event) PickAt(pressX_, pressY_, (event->state & CONTROLMASK) != 0);
+    return 1;
+}
+
+long ViewPanel::onMiddlePress(FXObject*, FXSelector, void* ptr) {
+    const auto* event = static_cast<const FXEvent*>(ptr);
+    if (!event) return 0;
+    StartDrag(*event, true);
+    return 1;
+}
+
+long ViewPanel::onMiddleRelease(FXObject*, FXSelector, void*) {
     if (canvas_->grabbed()) canvas_->ungrab();
     dragging_ = false;
     return 1;
@@ -76,22 +146,39 @@ long ViewPanel::onMotion(FXObject*, FXSelector, void* ptr) {
     const FXint dx = event->win_x - dragX_, dy = event->win_y - dragY_;
     dragX_ = event->win_x;
     dragY_ = event->win_y;
+    if (std::abs(event->win_x - pressX_) + std::abs(event->win_y - pressY_) > kClickJitter) moved_ = true;
     if (dx == 0 && dy == 0) return 1;
-    yaw_->setValue(WrapTurn(yaw_->getValue() + dx * kSliderStepsPerPixel));
-    pitch_->setValue(WrapTurn(pitch_->getValue() + dy * kSliderStepsPerPixel));
-    UpdateSliderTips();
+    if (panning_) {
+        centre_ = PannedCentre(CurrentViewParams(), dx, dy);
+    } else {
+        yaw_->setValue(WrapTurn(yaw_->getValue() + dx * kSliderStepsPerPixel));
+        pitch_->setValue(WrapTurn(pitch_->getValue() + dy * kSliderStepsPerPixel));
+        UpdateSliderTips();
+    }
     DrawScene();
     return 1;
 }
 
 long ViewPanel::onWheel(FXObject*, FXSelector, void* ptr) {
     const auto* event = static_cast<const FXEvent*>(ptr);
-    if (!event) return 0;
-    // Wheel up (a positive code) brings the camera closer; the slider keeps to its range.
-    zoom_->setValue(zoom_->getValue() + event->code * kZoomStepsPerWheelNotch / kWheelNotch);
+    if (!event || event->code == 0) return 0;
+    // Wheel up (a positive code) brings the camera closer.
+    const int notches = event->code / kWheelNotch != 0 ? event->code / kWheelNotch : (event->code > 0 ? 1 : -1);
+    FXint low = 0, high = 0;
+    zoom_->getRange(low, high);
+    zoom_->setValue(WheelZoom(doc_->Model(), CurrentViewParams(), notches, low));
     UpdateSliderTips();
     DrawScene();
     return 1;
+}
+
+// The surface drawn at the pixel, as the renderer's lists draw it (they match the model while the
+// scene is valid; otherwise the model is picked afresh).
+void ViewPanel::PickAt(int x, int y, bool showPage) {
+    const ViewParams view = CurrentViewParams();
+    const SurfaceHit hit = sceneValid_ ? renderer_.Pick(view, x, y) : PickSurface(doc_->Model(), doc_->Resources(), view, x, y);
+    if (hit.Surface < 0) return;
+    host_->SurfacePicked(hit.Surface, showPage);
 }
 
 }  // namespace moldrake

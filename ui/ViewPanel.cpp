@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "scene/Framing.h"
+
 namespace moldrake {
 
 // clang-format off
@@ -16,6 +18,8 @@ FXDEFMAP(ViewPanel) ViewPanelMap[] = {
     FXMAPFUNC(SEL_CONFIGURE, ViewPanel::ID_CANVAS, ViewPanel::onConfigure),
     FXMAPFUNC(SEL_LEFTBUTTONPRESS, ViewPanel::ID_CANVAS, ViewPanel::onLeftPress),
     FXMAPFUNC(SEL_LEFTBUTTONRELEASE, ViewPanel::ID_CANVAS, ViewPanel::onLeftRelease),
+    FXMAPFUNC(SEL_MIDDLEBUTTONPRESS, ViewPanel::ID_CANVAS, ViewPanel::onMiddlePress),
+    FXMAPFUNC(SEL_MIDDLEBUTTONRELEASE, ViewPanel::ID_CANVAS, ViewPanel::onMiddleRelease),
     FXMAPFUNC(SEL_MOTION, ViewPanel::ID_CANVAS, ViewPanel::onMotion),
     FXMAPFUNC(SEL_MOUSEWHEEL, ViewPanel::ID_CANVAS, ViewPanel::onWheel),
     FXMAPFUNC(SEL_COMMAND, ViewPanel::ID_SPIN, ViewPanel::onCmdSpin),
@@ -39,6 +43,8 @@ FXDEFMAP(ViewPanel) ViewPanelMap[] = {
     FXMAPFUNC(SEL_COMMAND, ViewPanel::ID_PITCH, ViewPanel::onViewSlider),
     FXMAPFUNC(SEL_COMMAND, ViewPanel::ID_YAW, ViewPanel::onViewSlider),
     FXMAPFUNC(SEL_COMMAND, ViewPanel::ID_FRAME, ViewPanel::onCmdFrame),
+    FXMAPFUNC(SEL_COMMAND, ViewPanel::ID_FRAME_UPRIGHT, ViewPanel::onCmdFrameUpright),
+    FXMAPFUNC(SEL_COMMAND, ViewPanel::ID_HIGHLIGHT, ViewPanel::onRedraw),
 };
 // clang-format on
 
@@ -47,6 +53,7 @@ FXIMPLEMENT(ViewPanel, FXVerticalFrame, ViewPanelMap, ARRAYNUMBER(ViewPanelMap))
 namespace {
 
 const FXHotKey kFrameKeys[2] = {MKUINT(KEY_Home, 0), MKUINT(KEY_KP_Home, 0)};
+const FXHotKey kFrameUprightKeys[2] = {MKUINT(KEY_Home, SHIFTMASK), MKUINT(KEY_KP_Home, SHIFTMASK)};
 const FXuint kSpinMilliseconds = 40;
 const double kSpinDegreesPerTick = 2.0;
 
@@ -67,13 +74,15 @@ FXSlider* ViewSlider(FXComposite* parent, FXObject* target, FXSelector id, FXuin
 
 }  // namespace
 
-ViewPanel* ViewPanel::Add(FXTabBook* book, Document& doc) {
+ViewPanel* ViewPanel::Add(FXTabBook* book, Document& doc, PanelHost& host) {
     new FXTabItem(book, "&3d View", nullptr, TAB_TOP_NORMAL, 0, 0, 0, 0, 2, 2, 2, 2);
-    return new ViewPanel(book, doc);
+    return new ViewPanel(book, doc, host);
 }
 
-ViewPanel::ViewPanel(FXComposite* book, Document& doc)
-    : FXVerticalFrame(book, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 10, 10, 10, 10, 4, 4), doc_(&doc) {
+ViewPanel::ViewPanel(FXComposite* book, Document& doc, PanelHost& host)
+    : FXVerticalFrame(book, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 10, 10, 10, 10, 4, 4),
+      doc_(&doc),
+      host_(&host) {
     new FXLabel(this, "3D SHP Viewer", nullptr, LAYOUT_FILL_X, 0, 0, 0, 0, 2, 2, 2, 2);
     new FXHorizontalSeparator(this, SEPARATOR_GROOVE | LAYOUT_FILL_X);
 
@@ -95,6 +104,9 @@ ViewPanel::ViewPanel(FXComposite* book, Document& doc)
                            "Draw surfaces that face away from the camera too");
     zFighting_ = ViewCheck(checks, "View ZFighting Polys", this, ID_ZFIGHTING, true,
                            "Draw the surfaces that overlap others in the same plane");
+    highlight_ = ViewCheck(checks, "Highlight Selection", this, ID_HIGHLIGHT, true,
+                           "Mark the surface and the vertex File Information shows (a click on the model picks a "
+                           "surface; Ctrl+click also shows File Information)");
 
     const FXuint vertical = SLIDER_VERTICAL | SLIDER_ARROW_LEFT | LAYOUT_FILL_Y;
     zoom_ = ViewSlider(top, this, ID_ZOOM, vertical, 0, 2000, 300);
@@ -105,8 +117,15 @@ ViewPanel::ViewPanel(FXComposite* book, Document& doc)
     spinButton_ = new FXButton(bottom, "Spin", nullptr, this, ID_SPIN, FRAME_RAISED | FRAME_THICK, 0, 0, 0, 0, 4, 4,
                                1, 1);
     spinButton_->setTipText("Turn the model continuously, or stop it");
+    frameButton_ = new FXButton(bottom, "Frame", nullptr, this, ID_FRAME, FRAME_RAISED | FRAME_THICK, 0, 0, 0, 0, 4,
+                                4, 1, 1);
+    frameButton_->setTipText("Fit the model's box in the view, centred (Home or a double-click)");
+    frameUprightButton_ = new FXButton(bottom, "Frame U&pright", nullptr, this, ID_FRAME_UPRIGHT,
+                                       FRAME_RAISED | FRAME_THICK, 0, 0, 0, 0, 4, 4, 1, 1);
+    frameUprightButton_->setTipText("Show the model standing upright, from above and in front (Shift+Home)");
     UpdateSliderTips();
     for (FXHotKey key : kFrameKeys) AddShortcut(this, key, ID_FRAME);
+    for (FXHotKey key : kFrameUprightKeys) AddShortcut(this, key, ID_FRAME_UPRIGHT);
     doc_->AddListener(this);
 }
 
@@ -114,6 +133,7 @@ ViewPanel::~ViewPanel() {
     if (!doc_) return;  // made by the class factory: nothing was set up
     doc_->RemoveListener(this);
     for (FXHotKey key : kFrameKeys) RemoveShortcut(this, key);
+    for (FXHotKey key : kFrameUprightKeys) RemoveShortcut(this, key);
     if (spinTimer_) getApp()->removeTimeout(this, ID_SPIN_TIMER);
     if (spinChore_) getApp()->removeChore(this, ID_SPIN_CHORE);
     // The visual is the application's, not a child widget: it must outlive the canvas that uses
@@ -122,18 +142,34 @@ ViewPanel::~ViewPanel() {
     delete glVisual_;
 }
 
+void ViewPanel::raise() {
+    FXVerticalFrame::raise();
+    if (!PageInFront(this)) return;
+    // The software driver reads the canvas's size when a frame is shown, for the frame after it:
+    // after a resize behind another page the first frame would keep the old size. It is drawn
+    // twice, the second time at the size the canvas has now.
+    DrawScene();
+    DrawScene();
+}
+
 void ViewPanel::DocumentChanged(const DocumentChange& change) {
     switch (change.What) {
-        case DocumentChange::ModelReplaced:
-            // Rebuilt at once; drawn as soon as events are handled, so that a box that remarks on
-            // the load shows over the new model.
+        case DocumentChange::ModelReplaced: {
+            // Framed, in the axes the view has now. Rebuilt at once while the view shows; drawn as
+            // soon as events are handled, so that a box that remarks on the load shows over the new
+            // model. Hidden, the next draw rebuilds.
             sceneValid_ = false;
-            if (canvas_->id() && canvas_->makeCurrent()) {
+            ViewParams framed = CurrentViewParams();
+            FrameModelCentred(doc_->Model(), framed);
+            ApplyFraming(framed);
+            UpdateSliderTips();
+            if (PageInFront(this) && canvas_->id() && canvas_->makeCurrent()) {
                 PrepareScene();
                 canvas_->makeNonCurrent();
             }
             canvas_->update();
             break;
+        }
         case DocumentChange::MaterialTable:
         case DocumentChange::Surface:
         case DocumentChange::BoundingBox:
@@ -167,6 +203,10 @@ ViewParams ViewPanel::CurrentViewParams() const {
     view.Textured = textured_->getCheck() != FALSE;
     view.BackFaces = backFaces_->getCheck() != FALSE;
     view.ZFighting = zFighting_->getCheck() != FALSE;
+    view.Centre = centre_;
+    view.Upright = upright_;
+    view.Selection = selection_;
+    view.Selection.Highlight = highlight_->getCheck() != FALSE;
     return view;
 }
 
@@ -205,15 +245,19 @@ void ViewPanel::PrepareScene() {
 
 void ViewPanel::RebuildScene() {
     sceneValid_ = false;
-    if (canvas_->id() && canvas_->makeCurrent()) {
+    if (PageInFront(this) && canvas_->id() && canvas_->makeCurrent()) {
         PrepareScene();
         DrawScene();  // makes the context current and releases it itself
         canvas_->makeNonCurrent();
     }
 }
 
+// While another page is in front the context is left alone: the software driver takes the window's
+// size at the first use of the context after a frame was shown, and a use while hidden made the
+// frame drawn when the page came back keep the size of the window at that use. Every draw sets
+// the viewport itself.
 long ViewPanel::onConfigure(FXObject*, FXSelector, void*) {
-    if (canvas_->id() && canvas_->makeCurrent()) {
+    if (PageInFront(this) && canvas_->id() && canvas_->makeCurrent()) {
         glViewport(0, 0, canvas_->getWidth(), canvas_->getHeight());
         canvas_->makeNonCurrent();
     }

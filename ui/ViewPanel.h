@@ -1,7 +1,9 @@
 // The "&3d View" page: the OpenGL canvas, the view's check buttons and sliders, the spin, the
-// mouse (a left drag turns the model, the wheel zooms, a double-click or Home frames it). The
-// widgets make a ViewParams; the renderer draws the document's model from it. The scene is rebuilt
-// when the document says the model or a library changed.
+// mouse (a left drag turns the model, a shift- or middle-drag pans the point the view turns about,
+// the wheel zooms, a double-click or Home frames the model, a click picks a surface). The widgets,
+// the view's centre and the selection File Information shows make a ViewParams; the renderer draws
+// the document's model from it. The scene is rebuilt when the document says the model or a
+// library changed; every model opened is framed.
 #pragma once
 
 #include <fx.h>
@@ -32,13 +34,19 @@ public:
         ID_ZOOM = kWindowIds + 21,
         ID_PITCH,
         ID_YAW,
-        ID_FRAME = kWindowIdsEnd,  // Home
+        ID_FRAME = kWindowIdsEnd,  // "Frame", Home
+        ID_FRAME_UPRIGHT,          // "Frame Upright", Shift+Home
+        ID_HIGHLIGHT,              // "Highlight Selection"
         ID_LAST
     };
 
     // Makes the tab item "&3d View" and the page in `book`.
-    static ViewPanel* Add(FXTabBook* book, Document& doc);
+    static ViewPanel* Add(FXTabBook* book, Document& doc, PanelHost& host);
     ~ViewPanel() override;
+    // The tab book raises the page when its tab comes to the front (and at each layout while it is
+    // there): it is drawn then, at the size the canvas has now, whether or not the display sends
+    // the canvas an exposure.
+    void raise() override;
 
     // Draws the frame the widgets ask for, rebuilding the scene first when it is stale; only while
     // the page is in front and the canvas exists. The spin accumulated since the last draw turns
@@ -46,8 +54,20 @@ public:
     void DrawScene();
     // The frame the view's widgets ask for (without the pending spin).
     ViewParams CurrentViewParams() const;
-    // Zooms so that the model fills the view, and draws.
+    // "Frame": the model's box centred and zoomed to fill the view whatever the turn, in the model's
+    // own axes (not upright); the pitch and yaw stay. Draws.
     void FrameModel();
+    // "Frame Upright": the model's up shown up, seen from a three-quarter view above and in front,
+    // its box filling the view. Draws.
+    void FrameModelUpright();
+    // The surface and vertex File Information shows (-1: none), drawn highlighted. Draws.
+    void SetSelection(int surface, int vertex);
+    // Puts the view's camera where `camera` has it: centre, axes (upright or not), pitch, yaw and
+    // zoom (the zoom slider's range grows to take it). Nothing else changes; no draw.
+    void SetCamera(const ViewParams& camera);
+    // The point the view looks at and turns the model about.
+    const Point3& Centre() const { return centre_; }
+    bool Upright() const { return upright_; }
     // The scene is rebuilt at the next draw.
     void InvalidateScene() { sceneValid_ = false; }
 
@@ -63,6 +83,9 @@ public:
     FXSlider* PitchSlider() const { return pitch_; }
     FXSlider* YawSlider() const { return yaw_; }
     FXButton* SpinButton() const { return spinButton_; }
+    FXButton* FrameButton() const { return frameButton_; }
+    FXButton* FrameUprightButton() const { return frameUprightButton_; }
+    FXCheckButton* HighlightCheck() const { return highlight_; }
     bool Spinning() const { return spinning_; }
     // Whether the spin's timer (ID_SPIN_TIMER) is pending.
     bool SpinTimerPending() const { return spinTimer_; }
@@ -86,8 +109,11 @@ public:
     long onSpinChore(FXObject*, FXSelector, void*);
     long onViewSlider(FXObject*, FXSelector, void*);
     long onCmdFrame(FXObject*, FXSelector, void*);
+    long onCmdFrameUpright(FXObject*, FXSelector, void*);
     long onLeftPress(FXObject*, FXSelector, void*);
     long onLeftRelease(FXObject*, FXSelector, void*);
+    long onMiddlePress(FXObject*, FXSelector, void*);
+    long onMiddleRelease(FXObject*, FXSelector, void*);
     long onMotion(FXObject*, FXSelector, void*);
     long onWheel(FXObject*, FXSelector, void*);
 
@@ -97,7 +123,7 @@ protected:
     ViewPanel() {}
 
 private:
-    ViewPanel(FXComposite* book, Document& doc);
+    ViewPanel(FXComposite* book, Document& doc, PanelHost& host);
     // Rebuilds the renderer's lists and textures when the scene is stale; the caller makes the
     // canvas's context current.
     void PrepareScene();
@@ -105,8 +131,16 @@ private:
     void RebuildScene();
     void AdvanceSpin();
     void UpdateSliderTips();
+    // Takes a framing's camera into the widgets (SetCamera); the zoom slider's range then reaches
+    // out to kZoomOutReach times its distance.
+    void ApplyFraming(const ViewParams& framed);
+    // A press in the canvas starts a drag: it turns the model, or pans its centre.
+    void StartDrag(const FXEvent& event, bool pan);
+    // A click without a drag at (x, y): the surface there shows in File Information.
+    void PickAt(int x, int y, bool showPage);
 
     Document* doc_ = nullptr;
+    PanelHost* host_ = nullptr;
     FXGLVisual* glVisual_ = nullptr;  // the application's: deleted after the canvas that uses it
     FXGLCanvas* canvas_ = nullptr;
     FXCheckButton* showBounds_ = nullptr;
@@ -118,15 +152,25 @@ private:
     FXSlider* pitch_ = nullptr;
     FXSlider* yaw_ = nullptr;
     FXButton* spinButton_ = nullptr;
+    FXButton* frameButton_ = nullptr;
+    FXButton* frameUprightButton_ = nullptr;
+    FXCheckButton* highlight_ = nullptr;
+    Point3 centre_;
+    bool upright_ = false;
+    ViewSelection selection_;
     // The toolkit names a pending timer or chore by its target and message: these say whether
     // the spin's timer and chore are pending.
     bool spinTimer_ = false;
     bool spinChore_ = false;
     bool spinning_ = false;
     double spinAngle_ = 0.0;
-    // A left drag in the canvas: where the last motion was.
+    // A drag in the canvas: whether it pans, where the last motion was, where it started and
+    // whether it went farther than a click's jitter.
     bool dragging_ = false;
+    bool panning_ = false;
+    bool moved_ = false;
     FXint dragX_ = 0, dragY_ = 0;
+    FXint pressX_ = 0, pressY_ = 0;
     bool sceneValid_ = false;
     // The material tables, display lists and textures of the canvas's context.
     Renderer renderer_;

@@ -9,7 +9,10 @@
 
 #include <fxkeys.h>
 
+#include "ui/ArchivesPanel.h"
+#include "ui/MaterialsPanel.h"
 #include "ui/SettingsPanel.h"
+#include "ui/UnsavedChangesDialog.h"
 
 #include "ui/Seams.h"
 #include "common/Allocator.h"
@@ -104,13 +107,53 @@ bool GLTestWindow::ConfirmDiscard(bool model, bool libraries, int archives) {
     std::string list;
     for (size_t i = 0; i < what.size(); ++i)
         list += (i == 0 ? "" : i + 1 == what.size() ? " and " : ", ") + what[i];
-    return Seams::Ask(this, "Unsaved Changes", "There are unsaved changes to " + list + ".\nDiscard them?");
+    UnsavedChangesDialog dialog(this, "There are unsaved changes to " + list + ".\nSave them first?");
+    switch (Seams::RunModal(dialog)) {
+        case kUnsavedSave: return SaveUnsaved(model, libraries, archives);
+        case kUnsavedDiscard: return true;
+        default: return false;
+    }
+}
+
+bool GLTestWindow::SaveUnsaved(bool model, bool libraries, int archives) {
+    if (model && doc_.IsModified(DocumentFile::Model)) {
+        // A model converted from OBJ or glTF (or never saved) has no SHP file of its own yet.
+        std::string path = doc_.ModelPath();
+        const std::string ext = LowerExtension(path);
+        if (ext != ".shp" && ext != ".whp") path = ChooseSaveFile("Save As...", "*.SHP\nAll Files(*)", ".SHP");
+        if (path.empty() || !SaveModelTo(path)) return false;
+    }
+    // Each library through its own "Save", which tells the user when it fails.
+    for (int i = 0; i < 3; ++i) {
+        if (!libraries || !doc_.IsModified(i)) continue;
+        materials_->handle(this, FXSEL(SEL_COMMAND, MaterialsPanel::ID_LIBRARY_SAVE_DOWNTOWN + i), nullptr);
+        if (doc_.IsModified(i)) return false;
+    }
+    // The archives through "Save Archives", which writes every archive with pending changes.
+    bool archivesPending = false;
+    for (int i = 0; i < 2; ++i) archivesPending = archivesPending || ((archives & (1 << i)) && doc_.IsModified(ArchiveFile(i)));
+    if (archivesPending) {
+        archives_->handle(this, FXSEL(SEL_COMMAND, ArchivesPanel::ID_SAVE), nullptr);
+        for (int i = 0; i < 2; ++i)
+            if (doc_.IsModified(ArchiveFile(i))) return false;
+    }
+    return true;
 }
 
 bool GLTestWindow::ConfirmOverwrite(const std::string& path) {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec) || SameFile(path, doc_.ModelPath())) return true;
     return Seams::Ask(this, "Replace File", path + " already exists.\nReplace it?");
+}
+
+std::string GLTestWindow::ChooseSaveFile(const char* title, const char* patterns, const char* extension) {
+    const FileDialogResult chosen = Seams::FileDialog(this, FileDialogRequest(title, patterns, false, modelFolder_));
+    if (!chosen.Accepted) return "";
+    std::string path = chosen.Path;
+    if (std::filesystem::path(path).extension().empty()) path += extension;
+    if (!ConfirmOverwrite(path)) return "";
+    modelFolder_ = chosen.Folder;
+    return path;
 }
 
 // ---- opening a model ----

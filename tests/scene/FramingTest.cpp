@@ -204,5 +204,70 @@ TEST(Framing, TheTightZoomFitsTheBoxAboutTheCentre) {
     EXPECT_LT(FramingZoom(model, originView), FramingZoom(model, view)) << "about the origin it needs more room";
 }
 
+// The wheel: about 10 % of the distance a notch, out to 4 times the framed distance (the slider
+// going below 0 for a large model, the far plane following), in until the box as turned would meet
+// the near plane.
+TEST(Framing, TheWheelMovesAboutATenthAndKeepsBetweenTheNearPlaneAndFourTimesTheFraming) {
+    struct Case {
+        int32_t min[3], max[3];
+    } cases[] = {
+        {{-4200, -600, -3800}, {3000, 600, 3800}},  // a ship
+        {{100, -5, -5}, {110, 5, 5}},               // small, away from the origin
+        {{-20000, -20000, -20000}, {20000, 20000, 20000}},  // framed at the end of the start range
+        {{-9000, -9000, -9000}, {9000, 9000, 9000}},
+    };
+    for (const Case& c : cases) {
+        ShpModel model;
+        std::copy(c.min, c.min + 3, model.Header.BoundingBoxMin);
+        std::copy(c.max, c.max + 3, model.Header.BoundingBoxMax);
+        ViewParams view;
+        FrameModelCentred(model, view);
+        const double framed = view.CameraDistance();
+        const int lowest = LowestZoom(view, framed);
+        EXPECT_LE(lowest, 0);
+        ViewParams farthest = view;
+        farthest.Zoom = lowest;
+        const double radius = std::sqrt(std::pow((c.max[0] - c.min[0]) / 2.0, 2) +
+                                        std::pow((c.max[1] - c.min[1]) / 2.0, 2) +
+                                        std::pow((c.max[2] - c.min[2]) / 2.0, 2));
+        EXPECT_GE(farthest.CameraDistance(), 4 * framed);
+        if (lowest < 0) {
+            EXPECT_LT(farthest.CameraDistance(), 4 * framed + ViewParams::kDistancePerZoomStep);
+        }
+        EXPECT_LE(farthest.CameraDistance() + radius, farthest.FarPlane()) << "out there the model is in view";
+
+        // Out notch by notch to the end of the range, each about a tenth.
+        ViewParams wheel = view;
+        for (int notch = 0; notch < 200 && wheel.Zoom > lowest; ++notch) {
+            const double before = wheel.CameraDistance();
+            wheel.Zoom = WheelZoom(model, wheel, -1, lowest);
+            const double ratio = wheel.CameraDistance() / before;
+            if (wheel.Zoom > lowest && before > 50 * ViewParams::kDistancePerZoomStep) {
+                EXPECT_NEAR(ratio, 1 / 0.9, 0.02);
+            }
+            EXPECT_GT(ratio, 1.0);
+        }
+        EXPECT_EQ(wheel.Zoom, lowest);
+        EXPECT_EQ(WheelZoom(model, wheel, -1, lowest), lowest) << "no farther than the range";
+
+        // In until the nearest corner is just beyond the near plane, and no farther.
+        wheel = view;
+        for (int notch = 0; notch < 400; ++notch) wheel.Zoom = WheelZoom(model, wheel, 1, lowest);
+        const ViewCamera camera(wheel);
+        double nearestDepth = 1e9;
+        for (int corner = 0; corner < 8; ++corner) {
+            const Point3 p{double((corner & 1) ? c.max[0] : c.min[0]), double((corner & 2) ? c.max[1] : c.min[1]),
+                           double((corner & 4) ? c.max[2] : c.min[2])};
+            nearestDepth = std::min(nearestDepth, -camera.ToEye(p).Z);
+        }
+        EXPECT_GE(nearestDepth, ViewParams::kNearPlane);
+        if (wheel.Zoom < view.ZoomMax) {
+            EXPECT_LT(nearestDepth, ViewParams::kNearPlane + ViewParams::kDistancePerZoomStep + 1e-6)
+                << "stopped short of the near plane";
+        }
+        EXPECT_LE(wheel.Zoom, view.ZoomMax);
+    }
+}
+
 }  // namespace
 }  // namespace moldrake

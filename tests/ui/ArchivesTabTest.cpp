@@ -322,11 +322,12 @@ TEST_F(ArchivesTabTest, RemoveAsksExtractWritesAndBadNamesAreRefused) {
     EXPECT_EQ(Doc().ArchiveChanges(1).size(), 1u);
 
     // Leaving, or choosing another HardUp.RES, asks before the pending removal is dropped.
-    ChooseFile(Path("HardUp.RES"));
+    AnswerUnsaved(kUnsavedCancel);  // asked before the file is chosen
     Command(GLTestWindow::ID_SET_HARDUP_RES, Button(GLTestWindow::ID_SET_HARDUP_RES));
     ASSERT_EQ(Questions.size(), 3u);
     EXPECT_NE(Questions[2].find("HardUp.RES"), std::string::npos) << Questions[2];
-    EXPECT_EQ(Doc().ArchiveChanges(1).size(), 1u) << "answered no";
+    EXPECT_EQ(Doc().ArchiveChanges(1).size(), 1u) << "cancelled";
+    AnswerUnsaved(kUnsavedCancel);
     Command(GLTestWindow::ID_EXIT, Button(GLTestWindow::ID_EXIT));
     ASSERT_EQ(Questions.size(), 4u);
     EXPECT_NE(Questions[3].find("HardUp.RES"), std::string::npos) << Questions[3];

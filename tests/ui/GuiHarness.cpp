@@ -187,6 +187,22 @@ void GuiTest::ChooseFile(const std::string& path) { FileAnswers.push_back(path);
 
 void GuiTest::AnswerModal(std::function<FXuint(FXDialogBox&)> answer) { ModalAnswers.push_back(std::move(answer)); }
 
+void GuiTest::AnswerUnsaved(UnsavedChoice choice) {
+    AnswerModal([this, choice](FXDialogBox& box) -> FXuint {
+        auto* dialog = dynamic_cast<UnsavedChangesDialog*>(&box);
+        if (!dialog) {
+            ADD_FAILURE() << "\"" << box.getTitle().text() << "\" is not the unsaved-changes question";
+            return 0;
+        }
+        Questions.push_back(std::string(dialog->getTitle().text()) + ": " + dialog->TextLabel()->getText().text());
+        FXButton* button = choice == kUnsavedSave      ? dialog->SaveButton()
+                           : choice == kUnsavedDiscard ? dialog->DiscardButton()
+                                                       : dialog->CancelButton();
+        Press(button);
+        return dialog->Choice();
+    });
+}
+
 void GuiTest::WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) const {
     std::ofstream out(Path(name), std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));

@@ -17,6 +17,7 @@
 #include "ui/MaterialsPanel.h"
 #include "ui/Seams.h"
 #include "ui/SettingsPanel.h"
+#include "ui/UnsavedChangesDialog.h"
 #include "ui/ViewPanel.h"
 
 namespace moldrake::testing {
@@ -88,6 +89,9 @@ protected:
     void Choose(int answer) { ChooseAnswers.push_back(answer); }
     // Called in place of the next modal dialog run; returns the run's result.
     void AnswerModal(std::function<FXuint(FXDialogBox&)> answer);
+    // The next modal run is the "Unsaved Changes" question: its text goes to Questions and the
+    // button of `choice` is pressed.
+    void AnswerUnsaved(UnsavedChoice choice);
 
 public:
     // Files in the test's working directory.

@@ -298,12 +298,34 @@ protected:
         return true;
     }
 
+    // Queues "Discard" or "Cancel" for the question the window command `id` asks before unsaved
+    // work would be dropped; false when the command was cancelled there and asks for no file.
+    bool AnswerUnsavedQuestion(FXSelector id) {
+        bool asks = false;
+        if (id == GLTestWindow::ID_LOAD_SHP || id == GLTestWindow::ID_LOAD_OBJ || id == GLTestWindow::ID_LOAD_GLTF)
+            asks = Doc().IsModified(DocumentFile::Model);
+        if (id == GLTestWindow::ID_SET_HARDWAR_RES || id == GLTestWindow::ID_SET_HARDUP_RES) {
+            const std::string& other =
+                id == GLTestWindow::ID_SET_HARDWAR_RES ? Window->HardUpResPath() : Window->HardWarResPath();
+            asks = other.size() > 1 && (Doc().IsModified(0) || Doc().IsModified(1) || Doc().IsModified(2));
+        }
+        if (id == GLTestWindow::ID_EXIT) {
+            // Kept running: the question is cancelled.
+            if (Doc().AnyModified()) AnswerUnsaved(kUnsavedCancel);
+            return false;
+        }
+        if (!asks) return true;
+        const bool discard = Chance(70);
+        AnswerUnsaved(discard ? kUnsavedDiscard : kUnsavedCancel);
+        return discard;
+    }
+
     // ---------------------------------------------------------------- actions
     void PressButton(FXWindow* button) {
         if (!OursToPress(button)) return;
         const FXSelector id = button->getSelector();
         FXObject* target = button->getTarget();
-        if (target == Window) AnswerFileDialog(id);
+        if (target == Window && AnswerUnsavedQuestion(id)) AnswerFileDialog(id);
         // "Texture..." asks for a picture only when a record is shown and the palette is there.
         const bool texture = target == Mats() && id == MaterialsPanel::ID_PICK_TEXTURE;
         if (texture) ChooseFile(Chance(10) ? "" : Chance(75) ? Path("paint.png") : OneOf(Odd));
@@ -312,7 +334,7 @@ protected:
         if (target == Mats() && id >= MaterialsPanel::ID_LIBRARY_SAVE_DOWNTOWN && id <= MaterialsPanel::ID_LIBRARY_SAVE_MOTHS2)
             ++Count.LibrarySaves;
         ++Count.Buttons;
-        Trace("press", button);
+        Trace("press", button, dynamic_cast<FXLabel*>(button) ? static_cast<FXLabel*>(button)->getText().text() : "");
         Notify(button, SEL_COMMAND, (void*)(FXuval)1);
         if (texture && FileDialogs.size() > dialogs) ++Count.FileDialogs;
         if (texture) DropFileAnswers();

@@ -1,6 +1,7 @@
 // The "&3d View" tab's widgets and the spin.
 #include <GL/gl.h>
 
+#include "resources/DemoData.h"
 #include "ui/ViewTestFixture.h"
 
 namespace moldrake::testing {
@@ -160,6 +161,59 @@ TEST_F(ViewTabTest, ConfigureSetsTheViewportToTheCanvasSize) {
     EXPECT_GT(View()->Canvas()->getWidth(), 562);
     EXPECT_EQ(viewport[2], View()->Canvas()->getWidth());
     EXPECT_EQ(viewport[3], View()->Canvas()->getHeight());
+}
+
+}  // namespace moldrake::testing
+
+namespace moldrake::testing {
+
+// The view resized while another tab is in front draws at its size when it shows. It used to make
+// its context current while hidden (the viewport set on each resize, the lists rebuilt for a model
+// opened) and to wait for an exposure when it came back, which the display need not send: the
+// frame shown kept an old size, with the other tab's pixels around it. Hidden, the view leaves its
+// context alone; brought to the front, it draws at the canvas's size.
+TEST_F(ViewTest, ResizedBehindAnotherTabItDrawsAtItsSizeWhenItShows) {
+    ASSERT_TRUE(WriteDemoData(WorkDir, test::Checked()));
+    ASSERT_TRUE(Window->OpenModelFile(Path("DEMOSHIP.SHP")));
+    View()->FrameModel();
+    Refresh();
+    GLint shownViewport[4] = {};
+    ASSERT_TRUE(View()->Canvas()->makeCurrent());
+    glGetIntegerv(GL_VIEWPORT, shownViewport);
+    View()->Canvas()->makeNonCurrent();
+    ASSERT_EQ(shownViewport[2], View()->Canvas()->getWidth());
+
+    FXTabBook* book = Window->TabBook();
+    book->handle(book->childAtIndex(6), FXSEL(SEL_COMMAND, FXTabBar::ID_OPEN_ITEM), nullptr);  // Import/Export
+    Refresh();
+    ASSERT_EQ(book->getCurrent(), 3);
+    for (const auto& [width, height] : {std::pair{1280, 870}, {700, 500}, {1000, 700}}) {
+        Window->resize(width, height);
+        Refresh();
+        // What the toolkit sends when the canvas's window changes size.
+        SendTo(View(), View()->Canvas(), SEL_CONFIGURE, ViewPanel::ID_CANVAS);
+    }
+    ASSERT_TRUE(Window->OpenModelFile(Path("DEMOCUBE.SHP")));
+    Refresh();
+    EXPECT_FALSE(View()->SceneValid()) << "the lists were rebuilt while the view was hidden";
+    GLint viewport[4] = {};
+    ASSERT_TRUE(View()->Canvas()->makeCurrent());
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    View()->Canvas()->makeNonCurrent();
+    EXPECT_EQ(std::vector<GLint>(viewport, viewport + 4), std::vector<GLint>(shownViewport, shownViewport + 4))
+        << "the context was used while the view was hidden";
+
+    // The tab is pressed; the toolkit lays the window out in its chore (no exposure need follow).
+    book->handle(book->childAtIndex(0), FXSEL(SEL_COMMAND, FXTabBar::ID_OPEN_ITEM), nullptr);  // 3d View
+    Window->handle(Window, FXSEL(SEL_CHORE, FXShell::ID_LAYOUT), nullptr);
+    Refresh();
+    EXPECT_TRUE(View()->SceneValid());
+    const CanvasImage shown = ReadCanvas();
+    const CanvasImage fresh = Draw();
+    ASSERT_EQ(shown.Width, View()->Canvas()->getWidth());
+    int differing = 0;
+    for (size_t i = 0; i < shown.Pixels.size(); ++i) differing += shown.Pixels[i] != fresh.Pixels[i];
+    EXPECT_EQ(differing, 0) << "what shows is not the view drawn at its size";
 }
 
 }  // namespace moldrake::testing

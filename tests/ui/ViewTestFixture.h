@@ -22,9 +22,11 @@ protected:
         GuiTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         OpenWindow();
-        // Looking straight down the z axis: the model's x to the right, y up.
+        // Looking straight down the z axis: the model's x to the right, y up; the model's own
+        // colours, without the selection drawn over them.
         View()->PitchSlider()->setValue(0);
         View()->YawSlider()->setValue(0);
+        View()->HighlightCheck()->setCheck(FALSE);
     }
 
     // Draws (rebuilding the lists when `rebuild`) and reads back what the canvas shows.
@@ -67,7 +69,14 @@ protected:
         library.FormatVersion = 2;
     }
 
-    void UseModel(const ModelBuilder& builder) { Show(builder.Model); }
+    // The model shown (the view frames it), then seen as SetUp left the camera: from the zoom
+    // slider's start value, down the z axis, looking at the origin.
+    void UseModel(const ModelBuilder& builder) {
+        Show(builder.Model);
+        ViewParams camera;
+        camera.Pitch = camera.Yaw = 0;
+        View()->SetCamera(camera);
+    }
 };
 
 // The window over the demo set written into the test's folder (its settings.txt opens both

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "resources/DemoData.h"
+#include "scene/Camera.h"
 #include "scene/Framing.h"
 #include "ui/ViewTestFixture.h"
 
@@ -39,6 +40,33 @@ protected:
     }
     // Sends a mouse event to the canvas as the toolkit does; the canvas passes it to its target.
     void Mouse(FXSelector type, FXEvent event) { View()->Canvas()->handle(View()->Canvas(), FXSEL(type, 0), &event); }
+    // The pixels that are not the white background: their count and the middle of their extent.
+    struct Extent {
+        int Count = 0, Left = 1 << 20, Right = -1, Top = 1 << 20, Bottom = -1;
+        double MiddleX() const { return (Left + Right) / 2.0; }
+        double MiddleY() const { return (Top + Bottom) / 2.0; }
+    };
+    static Extent ModelExtent(const CanvasImage& image) {
+        Extent e;
+        for (int y = 0; y < image.Height; ++y)
+            for (int x = 0; x < image.Width; ++x)
+                if (!image.At(x, y).White()) {
+                    ++e.Count;
+                    e.Left = std::min(e.Left, x), e.Right = std::max(e.Right, x);
+                    e.Top = std::min(e.Top, y), e.Bottom = std::max(e.Bottom, y);
+                }
+        return e;
+    }
+    // A drag in the canvas from (x, y) by (dx, dy) with the left button (`state` SHIFTMASK to pan)
+    // or the middle one.
+    void Drag(int x, int y, int dx, int dy, FXuint state, bool middle = false) {
+        FXEvent e = Event(x, y);
+        e.state = state;
+        Mouse(middle ? SEL_MIDDLEBUTTONPRESS : SEL_LEFTBUTTONPRESS, e);
+        e.win_x = x + dx, e.win_y = y + dy;
+        Mouse(SEL_MOTION, e);
+        Mouse(middle ? SEL_MIDDLEBUTTONRELEASE : SEL_LEFTBUTTONRELEASE, e);
+    }
     int Differing(const CanvasImage& a, const CanvasImage& b) {
         int n = 0;
         for (size_t i = 0; i < a.Pixels.size() && i < b.Pixels.size(); ++i) n += a.Pixels[i] != b.Pixels[i];
@@ -247,39 +275,41 @@ TEST_F(WindowExpectationsTest, UnsavedWorkIsNotLostWithoutAsking) {
     Type(Info()->SurfaceIndexField(), "0");
     Type(Info()->SurfaceMaterialField(), "3");
     EXPECT_STREQ(Window->getTitle().text(), "Moldrake v0.04 - DEMOSHIP.SHP *");
+    const size_t fileDialogs = FileDialogs.size();
 
-    // "Load SHP", "Load Obj": "no" keeps the model.
-    ChooseFile(Path("DEMOCUBE.SHP"));
-    Answer(false);
+    // "Load SHP", "Load Obj": "Cancel" keeps the model, and no file is asked for.
+    AnswerUnsaved(kUnsavedCancel);
     Command(GLTestWindow::ID_LOAD_SHP, Button(GLTestWindow::ID_LOAD_SHP));
     WriteText("tri.obj", "v 0 0 0\nv 2 0 0\nv 0 3 -1\nf 1 2 3\n");
-    ChooseFile(Path("tri.obj"));
-    Answer(false);
+    AnswerUnsaved(kUnsavedCancel);
     Command(GLTestWindow::ID_LOAD_OBJ, Button(GLTestWindow::ID_LOAD_OBJ));
+    EXPECT_EQ(FileDialogs.size(), fileDialogs);
     EXPECT_EQ(Doc().ModelPath(), Path("DEMOSHIP.SHP"));
     EXPECT_EQ(Model().Surfaces[0].Material, 3);
     ASSERT_EQ(Questions.size(), 2u);
     EXPECT_NE(Questions[0].find("the model"), std::string::npos) << Questions[0];
 
-    // A library edit is asked about when the window closes; "no" keeps it open.
+    // A library edit is asked about when the window closes; "Cancel" keeps it open.
     Window->TabBook()->setCurrent(2);
     Mats()->Field(MaterialsPanel::Row::Colour)->setText("77");
     SendTo(Mats(), Mats()->Field(MaterialsPanel::Row::Colour), SEL_COMMAND, MaterialsPanel::ID_MATERIAL_FIELD);
     EXPECT_TRUE(Doc().IsModified(0));
+    AnswerUnsaved(kUnsavedCancel);
     EXPECT_EQ(Window->handle(Window, FXSEL(SEL_CLOSE, GLTestWindow::ID_EXIT), nullptr), 1);
     EXPECT_NE(Questions.back().find("the model and DOWNTOWN.MAT"), std::string::npos) << Questions.back();
-    Command(GLTestWindow::ID_EXIT);  // "Exit": asked, answered no, still running
+    AnswerUnsaved(kUnsavedCancel);
+    Command(GLTestWindow::ID_EXIT);  // "Exit": asked, cancelled, still running
     EXPECT_EQ(Questions.size(), 4u);
-    // Setting an archive reads the libraries again: asked first; "no" keeps the edit and the path.
+    // Setting an archive reads the libraries again: asked first; "Cancel" keeps the edit and the path.
     const std::string hardWar = Window->HardWarResPath();
-    ChooseFile(Path("HardUp.RES"));
-    Answer(false);
+    AnswerUnsaved(kUnsavedCancel);
     Command(GLTestWindow::ID_SET_HARDWAR_RES, Button(GLTestWindow::ID_SET_HARDWAR_RES));
     EXPECT_EQ(Questions.size(), 5u);
     EXPECT_NE(Questions.back().find("DOWNTOWN.MAT"), std::string::npos) << Questions.back();
     EXPECT_TRUE(Doc().IsModified(0));
     EXPECT_EQ(Window->HardWarResPath(), hardWar);
-    Answer(true);
+    EXPECT_EQ(FileDialogs.size(), fileDialogs);
+    AnswerUnsaved(kUnsavedDiscard);
     EXPECT_EQ(Window->handle(Window, FXSEL(SEL_CLOSE, GLTestWindow::ID_EXIT), nullptr), 0) << "closing allowed";
 
     // Saving over another existing file asks; over the model's own file it does not.
@@ -340,13 +370,15 @@ TEST_F(WindowExpectationsTest, MouseTurnsZoomsAndFramesTheModel) {
     // A double-click frames: the ship fills the view without leaving it.
     Mouse(SEL_LEFTBUTTONPRESS, Event(10, 10, 2));
     const FXint framed = View()->ZoomSlider()->getValue();
-    EXPECT_EQ(framed, FramingZoom(Model(), View()->CurrentViewParams()));
+    ViewParams expected = View()->CurrentViewParams();
+    FrameModelCentred(Model(), expected);
+    EXPECT_EQ(framed, expected.Zoom);
     const CanvasImage image = ReadCanvas();
     int left = image.Width, right = 0;
     for (int y = 0; y < image.Height; ++y)
         for (int x = 0; x < image.Width; ++x)
             if (!image.At(x, y).White()) left = std::min(left, x), right = std::max(right, x);
-    EXPECT_GT(right - left, image.Width / 2) << "the model fills the view";
+    EXPECT_GT(right - left, std::min(image.Width, image.Height) / 2) << "the model fills the view";
     EXPECT_GT(left, 0);
     EXPECT_LT(right, image.Width - 1);
     // Home frames too, from anywhere.
@@ -382,7 +414,10 @@ TEST_F(WindowExpectationsTest, KeyboardShortcutsAndMnemonics) {
         if (w->getParent()->isMemberOf(FXMETACLASS(FXListBox)) || w->getParent()->isMemberOf(FXMETACLASS(FXComboBox)))
             return;
         auto* button = static_cast<FXLabel*>(w);
-        if (button->getText() == "..." || button->getText() == "Spin" || button->getText() == "Stop") return;
+        // "Frame" has Home (its letters are taken by other commands).
+        if (button->getText() == "..." || button->getText() == "Spin" || button->getText() == "Stop" ||
+            button->getText() == "Frame")
+            return;
         if (button->getText() == "Delete" && button->getTarget() == Mats()) return;
         EXPECT_NE(LabelHotKey::Of(button), 0u) << button->getText().text();
     });
@@ -427,6 +462,227 @@ TEST_F(WindowExpectationsTest, EveryButtonCheckAndSliderHasATooltip) {
     View()->PitchSlider()->setValue(-4550);
     SendTo(View(), View()->PitchSlider(), SEL_COMMAND, ViewPanel::ID_PITCH);
     EXPECT_NE(View()->PitchSlider()->getTipText().find("-45.50 degrees"), -1);
+}
+
+// A model away from the origin opens framed about the middle of its box (it used to open as a
+// speck, or to nothing); a shift-drag or a middle drag pans it with the pointer; "Frame" (Home) and
+// a double-click centre it again.
+TEST_F(WindowExpectationsTest, AModelAwayFromTheOriginOpensFramedAndCentredAndPans) {
+    ModelBuilder b;
+    b.Quad(100, -5, 110, 5, 0, 0);
+    ASSERT_TRUE(b.Model.Save(Path("far.shp"), test::Checked()));
+    ASSERT_TRUE(Window->OpenModelFile(Path("far.shp")));
+    Refresh();
+    const CanvasImage canvas = ReadCanvas();
+    const Extent opened = ModelExtent(canvas);
+    EXPECT_GT(opened.Count, canvas.Width * canvas.Height / 10) << "framed, not a speck";
+    EXPECT_NEAR(opened.MiddleX(), canvas.Width / 2.0, 3);
+    EXPECT_NEAR(opened.MiddleY(), canvas.Height / 2.0, 3);
+    EXPECT_DOUBLE_EQ(View()->Centre().X, 105);
+
+    const int cx = canvas.Width / 2, cy = canvas.Height / 2;
+    const FXint pitch = View()->PitchSlider()->getValue();
+    Drag(cx, cy, 60, 0, SHIFTMASK);
+    Extent panned = ModelExtent(Draw());
+    EXPECT_NEAR(panned.MiddleX(), opened.MiddleX() + 60, 2) << "the model follows the pointer";
+    EXPECT_NEAR(panned.MiddleY(), opened.MiddleY(), 2);
+    EXPECT_EQ(View()->PitchSlider()->getValue(), pitch) << "a pan does not turn";
+    Drag(cx, cy, 0, 40, 0, true);
+    panned = ModelExtent(Draw());
+    EXPECT_NEAR(panned.MiddleX(), opened.MiddleX() + 60, 2);
+    EXPECT_NEAR(panned.MiddleY(), opened.MiddleY() + 40, 2);
+
+    CommandTo(View(), ViewPanel::ID_FRAME, View()->FrameButton());
+    Extent framed = ModelExtent(Draw());
+    EXPECT_NEAR(framed.MiddleX(), opened.MiddleX(), 1);
+    EXPECT_NEAR(framed.MiddleY(), opened.MiddleY(), 1);
+    Drag(cx, cy, -50, 30, SHIFTMASK);
+    Mouse(SEL_LEFTBUTTONPRESS, Event(5, 5, 2));
+    framed = ModelExtent(Draw());
+    EXPECT_NEAR(framed.MiddleX(), opened.MiddleX(), 1);
+    EXPECT_NEAR(framed.MiddleY(), opened.MiddleY(), 1);
+}
+
+// "Frame Upright" (Shift+Home) shows the model standing, seen from above and in front; "Frame"
+// goes back to the model's own axes. The window still starts with the sliders it always had.
+TEST_F(WindowExpectationsTest, FrameUprightShowsTheModelStandingAndTheStartStays) {
+    CloseWindow();
+    OpenWindow();
+    FXint low = 0, high = 0;
+    View()->ZoomSlider()->getRange(low, high);
+    EXPECT_EQ(low, 0);
+    EXPECT_EQ(high, 2000);
+    EXPECT_EQ(View()->ZoomSlider()->getValue(), 300);
+    EXPECT_EQ(View()->PitchSlider()->getValue(), 1000);
+    EXPECT_EQ(View()->YawSlider()->getValue(), 1000);
+    EXPECT_STREQ(View()->FrameButton()->getText().text(), "Frame");
+    EXPECT_STREQ(View()->FrameUprightButton()->getText().text(), "Frame Upright");  // Alt+P
+
+    OpenDemoShip();
+    FXEvent key = Event(0, 0);
+    key.code = KEY_Home;
+    key.state = SHIFTMASK;
+    Window->handle(Window, FXSEL(SEL_KEYPRESS, 0), &key);
+    const ViewParams expected = UprightView(Model(), View()->CurrentViewParams());
+    EXPECT_TRUE(View()->Upright());
+    EXPECT_EQ(View()->PitchSlider()->getValue(), expected.Pitch);
+    EXPECT_EQ(View()->YawSlider()->getValue(), expected.Yaw);
+    EXPECT_EQ(View()->ZoomSlider()->getValue(), expected.Zoom);
+    const CanvasImage upright = Draw();
+    CommandTo(View(), ViewPanel::ID_FRAME, View()->FrameButton());
+    EXPECT_FALSE(View()->Upright());
+    EXPECT_GT(Differing(upright, Draw()), 1000);
+}
+
+// The wheel: about a tenth of the distance a notch, out to 4 times the framed distance with the
+// ship still in view, and in until its box would meet the near plane (it used to pass through).
+TEST_F(WindowExpectationsTest, TheWheelZoomsATenthANotchFromTheNearPlaneToFourTimesTheFraming) {
+    OpenDemoShip();
+    const double framed = View()->CurrentViewParams().CameraDistance();
+    FXEvent wheel = Event(50, 50);
+    wheel.code = -120;
+    double previous = framed;
+    for (int notch = 0; notch < 100; ++notch) {
+        Mouse(SEL_MOUSEWHEEL, wheel);
+        const double distance = View()->CurrentViewParams().CameraDistance();
+        if (distance == previous) break;
+        FXint low = 0, high = 0;
+        View()->ZoomSlider()->getRange(low, high);
+        if (View()->ZoomSlider()->getValue() > low) {
+            EXPECT_NEAR(distance / previous, 1 / 0.9, 0.01);
+        }
+        previous = distance;
+    }
+    EXPECT_GE(previous, 4 * framed);
+    EXPECT_GT(ModelExtent(Draw()).Count, 0) << "still in view";
+
+    wheel.code = 120;
+    std::vector<double> distances = {previous};
+    for (int notch = 0; notch < 200; ++notch) {
+        Mouse(SEL_MOUSEWHEEL, wheel);
+        const double distance = View()->CurrentViewParams().CameraDistance();
+        if (distance == distances.back()) break;
+        distances.push_back(distance);
+    }
+    // The last notch may stop short at the near plane.
+    for (size_t i = 1; i + 1 < distances.size(); ++i)
+        if (distances[i - 1] > 100 * ViewParams::kDistancePerZoomStep) {
+            EXPECT_NEAR(distances[i] / distances[i - 1], 0.9, 0.01);
+        }
+    const ViewParams closest = View()->CurrentViewParams();
+    const ViewCamera camera(closest);
+    int32_t min[3], max[3];
+    FramingBox(Model(), min, max);
+    double nearest = 1e9;
+    for (int corner = 0; corner < 8; ++corner)
+        nearest = std::min(nearest, -camera.ToEye({double((corner & 1) ? max[0] : min[0]),
+                                                   double((corner & 2) ? max[1] : min[1]),
+                                                   double((corner & 4) ? max[2] : min[2])}).Z);
+    EXPECT_GE(nearest, ViewParams::kNearPlane);
+    EXPECT_LT(nearest, ViewParams::kNearPlane + 2 * ViewParams::kDistancePerZoomStep) << "stopped short";
+    EXPECT_LT(closest.CameraDistance(), framed / 3);
+}
+
+// The surface and the vertex File Information shows are drawn highlighted: the picture changes
+// where that surface shows (and at the vertex), follows the index typed, and goes back to the plain
+// model with "Highlight Selection" off.
+TEST_F(WindowExpectationsTest, TheSurfaceShownInFileInformationIsHighlightedWhereItIs) {
+    OpenDemoShip();
+    ASSERT_STREQ(View()->HighlightCheck()->getText().text(), "Highlight Selection");
+    EXPECT_TRUE(View()->HighlightCheck()->getCheck());
+    auto toggleHighlight = [&](bool on) {
+        View()->HighlightCheck()->setCheck(on ? TRUE : FALSE);
+        CommandTo(View(), ViewPanel::ID_HIGHLIGHT, View()->HighlightCheck());
+    };
+    toggleHighlight(false);
+    const CanvasImage plain = ReadCanvas();
+    toggleHighlight(true);
+    const ShpModel& model = Model();
+    auto vertexAt = [&](int v, double& x, double& y) {
+        const size_t at = size_t(v) * model.VertexStride;
+        return ViewCamera(View()->CurrentViewParams())
+            .ToWindow({double(model.Vertices[at]), double(model.Vertices[at + 1]), double(model.Vertices[at + 2])}, x, y);
+    };
+    double vx = 0, vy = 0;
+    ASSERT_TRUE(vertexAt(View()->CurrentViewParams().Selection.Vertex, vx, vy));
+
+    const int surfaces[] = {0, int(model.NumSurfaces) / 2, int(model.NumSurfaces) - 1};
+    for (int surface : surfaces) {
+        Type(Info()->SurfaceIndexField(), std::to_string(surface));
+        ASSERT_EQ(View()->CurrentViewParams().Selection.Surface, surface);
+        const CanvasImage shown = ReadCanvas();
+        // Where the surface's corners show, with room for the outline's rim.
+        double left = 1e9, right = -1e9, top = 1e9, bottom = -1e9;
+        const ShpSurface& s = model.Surfaces[size_t(surface)];
+        for (size_t c = 0; c < s.NumPoints; ++c) {
+            double x, y;
+            ASSERT_TRUE(vertexAt(s.Indices[c], x, y));
+            left = std::min(left, x - 6), right = std::max(right, x + 6);
+            top = std::min(top, y - 6), bottom = std::max(bottom, y + 6);
+        }
+        int inside = 0, outside = 0;
+        for (int y = 0; y < shown.Height; ++y)
+            for (int x = 0; x < shown.Width; ++x) {
+                const Rgb a = shown.At(x, y), b = plain.At(x, y);
+                if (a.r == b.r && a.g == b.g && a.b == b.b) continue;
+                const bool atVertex = std::fabs(x - vx) <= 6 && std::fabs(y - vy) <= 6;
+                if (x >= left && x <= right && y >= top && y <= bottom)
+                    ++inside;
+                else if (!atVertex)
+                    ++outside;
+            }
+        EXPECT_GT(inside, 20) << "surface " << surface;
+        EXPECT_EQ(outside, 0) << "surface " << surface;
+    }
+    toggleHighlight(false);
+    EXPECT_EQ(Differing(plain, ReadCanvas()), 0);
+}
+
+// A click without a drag picks the nearest surface under the pointer and shows it in File
+// Information; Ctrl+click also brings that page to the front. Seen along -z, the middle of the view
+// shows the hull's underside (model z 900): the collision plane under it (z 1350) is never drawn
+// and never picked.
+TEST_F(WindowExpectationsTest, AClickOnTheShipPicksTheSurfaceUnderThePointer) {
+    OpenDemoShip();
+    View()->PitchSlider()->setValue(0);
+    View()->YawSlider()->setValue(0);
+    const CanvasImage shown = Draw();
+    int underside = -1;  // the hull's underside
+    const ShpModel& model = Model();
+    for (size_t i = 0; i < model.NumSurfaces && underside < 0; ++i) {
+        const ShpSurface& s = model.Surfaces[i];
+        bool allAtEnd = s.NumPoints > 0;
+        for (size_t c = 0; c < s.NumPoints; ++c) allAtEnd &= model.Vertices[s.Indices[c] * model.VertexStride + 2] == 900;
+        if (allAtEnd) underside = int(i);
+    }
+    ASSERT_GE(underside, 0);
+    ASSERT_NE(underside, 0) << "surface 0 is what File Information shows first";
+    ASSERT_FALSE(shown.Centre().White());
+
+    const int cx = shown.Width / 2, cy = shown.Height / 2;
+    Mouse(SEL_LEFTBUTTONPRESS, Event(cx, cy));
+    Mouse(SEL_LEFTBUTTONRELEASE, Event(cx, cy));
+    EXPECT_EQ(Info()->ShownSurface(), underside);
+    EXPECT_EQ(FieldNumber(Info()->SurfaceIndexField()), underside);
+    EXPECT_EQ(View()->CurrentViewParams().Selection.Surface, underside);
+    EXPECT_EQ(Window->TabBook()->getCurrent(), 0) << "a plain click stays on the view";
+
+    // A drag turns and picks nothing; a click on the background picks nothing either.
+    Type(Info()->SurfaceIndexField(), "0");
+    Drag(cx, cy, 10, 0, 0);
+    Mouse(SEL_LEFTBUTTONPRESS, Event(2, 2));
+    Mouse(SEL_LEFTBUTTONRELEASE, Event(2, 2));
+    EXPECT_EQ(Info()->ShownSurface(), 0);
+
+    // Ctrl+click: the page comes to the front with the surface.
+    View()->YawSlider()->setValue(0);
+    Draw();
+    FXEvent ctrl = Event(cx, cy);
+    ctrl.state = CONTROLMASK;
+    Mouse(SEL_LEFTBUTTONPRESS, ctrl);
+    Mouse(SEL_LEFTBUTTONRELEASE, ctrl);
+    EXPECT_EQ(Info()->ShownSurface(), underside);
+    EXPECT_EQ(Window->TabBook()->getCurrent(), 1);
 }
 
 }  // namespace
