@@ -23,6 +23,8 @@ class ViewPanel;
 class FileInfoPanel;
 class MaterialsPanel;
 class SettingsPanel;
+class WindowMenus;
+class LiveReload;
 
 class GLTestWindow : public FXMainWindow, public PanelHost, public DocumentListener {
     FXDECLARE(GLTestWindow)
@@ -51,7 +53,8 @@ public:
     // Opens an SHP (or WHP), OBJ or glTF file as the model: the load commands, recent files, drag
     // and drop and the command line all come here. Asks before unsaved edits are dropped and
     // tells the user when the file cannot be read; false when the model was not replaced.
-    bool OpenModelFile(const std::string& path);
+    // `askFirst` false: the caller has asked already.
+    bool OpenModelFile(const std::string& path, bool askFirst = true);
     // A text/uri-list from a drop: opens the first .shp, .whp, .obj, .glb or .gltf file in it.
     bool OpenDroppedFiles(const std::string& uriList);
 
@@ -61,6 +64,8 @@ public:
     MaterialsPanel* Materials() const { return materials_; }
     SettingsPanel* Settings() const { return settings_; }
     FXTabBook* TabBook() const { return tabBook_; }
+    WindowMenus* Menus() const { return menus_; }
+    LiveReload* Reload() const { return reload_; }
     // The command panel's button that sends `id` (ID_LOAD_SHP, ID_UNDO, ...); null when none does.
     FXButton* CommandButton(FXSelector id) const;
     FXRecentFiles* RecentFiles() const { return recentFiles_; }
@@ -138,6 +143,8 @@ private:
     std::string settingsFile_ = "settings.txt";
     std::string settingsLines_[2];
     std::string archivePaths_[2];
+    WindowMenus* menus_ = nullptr;  // the menu bar (ui/WindowMenus.h)
+    LiveReload* reload_ = nullptr;  // reopens the model when its file changes (ui/LiveReload.h)
 };
 
 }  // namespace moldrake

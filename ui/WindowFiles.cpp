@@ -21,7 +21,7 @@ namespace moldrake {
 
 namespace {
 
-const char* const kTitle = "Moldrake v0.04";
+const char* const kTitle = "Moldrake v" MOLDRAKE_VERSION;
 
 std::string LowerExtension(const std::string& path) {
     std::string ext = std::filesystem::path(path).extension().string();
@@ -110,8 +110,8 @@ bool GLTestWindow::ConfirmOverwrite(const std::string& path) {
 
 // ---- opening a model ----
 
-bool GLTestWindow::OpenModelFile(const std::string& given) {
-    if (!ConfirmDiscard(true, false)) return false;
+bool GLTestWindow::OpenModelFile(const std::string& given, bool askFirst) {
+    if (askFirst && !ConfirmDiscard(true, false)) return false;
     std::error_code ec;
     const std::filesystem::path absolute = std::filesystem::absolute(given, ec);
     const std::string path = ec ? given : absolute.lexically_normal().string();
