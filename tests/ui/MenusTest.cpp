@@ -11,10 +11,12 @@ namespace {
 
 class MenusTest : public GuiTest {
 protected:
-    // The demo set in the working folder: the libraries load at start.
     void SetUp() override {
         GuiTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
+        if (!IsSkipped() && !HasFatalFailure()) OpenInDemoSet();
+    }
+    // The window in the demo set: the libraries load at start.
+    void OpenInDemoSet() {
         ASSERT_TRUE(WriteDemoData(WorkDir));
         OpenWindow();
     }
