@@ -6,6 +6,7 @@
 #include "gltf/Gltf.h"
 #include "shp/ShpBounds.h"
 #include "ui/GLTestWindow.h"
+#include "ui/LiveReload.h"
 #include "ui/SettingsPanel.h"
 
 namespace moldrake {
@@ -57,6 +58,7 @@ long GLTestWindow::onCmdSaveGltf(FXObject*, FXSelector, void*) {
     std::string error;
     std::vector<std::string> warnings;
     const bool saved = SaveGltfFiles(doc_.Model(), doc_.Resources(), settings_->Read(), chosen.Path, &error, &warnings);
+    if (saved) reload_->FileWritten(chosen.Path);  // an export over the opened glTF is no outside change
     std::string text;
     if (!saved) text = error + "\nAny file that was there is unchanged.";
     if (!warnings.empty()) text += std::string(text.empty() ? "" : "\n\n") + "Some parts were left out:" + Lines(warnings);

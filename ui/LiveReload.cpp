@@ -37,6 +37,13 @@ void LiveReload::DocumentChanged(const DocumentChange& change) {
         watch_.Watch(doc.ModelPath());
 }
 
+void LiveReload::FileWritten(const std::string& path) {
+    const FileStamp written = StampFile(path);
+    const FileStamp watched = StampFile(watch_.Path());
+    if (written.Exists && written.Device == watched.Device && written.Inode == watched.Inode)
+        watch_.Watch(watch_.Path());
+}
+
 long LiveReload::onPoll(FXObject*, FXSelector, void*) {
     window_->getApp()->addTimeout(this, ID_POLL, kPollMilliseconds);
     if (reloading_) return 1;

@@ -3,10 +3,12 @@
 // (reload and lose them, or keep the model as it is). The file is checked with one stat every
 // kPollMilliseconds on a toolkit timer; a change is taken once the file has held still between two
 // checks (common/FileWatch.h). "Reload When the File Changes" on the settings page turns it off.
-// The window's own saves of the model file are not changes.
+// The window's own saves and exports over the model file are not changes.
 #pragma once
 
 #include <fx.h>
+
+#include <string>
 
 #include "common/FileWatch.h"
 #include "edit/Document.h"
@@ -29,6 +31,9 @@ public:
     const FileWatch& Watch() const { return watch_; }
     // How many times the file was checked since the start.
     long Checks() const { return checks_; }
+
+    // The window wrote `path` itself (an export over the opened file): no change to reload.
+    void FileWritten(const std::string& path);
 
     long onPoll(FXObject*, FXSelector, void*);
     void DocumentChanged(const DocumentChange& change) override;

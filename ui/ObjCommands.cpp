@@ -4,6 +4,7 @@
 #include "common/FileUtil.h"
 #include "ui/FileInfoPanel.h"
 #include "ui/GLTestWindow.h"
+#include "ui/LiveReload.h"
 #include "ui/SettingsPanel.h"
 
 namespace moldrake {
@@ -36,6 +37,7 @@ long GLTestWindow::onCmdSaveObj(FXObject*, FXSelector, void*) {
     std::vector<std::string> warnings;
     int textures = 0;
     bool saved = SaveObjFiles(doc_.Model(), doc_.Resources(), options, chosen.Path, &error, &warnings, &textures);
+    if (saved) reload_->FileWritten(chosen.Path);  // an export over the opened OBJ is no outside change
     if (saved) {
         const std::string name = BaseName(chosen.Path);
         ShowStatus("Saved " + name + ", " + name + ".mtl and " + std::to_string(textures) +

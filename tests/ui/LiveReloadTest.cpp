@@ -111,5 +111,18 @@ TEST_F(LiveReloadTest, NothingHappensWhenTurnedOffOrWhenTheWindowSavedTheFile) {
     EXPECT_TRUE(Questions.empty());
 }
 
+TEST_F(LiveReloadTest, AnExportOverTheOpenedFileIsNoChange) {
+    EditModel();
+    ChooseFile(Path("ship.obj"));
+    Command(GLTestWindow::ID_SAVE_OBJ, Button(GLTestWindow::ID_SAVE_OBJ));
+    ASSERT_NE(ReadText("ship.obj"), kOneTriangle) << "written by the export";
+    EXPECT_FALSE(PumpUntil([&] { return !Questions.empty(); })) << Questions[0];
+    EXPECT_TRUE(Doc().IsModified(DocumentFile::Model));
+    // A change after the export is one.
+    Answer(false);
+    WriteText("ship.obj", kTwoTriangles);
+    EXPECT_TRUE(PumpUntil([&] { return !Questions.empty(); }));
+}
+
 }  // namespace
 }  // namespace moldrake::testing
