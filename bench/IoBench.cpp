@@ -30,9 +30,9 @@ void BM_ObjRead(benchmark::State& state, const char* name) {
     const std::string path = PerfInput(name);
     for (auto _ : state) {
         ObjModel obj;
-        std::string error;
-        if (!ReadStandardObjFile(obj, path, &error)) {
-            state.SkipWithError(error.c_str());
+        Diagnostics diag;
+        if (!ReadStandardObjFile(obj, path, diag)) {
+            state.SkipWithError(diag.Error.c_str());
             return;
         }
         benchmark::DoNotOptimize(obj.Positions.data());
@@ -43,15 +43,16 @@ void BM_ObjRead(benchmark::State& state, const char* name) {
 void BM_ObjConvert(benchmark::State& state, const char* name) {
     const std::string path = PerfInput(name);
     ObjModel obj;
-    if (!ReadStandardObjFile(obj, path, nullptr)) {
+    Diagnostics reading;
+    if (!ReadStandardObjFile(obj, path, reading)) {
         state.SkipWithError("cannot read the OBJ input (run scripts/bench)");
         return;
     }
-    std::string error;
     for (auto _ : state) {
         ShpModel model;
-        if (!ImportObj(model, obj, 100.0f, &error)) {
-            state.SkipWithError(error.c_str());
+        Diagnostics diag;
+        if (!ImportObj(model, obj, 100.0f, diag)) {
+            state.SkipWithError(diag.Error.c_str());
             return;
         }
         benchmark::DoNotOptimize(model.Surfaces.data());
@@ -61,11 +62,11 @@ void BM_ObjConvert(benchmark::State& state, const char* name) {
 // The "Load Obj" work without temp.obj: read and convert.
 void BM_ObjReadConvert(benchmark::State& state, const char* name) {
     const std::string path = PerfInput(name);
-    std::string error;
     for (auto _ : state) {
         ObjModel obj;
         ShpModel model;
-        if (!ReadStandardObjFile(obj, path, &error) || !ImportObj(model, obj, 100.0f, &error)) {
+        Diagnostics diag;
+        if (!ReadStandardObjFile(obj, path, diag) || !ImportObj(model, obj, 100.0f, diag)) {
             state.SkipWithError("cannot read or convert the OBJ input");
             return;
         }
@@ -136,7 +137,8 @@ void BM_ShpSave(benchmark::State& state, const char* name) {
 
 void BM_ObjWriteText(benchmark::State& state, const char* name) {
     ObjModel obj;
-    if (!ObjFile().Read(obj, PerfInput(name))) {
+    Diagnostics reading;
+    if (!ObjFile().Read(obj, PerfInput(name), reading)) {
         state.SkipWithError("cannot read the OBJ input (run scripts/bench)");
         return;
     }

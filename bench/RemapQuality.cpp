@@ -88,9 +88,9 @@ std::vector<uint8_t> IndicesToRgb(const IndexedImage& image, const Palette& pale
 }
 
 bool Write(const fs::path& path, const std::vector<uint8_t>& rgb, int width, int height) {
-    std::string error;
-    if (WritePng(path.string(), rgb, width, height, 3, &error)) return true;
-    std::fprintf(stderr, "moldrake_remap_quality: %s: %s\n", path.c_str(), error.c_str());
+    Diagnostics diag;
+    if (WritePng(path.string(), rgb, width, height, 3, diag)) return true;
+    std::fprintf(stderr, "moldrake_remap_quality: %s\n", diag.Error.c_str());
     return false;
 }
 
@@ -110,14 +110,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     fs::create_directories(dir);
-    std::string error;
-    if (!WriteDemoData((dir / "demo").string(), &error)) {
-        std::fprintf(stderr, "moldrake_remap_quality: %s\n", error.c_str());
+    Diagnostics demo;
+    if (!WriteDemoData((dir / "demo").string(), demo)) {
+        std::fprintf(stderr, "moldrake_remap_quality: %s\n", demo.Error.c_str());
         return 1;
     }
     GameResources res;
-    res.HardWarRes.Open((dir / "demo" / "HardWar.RES").string());
-    res.HardUpRes.Open((dir / "demo" / "HardUp.RES").string());
+    res.OpenArchives((dir / "demo" / "HardWar.RES").string(), (dir / "demo" / "HardUp.RES").string(), demo);
     res.LoadLibraries();
     const Palette& palette = res.GamePalette;
     if (palette.NumColours == 0) {
@@ -156,9 +155,9 @@ int main(int argc, char** argv) {
         Bytes imBytes;
         RgbaImage imPicture;
         Diagnostics diag;
-        if (!ReadWholeFile(im.string(), imBytes, &error) || !DecodeImage(imBytes, imPicture, diag) ||
+        if (!ReadWholeFile(im.string(), imBytes, diag) || !DecodeImage(imBytes, imPicture, diag) ||
             imPicture.Width != w || imPicture.Height != h) {
-            std::fprintf(stderr, "moldrake_remap_quality: %s: %s\n", im.c_str(), (error + diag.Error).c_str());
+            std::fprintf(stderr, "moldrake_remap_quality: %s: %s\n", im.c_str(), diag.Error.c_str());
             return 1;
         }
         const std::vector<uint8_t> fs = IndicesToRgb(RemapToPalette(p.Picture, matcher, Dither::FloydSteinberg), palette);

@@ -166,7 +166,8 @@ void WriteFile(const std::string& name, const Bytes& bytes) {
 void SetUpResources(GameResources& r) {
     std::vector<uint8_t> colours;
     for (int i = 0; i < 256; ++i) colours.insert(colours.end(), {uint8_t(i % 64), uint8_t((i * 7) % 64), uint8_t((i * 13) % 64)});
-    r.GamePalette.Parse(BuildPalette(colours));
+    Diagnostics unused;
+    r.GamePalette.Parse(BuildPalette(colours), unused);
     std::vector<MatMaterial> downtown, moths;
     const char* textured[] = {"HULL", "GLASS", "PANEL", "WINDOW"};
     const char* plain[] = {"DARK-STEEL", "ENGINE-GLOW", "RUST", "TRIM"};

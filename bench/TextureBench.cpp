@@ -36,20 +36,19 @@ void BM_Remap(benchmark::State& state, Dither dither) {
 
 // The demo palette, the picture as a PNG, and the palette as a PAL file and as a PNG of one row.
 bool MakeInputs() {
-    std::string error;
-    if (!WriteDemoData(ScratchDir + "/demo", &error)) return false;
+    Diagnostics diag;
+    if (!WriteDemoData(ScratchDir + "/demo", diag)) return false;
     GameResources res;
-    res.HardWarRes.Open(ScratchDir + "/demo/HardWar.RES");
-    res.HardUpRes.Open(ScratchDir + "/demo/HardUp.RES");
+    res.OpenArchives(ScratchDir + "/demo/HardWar.RES", ScratchDir + "/demo/HardUp.RES", diag);
     res.LoadLibraries();
     GamePalette = res.GamePalette;
     if (GamePalette.NumColours == 0) return false;
     Picture = Landscape(kSide);
     std::vector<uint8_t> row;
     for (size_t i = 0; i < size_t(GamePalette.NumColours) * 3; ++i) row.push_back(uint8_t(GamePalette.Colours[i] << 2));
-    return WritePng(ScratchDir + "/picture.png", Picture.Rgba, kSide, kSide, 4, &error) &&
-           WritePng(ScratchDir + "/palette.png", row, GamePalette.NumColours, 1, 3, &error) &&
-           WriteFileAtomic(ScratchDir + "/palette.pal", GamePalette.Encode(), &error);
+    return WritePng(ScratchDir + "/picture.png", Picture.Rgba, kSide, kSide, 4, diag) &&
+           WritePng(ScratchDir + "/palette.png", row, GamePalette.NumColours, 1, 3, diag) &&
+           WriteFileAtomic(ScratchDir + "/palette.pal", GamePalette.Encode(), diag);
 }
 
 }  // namespace

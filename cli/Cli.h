@@ -6,9 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "common/Diagnostics.h"
 #include "obj/ObjInterchange.h"
-#include "gltf/Gltf.h"
-#include "obj/ImportWarnings.h"
 #include "resources/GameResources.h"
 #include "shp/ShpModel.h"
 
@@ -47,25 +46,31 @@ std::vector<Command> TextureCommands();
 std::vector<Command> WriteCommands();
 std::vector<Command> GalleryCommands();
 
-// A failure: "moldrake-cli: FILE: REASON" on standard error; returns 1.
+// The one place where what the library reports becomes text. The warnings go to standard error,
+// one line each ("moldrake-cli: FILE: warning: TEXT"); then a failure, "moldrake-cli: FILE: REASON"
+// on one line, returns 1. Without one, and with `json`, the document {"Warnings": [{"Kind",
+// "Count", "Lines", "Text"}]} goes to standard output; returns 0.
+int Report(const std::string& file, const Diagnostics& diag, bool json = false);
+// A failure the command line itself finds (a missing entry, an unsafe name), or an SHP model that
+// does not load, told by its ShpLoadError as `info` shows it: Report of `reason`.
 int Fail(const std::string& file, const std::string& reason);
 // Wrong usage: the reason and the command's usage line on standard error; returns 2.
 int UsageError(const std::string& why, const std::string& synopsis);
 
 // Game resources as the window loads them: the archives from --res/--up, or from settings.txt in
-// the working directory when neither is given; then the libraries and the palette.
-void LoadGameResources(const Args& args, GameResources& res, bool loadLibraries = true);
+// the working directory when neither is given; then the libraries and the palette. Each archive
+// that was named and did not open is a warning in `archives`.
+void LoadGameResources(const Args& args, GameResources& res, Diagnostics& archives, bool loadLibraries = true);
 
 // Why a resource could not be found, with the archives that did not open.
-std::string NotFoundReason(const GameResources& res);
+std::string NotFoundReason(const Diagnostics& archives);
 
 // The game palette: the file --palette names, else HARDWAR.PAL loaded as the window loads it
-// (--res/--up, or settings.txt). False with the file concerned and the reason.
-bool LoadGamePalette(const Args& args, Palette& palette, std::string& file, std::string& why);
+// (--res/--up, or settings.txt). False with the file concerned and `diag` saying why.
+bool LoadGamePalette(const Args& args, Palette& palette, std::string& file, Diagnostics& diag);
 
-// Reads a whole file / a MAT library file; on failure it has been reported and `status` is set.
-bool ReadInput(const std::string& path, Bytes& bytes, int& status);
-bool ReadMatLibrary(const std::string& path, MatLibrary& lib, int& status);
+// Reads and parses a MAT library file; false (with `diag` saying why) when it cannot.
+bool ReadMatLibrary(const std::string& path, MatLibrary& lib, Diagnostics& diag);
 
 // The number fields of a material record, in the order of `mat dump`'s JSON (between "Name" and
 // "SPRFile"); each is a byte or a 16-bit word of MatMaterial.
@@ -81,15 +86,10 @@ nlohmann::ordered_json MatRecordJson(const MatMaterial& m);
 void PrintJsonValue(const nlohmann::ordered_json& json);
 
 // to-obj and to-gltf: loads MODEL (positional 0), checks the scale, loads the game resources and
-// runs `save` to OUT (positional 1); its warnings go to standard error.
+// runs `save` to OUT (positional 1); its warnings and its error are reported under OUT.
 using ModelSaver = bool (*)(const ShpModel&, const GameResources&, const ImportExportSettings&, const std::string&,
-                            std::string*, std::vector<std::string>*);
+                            Diagnostics&);
 int ExportModel(const Args& args, const ImportExportSettings& options, ModelSaver save);
-// The warnings of an import: one line each on standard error ("moldrake-cli: FILE: warning: ..."),
-// and with `json` the document {"Warnings": [{"Kind", "Count", "Lines", "Text"}]} on standard output.
-// `leftOut`, what a glTF import did not take, come first, of the kind "LeftOut".
-void ReportImportWarnings(const std::string& file, const ImportWarnings& warnings, bool json,
-                          const std::vector<GltfLeftOut>& leftOut = {});
 
 // Writes text to standard output followed by a line end.
 void PrintJson(const std::string& json);

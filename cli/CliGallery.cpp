@@ -52,19 +52,20 @@ struct Viewer {
 bool LoadViewer(Viewer& viewer, std::string& error) {
     const std::string folder = ViewerFolder();
     const std::string script = folder + "/" + kViewerScript;
-    if (folder.empty() || !ReadWholeFile(script, viewer.Script) || viewer.Script.empty()) {
+    Diagnostics unused;  // a missing file is told below in the words of the gallery
+    if (folder.empty() || !ReadWholeFile(script, viewer.Script, unused) || viewer.Script.empty()) {
         error = "the 3D viewer is not installed: " + (folder.empty() ? std::string(kViewerScript) : script) +
                 " is missing (./scripts/install-viewer installs the npm package @google/model-viewer, or set "
                 "MOLDRAKE_MODEL_VIEWER to its folder)";
         return false;
     }
-    if (!ReadWholeFile(folder + "/" + kViewerLicence, viewer.Licence) || viewer.Licence.empty()) {
+    if (!ReadWholeFile(folder + "/" + kViewerLicence, viewer.Licence, unused) || viewer.Licence.empty()) {
         error = "the 3D viewer's licence " + folder + "/" + kViewerLicence +
                 " is missing; the viewer is not copied without it";
         return false;
     }
     std::string package;
-    if (ReadWholeFile(folder + "/package.json", package)) {
+    if (ReadWholeFile(folder + "/package.json", package, unused)) {
         const nlohmann::json json = nlohmann::json::parse(package, nullptr, false);
         if (json.is_object() && json.contains("version") && json["version"].is_string())
             viewer.Version = json["version"].get<std::string>();
@@ -309,9 +310,10 @@ std::string Page(const std::string& source, const std::vector<Card>& cards, cons
 int RunGallery(const Args& args) {
     const std::string& source = args.Positional[0];
     const std::string& outDir = args.Positional[1];
-    std::string error;
     float scale = 0;
-    if (!ReadObjScale(ImportExportSettings().ScaleText, scale, &error)) return Fail(source, error);
+    Diagnostics scaling;
+    if (!ReadObjScale(ImportExportSettings().ScaleText, scale, scaling)) return Report(source, scaling);
+    std::string error;
     Viewer viewer;
     if (!LoadViewer(viewer, error)) return Fail(ViewerFolder(), error);
     PictureBatch batch;
@@ -322,10 +324,12 @@ int RunGallery(const Args& args) {
     const std::string modelDir = outDir + "/models";
     std::error_code ec;
     std::filesystem::create_directories(modelDir, ec);
-    if (ec) return Fail(modelDir, ec.message());
+    if (ec) return Fail(modelDir, "The folder cannot be made: " + ec.message() + ".");
     for (const auto& [name, bytes] : {std::pair<const char*, const Bytes&>{kPageViewerScript, viewer.Script},
-                                      {kPageViewerLicence, viewer.Licence}})
-        if (!WriteGeneratedFile(outDir + "/" + name, bytes, &error)) return Fail(outDir + "/" + name, error);
+                                      {kPageViewerLicence, viewer.Licence}}) {
+        Diagnostics writing;
+        if (!WriteGeneratedFile(outDir + "/" + name, bytes, writing)) return Report(outDir + "/" + name, writing);
+    }
 
     const size_t digits = std::max<size_t>(4, std::to_string(models.size()).size());
     std::vector<Card> cards;
@@ -343,21 +347,22 @@ int RunGallery(const Args& args) {
         LoadModel(from, model, why);
         from.Data = Bytes();
         std::vector<GltfFile> gltf;
-        std::vector<std::string> warnings;
-        if (why.empty() && !BuildGltf(model, batch.Res, scale, GltfContainer::Binary, card.File, gltf, &why, &warnings))
-            why = "no glTF: " + why;
-        if (why.empty() && !WriteGeneratedFile(base + ".glb", gltf[0].Data, &why)) why = "not written: " + why;
+        Diagnostics diag;  // the export's warnings, and why the model is not in the grid
+        if (why.empty() && !BuildGltf(model, batch.Res, scale, GltfContainer::Binary, card.File, gltf, diag))
+            why = "No glTF was made of it: " + Clause(diag.Error) + ".";
+        if (why.empty() && !WriteGeneratedFile(base + ".glb", gltf[0].Data, diag)) why = diag.Error;
         if (why.empty()) {
             const std::string script = "MoldrakeGallery.show(\"" + card.File + "\", \"data:model/gltf-binary;base64," +
                                        Base64(gltf[0].Data) + "\");\n";
-            if (!WriteGeneratedFile(base + ".js", script, &why)) why = "not written: " + why;
+            if (!WriteGeneratedFile(base + ".js", script, diag)) why = diag.Error;
         }
         if (why.empty()) WriteThumbnail(model, batch.Res, view, batch.Context, base + ".png", why);
-        if (!warnings.empty() || !why.empty()) progress.Interrupt();
-        for (const std::string& w : warnings)
-            std::cerr << "moldrake-cli: " << Printable(from.Name) << ": warning: " << w << "\n";
+        if (diag.HasWarnings() || !why.empty()) progress.Interrupt();
+        Diagnostics told;
+        told.List = diag.List;
+        if (!why.empty()) told.Fail(why);
+        Report(Printable(from.Name), told);
         if (!why.empty()) {
-            Fail(Printable(from.Name), why);
             card.Problem = why;
         } else {
             card.Vertices = model.NumVertices;
@@ -370,7 +375,8 @@ int RunGallery(const Args& args) {
     progress.Step(models.size(), "");
 
     const std::string index = outDir + "/index.html";
-    if (!WriteFileAtomic(index, Page(source, cards, view, viewer), &error)) return Fail(index, error);
+    Diagnostics writing;
+    if (!WriteFileAtomic(index, Page(source, cards, view, viewer), writing)) return Report(index, writing);
     size_t shown = 0;
     for (const Card& card : cards) shown += card.Problem.empty();
     std::cout << shown << " of " << models.size() << " models in " << index << "\n";

@@ -20,14 +20,17 @@ int RunFromGltf(const Args& args) {
     const std::string& out = args.Positional[1];
     ImportExportSettings options;
     options.ScaleText = args.Get("--scale", options.ScaleText);
+    // Materials are checked against the libraries when the archives are known, as from-obj does.
+    GameResources res;
+    Diagnostics archives;
+    LoadGameResources(args, res, archives);
     ShpModel model;
-    std::string error;
-    GltfImportReport report;
-    if (!LoadGltfFile(in, options, model, &error, nullptr, nullptr, &report)) return Fail(in, error);
+    Diagnostics diag;
+    if (!LoadGltfFile(in, options, model, diag, &res)) return Report(in, diag);
     if (!args.Has("--keep-zero-bounds")) CalculateBoundingBox(model);
-    if (!model.Save(out, &error)) return Fail(out, error);
-    ReportImportWarnings(in, report.Conversion, args.Has("--json"), report.LeftOut);
-    return 0;
+    Diagnostics saving;
+    if (!model.Save(out, saving)) return Report(out, saving);
+    return Report(in, diag, args.Has("--json"));
 }
 
 }  // namespace
@@ -38,10 +41,10 @@ std::vector<Command> GltfCommands() {
          "exports an SHP model as glTF 2.0: a .glb with embedded PNG textures, or a .gltf with its .bin and PNG "
          "files (\"Save glTF\")",
          2, 2, {"--scale", "--res", "--up"}, {}, RunToGltf},
-        {"from-gltf", "from-gltf IN.glb|IN.gltf OUT [--scale S] [--keep-zero-bounds] [--json]",
+        {"from-gltf", "from-gltf IN.glb|IN.gltf OUT [--scale S] [--keep-zero-bounds] [--json] [--res P] [--up P]",
          "converts the meshes of a glTF 2.0 scene into the SHP model OUT (\"Load glTF\", then \"Calculate\" unless "
-         "--keep-zero-bounds); warnings on stderr, or as JSON with --json",
-         2, 2, {"--scale"}, {"--keep-zero-bounds", "--json"}, RunFromGltf},
+         "--keep-zero-bounds); warnings on stderr, and as JSON on stdout with --json",
+         2, 2, {"--scale", "--res", "--up"}, {"--keep-zero-bounds", "--json"}, RunFromGltf},
     };
 }
 

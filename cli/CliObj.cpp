@@ -2,8 +2,6 @@
 // code as the window's "Save Obj" and "Load Obj".
 #include <iostream>
 
-#include <nlohmann/json.hpp>
-
 #include "cli/Cli.h"
 #include "obj/ObjInterchange.h"
 #include "shp/ShpBounds.h"
@@ -13,8 +11,6 @@ namespace moldrake::cli {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
-
 int RunToObj(const Args& args) {
     ImportExportSettings options;
     options.ScaleText = args.Get("--scale", options.ScaleText);
@@ -23,8 +19,8 @@ int RunToObj(const Args& args) {
     options.ConvertSprs = args.Has("--convert-sprs");
     return ExportModel(args, options,
                        [](const ShpModel& model, const GameResources& res, const ImportExportSettings& settings,
-                          const std::string& path, std::string* error, std::vector<std::string>* warnings) {
-                           return SaveObjFiles(model, res, settings, path, error, warnings);
+                          const std::string& path, Diagnostics& diag) {
+                           return SaveObjFiles(model, res, settings, path, diag);
                        });
 }
 
@@ -43,21 +39,20 @@ int RunFromObj(const Args& args) {
     ObjDialect dialect;
     if (!ReadDialect(args, dialect)) return 2;
     float scale = 0;
-    std::string error;
-    if (!ReadObjScale(args.Get("--scale", "100"), scale, &error)) return Fail(objPath, error);
-
+    Diagnostics diag;
     ObjModel obj;
-    if (!ReadObjFile(objPath, dialect, obj, &error)) return Fail(objPath, error);
+    if (!ReadObjScale(args.Get("--scale", "100"), scale, diag) || !ReadObjFile(objPath, dialect, obj, diag))
+        return Report(objPath, diag);
     // Materials are checked against the libraries when the archives are known.
     GameResources res;
-    LoadGameResources(args, res);
+    Diagnostics archives;
+    LoadGameResources(args, res, archives);
     ShpModel model;
-    ImportWarnings warnings;
-    if (!ImportObj(model, obj, scale, &error, &warnings, &res)) return Fail(objPath, error);
+    if (!ImportObj(model, obj, scale, diag, &res)) return Report(objPath, diag);
     if (!args.Has("--keep-zero-bounds")) CalculateBoundingBox(model);
-    if (!model.Save(out, &error)) return Fail(out, error);
-    ReportImportWarnings(objPath, warnings, args.Has("--json"));
-    return 0;
+    Diagnostics saving;
+    if (!model.Save(out, saving)) return Report(out, saving);
+    return Report(objPath, diag, args.Has("--json"));
 }
 
 int RunObjNormalize(const Args& args) {
@@ -66,10 +61,11 @@ int RunObjNormalize(const Args& args) {
     ObjDialect dialect;
     if (!ReadDialect(args, dialect)) return 2;
     ObjModel obj;
-    std::string error;
-    if (!ReadObjFile(objPath, dialect, obj, &error)) return Fail(objPath, error);
-    if (!ObjFile().Write(obj, out, &error)) return Fail(out, error);
-    return 0;
+    Diagnostics diag;
+    if (!ReadObjFile(objPath, dialect, obj, diag)) return Report(objPath, diag);
+    Diagnostics writing;
+    ObjFile().Write(obj, out, writing);
+    return Report(out, writing);
 }
 
 }  // namespace
@@ -80,33 +76,15 @@ int ExportModel(const Args& args, const ImportExportSettings& options, ModelSave
     ShpModel model;
     if (!model.Load(modelPath)) return Fail(modelPath, model.ShpLoadError);
     float scale = 0;
-    std::string error;
-    if (!ReadObjScale(options.ScaleText, scale, &error)) return Fail(modelPath, error);
+    Diagnostics checking;
+    if (!ReadObjScale(options.ScaleText, scale, checking)) return Report(modelPath, checking);
 
     GameResources res;
-    LoadGameResources(args, res);
-    std::vector<std::string> warnings;
-    bool saved = save(model, res, options, out, &error, &warnings);
-    for (const std::string& w : warnings) std::cerr << "moldrake-cli: warning: " << w << "\n";
-    if (!saved) return Fail(out, error);
-    return 0;
-}
-
-void ReportImportWarnings(const std::string& file, const ImportWarnings& warnings, bool json,
-                          const std::vector<GltfLeftOut>& leftOut) {
-    for (const GltfLeftOut& part : leftOut)
-        std::cerr << "moldrake-cli: " << file << ": warning: " << FormatLeftOut(part) << "\n";
-    for (const ImportWarning& w : warnings)
-        std::cerr << "moldrake-cli: " << file << ": warning: " << FormatImportWarning(w) << "\n";
-    if (!json) return;
-    Json list = Json::array();
-    for (const GltfLeftOut& part : leftOut)
-        list.push_back(
-            {{"Kind", "LeftOut"}, {"Count", part.Count}, {"Lines", Json::array()}, {"Text", FormatLeftOut(part)}});
-    for (const ImportWarning& w : warnings)
-        list.push_back({{"Kind", ImportWarningKindName(w.Kind)}, {"Count", w.Count}, {"Lines", w.Lines},
-                        {"Text", FormatImportWarning(w)}});
-    PrintJson(Json{{"Warnings", list}}.dump(2));
+    Diagnostics archives;
+    LoadGameResources(args, res, archives);
+    Diagnostics diag;
+    save(model, res, options, out, diag);
+    return Report(out, diag);
 }
 
 std::vector<Command> ObjCommands() {

@@ -132,12 +132,14 @@ int RunRender(const Args& args) {
     if (!ReadHighlight(args, model, view, error)) return Fail(modelPath, error);
     if (frame) FrameModel(model, view);
     GameResources res;
-    LoadGameResources(args, res);
+    Diagnostics archives;
+    LoadGameResources(args, res, archives);
 
     std::vector<uint8_t> rgb;
     if (!RenderModelImage(model, res, view, rgb, &error)) return Fail(modelPath, error);
-    if (!WritePng(out, rgb, view.Width, view.Height, 3, &error)) return Fail(out, error);
-    return 0;
+    Diagnostics writing;
+    WritePng(out, rgb, view.Width, view.Height, 3, writing);
+    return Report(out, writing);
 }
 
 bool IsModelName(const std::string& name) {
@@ -195,14 +197,17 @@ std::vector<ModelSource> CollectModels(const std::string& source, std::string& e
             if (!entry.is_regular_file(ec) || !IsModelName(name)) continue;
             ModelSource model;
             model.Name = name;
-            ReadWholeFile(entry.path().string(), model.Data, &model.ReadError);
+            Diagnostics reading;
+            ReadWholeFile(entry.path().string(), model.Data, reading);
+            model.ReadError = reading.Error;
             models.push_back(std::move(model));
         }
-        if (ec) error = ec.message();
+        if (ec) error = "The folder cannot be listed: " + ec.message() + ".";
     } else {
         ResArchive archive;
-        if (!archive.Open(source)) {
-            error = archive.OpenError.empty() ? "neither a folder nor a RES archive" : archive.OpenError;
+        Diagnostics opening;
+        if (!archive.Open(source, opening)) {
+            error = "It is neither a folder nor a RES archive: " + Clause(opening.Error) + ".";
             return models;
         }
         for (size_t i = 0; i < archive.Entries.size(); ++i) {
@@ -210,7 +215,9 @@ std::vector<ModelSource> CollectModels(const std::string& source, std::string& e
             if (!IsModelName(name)) continue;
             ModelSource model;
             model.Name = UnpadResourceName(name);
-            archive.ReadEntry(i, model.Data, &model.ReadError);
+            Diagnostics reading;
+            archive.ReadEntry(i, model.Data, reading);
+            model.ReadError = reading.Error;
             models.push_back(std::move(model));
         }
     }
@@ -226,11 +233,12 @@ int StartPictureBatch(const Args& args, PictureBatch& batch) {
     if (!ReadView(args, "256x256", true, batch.View, frame, error)) return Fail(source, error);
     batch.Models = CollectModels(source, error);
     if (!error.empty()) return Fail(source, error);
-    if (batch.Models.empty()) return Fail(source, "holds no .SHP or .WHP model");
+    if (batch.Models.empty()) return Fail(source, "It holds no .SHP or .WHP model.");
     std::error_code ec;
     std::filesystem::create_directories(outDir, ec);
-    if (ec) return Fail(outDir, ec.message());
-    LoadGameResources(args, batch.Res);
+    if (ec) return Fail(outDir, "The folder cannot be made: " + ec.message() + ".");
+    Diagnostics archives;
+    LoadGameResources(args, batch.Res, archives);
     if (!batch.Context.Create(batch.View.Width, batch.View.Height, &error)) return Fail(source, error);
     return 0;
 }
@@ -248,9 +256,10 @@ bool WriteThumbnail(const ShpModel& model, const GameResources& res, ViewParams 
     renderer.Prepare(model, res, view.ZFighting);
     renderer.Draw(model, view);
     Bytes png;
-    if (EncodePng(context.ReadRgb(), view.Width, view.Height, 3, png, &why) && WriteGeneratedFile(path, png, &why))
+    Diagnostics writing;
+    if (EncodePng(context.ReadRgb(), view.Width, view.Height, 3, png, writing) && WriteGeneratedFile(path, png, writing))
         return true;
-    why = "picture not written: " + why;
+    why = "The picture was not written: " + Clause(writing.Error) + ".";
     return false;
 }
 
@@ -303,7 +312,8 @@ int RunThumbs(const Args& args) {
         html << "</figure>\n";
     }
     html << "</body></html>\n";
-    if (!WriteFileAtomic(outDir + "/index.html", html.str(), &error)) return Fail(outDir + "/index.html", error);
+    Diagnostics writing;
+    if (!WriteFileAtomic(outDir + "/index.html", html.str(), writing)) return Report(outDir + "/index.html", writing);
     std::cout << models.size() - size_t(failures) << " of " << models.size() << " models drawn into " << outDir
               << "\n";
     return failures == 0 ? 0 : 1;

@@ -24,7 +24,8 @@ void Print(const Json& json) { PrintJsonValue(json); }
 int ResList(const Args& args) {
     const std::string& path = args.Positional[0];
     ResArchive a;
-    if (!a.Open(path)) return Fail(path, a.OpenError);
+    Diagnostics diag;
+    if (!a.Open(path, diag)) return Report(path, diag);
     if (args.Has("--json")) {
         Json entries = Json::array();
         for (const ResEntry& e : a.Entries)
@@ -54,7 +55,8 @@ int ResExtract(const Args& args) {
     if (dir.empty()) return UsageError("empty -o DIR", synopsis);
 
     ResArchive a;
-    if (!a.Open(path)) return Fail(path, a.OpenError);
+    Diagnostics diag;
+    if (!a.Open(path, diag)) return Report(path, diag);
     // Every entry and every output name is checked before anything is written.
     std::vector<size_t> chosen;
     if (args.Has("--all")) {
@@ -62,24 +64,24 @@ int ResExtract(const Args& args) {
     } else {
         for (const std::string& name : names) {
             int position = a.Find(PadResourceName(name));
-            if (position < 0) return Fail(path, "no entry named \"" + name + "\"");
+            if (position < 0) return Fail(path, "It has no entry named \"" + name + "\".");
             chosen.push_back(size_t(position - 1));
         }
     }
     for (size_t i : chosen) {
         std::string out = UnpadResourceName(a.Entries[i].NameText());
         if (!IsPlainFileName(out))
-            return Fail(path, "entry name \"" + a.Entries[i].NameText() + "\" would leave " + dir + "; refused");
+            return Fail(path, "Its entry name \"" + a.Entries[i].NameText() + "\" would leave " + dir +
+                                  ": nothing is extracted.");
     }
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
-    if (ec) return Fail(dir, ec.message());
+    if (ec) return Fail(dir, "The folder cannot be made: " + ec.message() + ".");
     for (size_t i : chosen) {
         Bytes data;
-        std::string why;
-        if (!a.ReadEntry(i, data, &why)) return Fail(path, "entry \"" + a.Entries[i].NameText() + "\": " + why);
+        if (!a.ReadEntry(i, data, diag)) return Report(path, diag);
         std::string target = dir + "/" + UnpadResourceName(a.Entries[i].NameText());
-        if (!WriteFileAtomic(target, data, &why)) return Fail(target, why);
+        if (!WriteFileAtomic(target, data, diag)) return Report(target, diag);
     }
     return 0;
 }
@@ -88,18 +90,19 @@ int Resource(const Args& args) {
     const std::string& name = args.Positional[0];
     const std::string& out = args.Positional[1];
     GameResources res;
-    LoadGameResources(args, res, false);
+    Diagnostics archives;
+    LoadGameResources(args, res, archives, false);
     Bytes data;
-    if (!res.LoadResource(name, data)) return Fail(name, NotFoundReason(res));
-    std::string why;
-    if (!WriteFileAtomic(out, data, &why)) return Fail(out, why);
-    return 0;
+    if (!res.LoadResource(name, data)) return Fail(name, NotFoundReason(archives));
+    Diagnostics writing;
+    WriteFileAtomic(out, data, writing);
+    return Report(out, writing);
 }
 
 int MatDump(const Args& args) {
     MatLibrary lib;
-    int status = 0;
-    if (!ReadMatLibrary(args.Positional[0], lib, status)) return status;
+    Diagnostics diag;
+    if (!ReadMatLibrary(args.Positional[0], lib, diag)) return Report(args.Positional[0], diag);
     Json records = Json::array();
     for (const MatMaterial& m : lib.Records) records.push_back(MatRecordJson(m));
     Print({{"NumRecords", lib.NumRecords}, {"FormatVersion", lib.FormatVersion}, {"Records", records}});
@@ -109,20 +112,19 @@ int MatDump(const Args& args) {
 int MatResave(const Args& args) {
     const std::string& out = args.Positional[1];
     MatLibrary lib;
-    int status = 0;
-    if (!ReadMatLibrary(args.Positional[0], lib, status)) return status;
-    std::string why;
-    if (!lib.Save(out, &why)) return Fail(out, why);
-    return 0;
+    Diagnostics diag;
+    if (!ReadMatLibrary(args.Positional[0], lib, diag)) return Report(args.Positional[0], diag);
+    Diagnostics saving;
+    lib.Save(out, saving);
+    return Report(out, saving);
 }
 
 int PalDump(const Args& args) {
     const std::string& path = args.Positional[0];
     Bytes bytes;
-    int status = 0;
-    if (!ReadInput(path, bytes, status)) return status;
     Palette p;
-    if (!p.Parse(bytes)) return Fail(path, p.ParseError);
+    Diagnostics diag;
+    if (!ReadWholeFile(path, bytes, diag) || !p.Parse(bytes, diag)) return Report(path, diag);
     Json colours = Json::array();
     for (size_t i = 0; i < p.NumColours; ++i)
         colours.push_back({p.Colours[3 * i], p.Colours[3 * i + 1], p.Colours[3 * i + 2]});
@@ -133,10 +135,9 @@ int PalDump(const Args& args) {
 int SprDump(const Args& args) {
     const std::string& path = args.Positional[0];
     Bytes bytes;
-    int status = 0;
-    if (!ReadInput(path, bytes, status)) return status;
     SprImage image;
-    if (!image.Load(std::move(bytes))) return Fail(path, image.LoadError);
+    Diagnostics diag;
+    if (!ReadWholeFile(path, bytes, diag) || !image.Load(std::move(bytes), diag)) return Report(path, diag);
     Print({{"Width", image.Width},
            {"Height", image.Height},
            {"PixelsOffset", image.PixelsOffset},
@@ -152,33 +153,31 @@ int SprToBmp(const Args& args) {
     const std::string& name = args.Positional[0];
     const std::string& out = args.Positional[1];
     GameResources res;
-    LoadGameResources(args, res, true);
-    std::string why;
-    switch (res.ConvertSprToBmp(name, out, &why)) {
+    Diagnostics archives;
+    LoadGameResources(args, res, archives, true);
+    Diagnostics diag;
+    switch (res.ConvertSprToBmp(name, out, diag)) {
         case BmpConversion::Written: return 0;
-        case BmpConversion::NoResource: return Fail(name, NotFoundReason(res));
-        case BmpConversion::WriteFailed: return Fail(out, why);
+        case BmpConversion::NoResource: return Fail(name, NotFoundReason(archives));
+        case BmpConversion::WriteFailed: return Report(out, diag);
         case BmpConversion::UnsafeName:
         case BmpConversion::NotAnImage: break;
     }
-    return Fail(name, why);
+    return Report(name, diag);
 }
 
 int Demo(const Args& args) {
     const std::string& dir = args.Positional[0];
-    std::string why;
-    if (!WriteDemoData(dir, &why)) return Fail(dir, why);
-    return 0;
+    Diagnostics diag;
+    WriteDemoData(dir, diag);
+    return Report(dir, diag);
 }
 
 }  // namespace
 
-// Why a resource could not be found, with the archives that did not open.
-std::string NotFoundReason(const GameResources& res) {
-    std::string why = "resource not found in the working directory, HardWar.RES or HardUp.RES";
-    for (const ResArchive* a : {&res.HardWarRes, &res.HardUpRes})
-        if (a->NumEntries == 0 && !a->Path.empty() && !a->OpenError.empty())
-            why += " (" + a->Path + ": " + a->OpenError + ")";
+std::string NotFoundReason(const Diagnostics& archives) {
+    std::string why = "It was not found in the working directory, HardWar.RES or HardUp.RES.";
+    for (const Warning& w : archives.List) why += " " + FormatWarning(w);
     return why;
 }
 
@@ -187,21 +186,9 @@ int UsageError(const std::string& why, const std::string& synopsis) {
     return 2;
 }
 
-bool ReadInput(const std::string& path, Bytes& bytes, int& status) {
-    std::string why;
-    if (ReadWholeFile(path, bytes, &why)) return true;
-    status = Fail(path, why);
-    return false;
-}
-
-// Reads and parses a MAT library file; on failure it has been reported and `status` is set.
-bool ReadMatLibrary(const std::string& path, MatLibrary& lib, int& status) {
+bool ReadMatLibrary(const std::string& path, MatLibrary& lib, Diagnostics& diag) {
     Bytes bytes;
-    if (!ReadInput(path, bytes, status)) return false;
-    std::string why;
-    if (lib.Parse(bytes, &why)) return true;
-    status = Fail(path, why);
-    return false;
+    return ReadWholeFile(path, bytes, diag) && lib.Parse(bytes, diag);
 }
 
 const std::vector<MatNumberField>& MatNumberFields() {

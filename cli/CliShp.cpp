@@ -98,9 +98,9 @@ int RunResave(const Args& args) {
     const std::string &path = args.Positional[0], &out = args.Positional[1];
     ShpModel model;
     if (!model.Load(path)) return Fail(path, model.ShpLoadError);
-    std::string error;
-    if (!model.Save(out, &error)) return Fail(out, error);
-    return 0;
+    Diagnostics diag;
+    model.Save(out, diag);
+    return Report(out, diag);
 }
 
 }  // namespace

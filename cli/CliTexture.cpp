@@ -32,38 +32,40 @@ int FromImage(const Args& args) {
         options.Fit = int(fit);
     }
     Palette palette;
-    std::string file, why;
-    if (!LoadGamePalette(args, palette, file, why)) return Fail(file, why);
+    std::string file;
+    Diagnostics loading;
+    if (!LoadGamePalette(args, palette, file, loading)) return Report(file, loading);
 
     Diagnostics diag;
     Bytes spr;
-    if (!ImageFileToSpr(in, palette, options, spr, diag)) return Fail(in, diag.Error);
-    if (!WriteFileAtomic(out, spr, &why)) return Fail(out, why);
-    ReportImportWarnings(in, diag.List, false);
-    return 0;
+    if (!ImageFileToSpr(in, palette, options, spr, diag)) return Report(in, diag);
+    Diagnostics writing;
+    if (!WriteFileAtomic(out, spr, writing)) return Report(out, writing);
+    return Report(in, diag);
 }
 
 int ToPng(const Args& args) {
     const std::string& name = args.Positional[0];
     const std::string& out = args.Positional[1];
     GameResources res;
-    LoadGameResources(args, res, true);
+    Diagnostics archives;
+    LoadGameResources(args, res, archives, true);
     Bytes bytes;
-    if (!res.LoadResource(name, bytes)) return Fail(name, NotFoundReason(res));
+    if (!res.LoadResource(name, bytes)) return Fail(name, NotFoundReason(archives));
     SprImage image;
-    if (!image.Load(std::move(bytes))) return Fail(name, image.LoadError);
-    const Palette& palette = TexturePalette(image, res.GamePalette);
     Diagnostics diag;
+    if (!image.Load(std::move(bytes), diag)) return Report(name, diag);
+    const Palette& palette = TexturePalette(image, res.GamePalette);
     Bytes png;
     if (!SprToPng(image, palette, png, diag)) {
         if (palette.NumColours == 0)
             return Fail(name, "no palette: the image has none of its own and HARDWAR.PAL was not found "
                               "(give --res and --up, or a settings.txt)");
-        return Fail(name, diag.Error);
+        return Report(name, diag);
     }
-    std::string why;
-    if (!WriteFileAtomic(out, png, &why)) return Fail(out, why);
-    return 0;
+    Diagnostics writing;
+    WriteFileAtomic(out, png, writing);
+    return Report(out, writing);
 }
 
 }  // namespace

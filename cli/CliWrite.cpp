@@ -30,17 +30,18 @@ bool ReadWhole(const std::string& text, unsigned max, unsigned& value) {
 // Material records.
 
 // The library at `path`; an empty one (compact layout) when the file does not exist.
-bool ReadOrNewLibrary(const std::string& path, MatLibrary& lib, int& status) {
+bool ReadOrNewLibrary(const std::string& path, MatLibrary& lib, Diagnostics& diag) {
     std::error_code ec;
-    if (std::filesystem::exists(path, ec) || ec) return ReadMatLibrary(path, lib, status);
+    if (std::filesystem::exists(path, ec) || ec) return ReadMatLibrary(path, lib, diag);
     lib.Clear();
     lib.FormatVersion = 2;
     return true;
 }
 
 int SaveLibrary(const MatLibrary& lib, const std::string& path) {
-    std::string why;
-    return lib.Save(path, &why) ? 0 : Fail(path, "could not be written (" + why + "); it is as it was");
+    Diagnostics diag;
+    lib.Save(path, diag);
+    return Report(path, diag);
 }
 
 // The colour --colour or --rgb asks for; false (reported, `status` set) on a bad value.
@@ -66,9 +67,10 @@ bool ReadColour(const Args& args, const std::string& lib, uint8_t& colour, int& 
         start = comma + 1;
     }
     Palette palette;
-    std::string file, why;
-    if (!LoadGamePalette(args, palette, file, why)) {
-        status = Fail(file, why);
+    std::string file;
+    Diagnostics diag;
+    if (!LoadGamePalette(args, palette, file, diag)) {
+        status = Report(file, diag);
         return false;
     }
     const int nearest = NearestPaletteColour(palette, uint8_t(rgb[0]), uint8_t(rgb[1]), uint8_t(rgb[2]));
@@ -87,8 +89,9 @@ int MatAdd(const Args& args) {
     if (args.Has("--colour") && args.Has("--rgb")) return UsageError("give --colour or --rgb, not both", synopsis);
 
     MatLibrary lib;
+    Diagnostics reading;
+    if (!ReadOrNewLibrary(path, lib, reading)) return Report(path, reading);
     int status = 0;
-    if (!ReadOrNewLibrary(path, lib, status)) return status;
     MatMaterial record = NewMatMaterial();
     if (args.Has("--like")) {
         const int like = lib.FindByName(args.Get("--like"));
@@ -125,7 +128,7 @@ int MatAdd(const Args& args) {
 
     Diagnostics diag;
     const int position = lib.AddRecord(name, record, diag);
-    if (position < 0) return Fail(path, diag.Error);
+    if (position < 0) return Report(path, diag);
     if ((status = SaveLibrary(lib, path)) != 0) return status;
     PrintJsonValue(MatRecordJson(lib.Records[size_t(position)]));
     return 0;
@@ -173,8 +176,8 @@ int MatSet(const Args& args) {
     const std::string& path = args.Positional[0];
     const std::string& name = args.Positional[1];
     MatLibrary lib;
-    int status = 0;
-    if (!ReadMatLibrary(path, lib, status)) return status;
+    Diagnostics reading;
+    if (!ReadMatLibrary(path, lib, reading)) return Report(path, reading);
     const int position = lib.FindByName(name);
     if (position < 0) return Fail(path, "no material named \"" + name + "\"");
     for (size_t i = 2; i < args.Positional.size(); ++i) {
@@ -187,8 +190,8 @@ int MatSet(const Args& args) {
 int MatRemove(const Args& args) {
     const std::string& path = args.Positional[0];
     MatLibrary lib;
-    int status = 0;
-    if (!ReadMatLibrary(path, lib, status)) return status;
+    Diagnostics reading;
+    if (!ReadMatLibrary(path, lib, reading)) return Report(path, reading);
     for (size_t i = 1; i < args.Positional.size(); ++i) {
         const int position = lib.FindByName(args.Positional[i]);
         if (position < 0) return Fail(path, "no material named \"" + args.Positional[i] + "\"");
@@ -216,7 +219,11 @@ bool ReadPuts(const Args& args, size_t first, const std::string& as, std::vector
                 return false;
             }
         }
-        if (!ReadInput(file, put.Data, status)) return false;
+        Diagnostics reading;
+        if (!ReadWholeFile(file, put.Data, reading)) {
+            status = Report(file, reading);
+            return false;
+        }
         changes.push_back(std::move(put));
     }
     return true;
@@ -225,10 +232,10 @@ bool ReadPuts(const Args& args, size_t first, const std::string& as, std::vector
 // Writes the archive with the changes (in place, or to -o OUT) and prints what each change did.
 int WriteArchive(const std::string& path, const std::vector<ResChange>& changes, const std::string& out) {
     ResArchive archive;
-    if (!archive.Open(path)) return Fail(path, archive.OpenError);
-    ResWriteReport report;
     Diagnostics diag;
-    if (!WriteResArchive(archive, changes, out, report, diag)) return Fail(report.File, diag.Error);
+    if (!archive.Open(path, diag)) return Report(path, diag);
+    ResWriteReport report;
+    if (!WriteResArchive(archive, changes, out, report, diag)) return Report(report.File, diag);
     for (const ResOutcome& o : report.Plan.Outcomes)
         std::printf("%s %s %u\n", ResOutcomeWord(o.Kind), o.Name.c_str(), unsigned(o.Size));
     return 0;
@@ -271,8 +278,8 @@ int ResCreate(const Args& args) {
     if (!ReadPuts(args, 1, "", changes, status)) return status;
     ResWriteReport report;
     Diagnostics diag;
-    if (!CreateResArchive(out, changes, report, diag)) return Fail(report.File, diag.Error);
-    return 0;
+    CreateResArchive(out, changes, report, diag);
+    return Report(report.File, diag);
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 // moldrake-cli: batch work on HardWar models and game data with the program's own library code.
+#include <algorithm>
 #include <cctype>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+
+#include <nlohmann/json.hpp>
 
 #include "resources/ArchivePaths.h"
 #include "cli/Cli.h"
@@ -49,34 +52,53 @@ bool Contains(const std::vector<std::string>& list, const std::string& s) {
 
 }  // namespace
 
-int Fail(const std::string& file, const std::string& reason) {
-    std::cerr << "moldrake-cli: " << file << ": " << reason << "\n";
-    return 1;
+int Report(const std::string& file, const Diagnostics& diag, bool json) {
+    for (const Warning& w : diag.List) std::cerr << "moldrake-cli: " << file << ": warning: " << FormatWarning(w) << "\n";
+    if (!diag.Ok()) {
+        // One line, also for a failure that names several files.
+        std::string reason = diag.Error;
+        std::replace(reason.begin(), reason.end(), '\n', ' ');
+        std::cerr << "moldrake-cli: " << file << ": " << reason << "\n";
+        return 1;
+    }
+    if (json) {
+        using Json = nlohmann::ordered_json;
+        Json list = Json::array();
+        for (const Warning& w : diag.List)
+            list.push_back({{"Kind", WarningKindName(w.Kind)}, {"Count", w.Count}, {"Lines", w.Lines},
+                            {"Text", FormatWarning(w)}});
+        PrintJson(Json{{"Warnings", list}}.dump(2));
+    }
+    return 0;
 }
 
-void LoadGameResources(const Args& args, GameResources& res, bool loadLibraries) {
+int Fail(const std::string& file, const std::string& reason) {
+    Diagnostics diag;
+    diag.Fail(reason);
+    return Report(file, diag);
+}
+
+void LoadGameResources(const Args& args, GameResources& res, Diagnostics& archives, bool loadLibraries) {
     std::string hardWar = args.Get("--res"), hardUp = args.Get("--up");
     if (!args.Has("--res") && !args.Has("--up")) ReadArchivePaths(FindSettingsFile("."), hardWar, hardUp);
-    res.HardWarRes.Open(hardWar);
-    res.HardUpRes.Open(hardUp);
+    res.OpenArchives(hardWar, hardUp, archives);
     if (loadLibraries) res.LoadLibraries();
 }
 
-bool LoadGamePalette(const Args& args, Palette& palette, std::string& file, std::string& why) {
+bool LoadGamePalette(const Args& args, Palette& palette, std::string& file, Diagnostics& diag) {
     if (args.Has("--palette")) {
         file = args.Get("--palette");
-        return palette.LoadFromFile(file, &why);
+        return palette.LoadFromFile(file, diag);
     }
     file = "HARDWAR.PAL";
     GameResources res;
-    LoadGameResources(args, res, false);
+    Diagnostics archives;
+    LoadGameResources(args, res, archives, false);
     Bytes bytes;
-    if (!res.LoadResource(file, bytes)) {
-        why = "the game palette was found neither in the working directory nor in the archives (--res, --up, "
-              "settings.txt); name one with --palette FILE.PAL";
-        return false;
-    }
-    return palette.Parse(bytes, &why);
+    if (!res.LoadResource(file, bytes))
+        return diag.Fail("the game palette was found neither in the working directory nor in the archives (--res, --up, "
+                         "settings.txt); name one with --palette FILE.PAL");
+    return palette.Parse(bytes, diag);
 }
 
 void PrintJson(const std::string& json) { std::cout << json << "\n"; }

@@ -1,12 +1,10 @@
 #include "common/Diagnostics.h"
 
+#include <cctype>
+
 namespace moldrake {
 
 namespace {
-
-std::string Plural(size_t n, const char* one, const char* many) {
-    return std::to_string(n) + " " + (n == 1 ? one : many);
-}
 
 std::string LinesText(const Warning& w) {
     if (w.Lines.empty()) return "";
@@ -24,6 +22,10 @@ std::string NamesText(const Warning& w) {
 }
 
 }  // namespace
+
+std::string Plural(size_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
 
 void Warning::Add(int line, const std::string& name) {
     ++Count;
@@ -48,6 +50,27 @@ void Diagnostics::Remark(WarningKind kind, const std::string& text, size_t count
 void Diagnostics::Merge(const Diagnostics& other) {
     if (Error.empty()) Error = other.Error;
     List.insert(List.end(), other.List.begin(), other.List.end());
+}
+
+std::string Clause(const std::string& sentence) {
+    std::string out = sentence;
+    if (!out.empty() && out.back() == '.') out.pop_back();
+    // A plain word: a capital, then small letters up to a space ("It", "The"; not "HardWar.RES").
+    size_t end = 1;
+    while (end < out.size() && std::islower(static_cast<unsigned char>(out[end]))) ++end;
+    const bool plainWord = !out.empty() && std::isupper(static_cast<unsigned char>(out[0])) &&
+                           (end == out.size() || out[end] == ' ');
+    if (plainWord) out[0] = char(std::tolower(static_cast<unsigned char>(out[0])));
+    return out;
+}
+
+std::string Sentence(const std::string& text) {
+    std::string out = text;
+    if (out.empty()) return out;
+    out[0] = char(std::toupper(static_cast<unsigned char>(out[0])));
+    const char last = out.back();
+    if (last != '.' && last != '!' && last != '?') out += '.';
+    return out;
 }
 
 Warning& WarningOf(Warnings& warnings, WarningKind kind) {

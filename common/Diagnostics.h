@@ -2,6 +2,13 @@
 // done all the same (faces split, names cut, materials made, ...). Every reader, writer and
 // converter of the library reports through this one type; the window and moldrake-cli each turn it
 // into text in one place.
+//
+// The convention: an operation returns true when it did its work and takes `Diagnostics& diag`
+// after its inputs and outputs (only defaulted options follow it). It adds to `diag` and never
+// clears it: on failure the Error (`return diag.Fail("...");`), and whatever it has to remark on
+// as warnings. The Error is a sentence about the file the operation was given, which the front
+// ends name before it ("moldrake-cli: ship.glb: it is not a glTF file: ..."): it says "it" for
+// that file, names any other file it concerns, and never passes on a library's own message.
 #pragma once
 
 #include <cstddef>
@@ -59,6 +66,16 @@ struct Diagnostics {
     // Appends the warnings of another report (the error too when this one has none).
     void Merge(const Diagnostics& other);
 };
+
+// "1 face", "3 faces".
+std::string Plural(size_t n, const char* one, const char* many);
+
+// A sentence set inside another one: the first letter of a plain first word made lower case ("It
+// is too short" becomes "it is too short"; "HULL.SPR is", "HardWar.RES is" stay), the closing full
+// stop dropped.
+std::string Clause(const std::string& sentence);
+// A text made a sentence: its first letter upper case, a full stop at its end when it has none.
+std::string Sentence(const std::string& text);
 
 // The entry of `kind` in `warnings`, made when missing (entries stay in order of creation).
 Warning& WarningOf(Warnings& warnings, WarningKind kind);

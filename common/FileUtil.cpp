@@ -17,18 +17,14 @@ long long FailNextWriteAfterBytes = -1;
 namespace {
 
 template <typename Buffer>
-bool ReadWholeFileInto(const std::string& path, Buffer& out, std::string* error) {
+bool ReadWholeFileInto(const std::string& path, Buffer& out, Diagnostics& diag) {
     out.clear();
     FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
-        if (error) *error = std::strerror(errno);
-        return false;
-    }
+    if (!f) return diag.Fail(CannotRead(path, std::strerror(errno)));
     struct stat st {};
     if (fstat(fileno(f), &st) == 0 && S_ISDIR(st.st_mode)) {
         std::fclose(f);
-        if (error) *error = "is a directory";
-        return false;
+        return diag.Fail(CannotRead(path, "it is a folder"));
     }
     // One read of the size the file has now; a file that grows meanwhile is read on to its end.
     if (st.st_size > 0) out.resize(size_t(st.st_size));
@@ -38,35 +34,55 @@ bool ReadWholeFileInto(const std::string& path, Buffer& out, std::string* error)
     size_t n;
     while (have == size_t(st.st_size) && (n = std::fread(buf, 1, sizeof buf, f)) > 0)
         out.insert(out.end(), buf, buf + n);
-    bool ok = !std::ferror(f);
-    if (!ok && error) *error = std::strerror(errno);
+    const bool ok = !std::ferror(f);
+    const std::string why = ok ? "" : std::strerror(errno);
     std::fclose(f);
-    if (!ok) out.clear();
-    return ok;
+    if (ok) return true;
+    out.clear();
+    return diag.Fail(CannotRead(path, why));
 }
 
 }  // namespace
 
-bool ReadWholeFile(const std::string& path, Bytes& out, std::string* error) {
-    return ReadWholeFileInto(path, out, error);
+std::string CannotRead(const std::string& path, const std::string& why) {
+    return "The file " + path + " cannot be read: " + why + ".";
 }
 
-bool ReadWholeFile(const std::string& path, std::string& out, std::string* error) {
-    return ReadWholeFileInto(path, out, error);
+std::string CannotWrite(const std::string& path, const std::string& why) {
+    return "The file " + path + " could not be written: " + why + ".";
 }
 
-bool WriteFileAtomic(const std::string& path, const void* data, size_t size, std::string* error) {
-    FileBeside file;
-    if (file.Begin(path) && file.Write(data, size) && file.Finish() && file.Commit()) return true;
-    if (error) *error = file.Error;
-    return false;
+bool ReadWholeFile(const std::string& path, Bytes& out, Diagnostics& diag) {
+    return ReadWholeFileInto(path, out, diag);
 }
 
-bool WriteGeneratedFile(const std::string& path, const void* data, size_t size, std::string* error) {
-    FileBeside file;
-    if (file.Begin(path) && file.Write(data, size) && file.Finish(false) && file.Commit()) return true;
-    if (error) *error = file.Error;
-    return false;
+bool ReadWholeFile(const std::string& path, std::string& out, Diagnostics& diag) {
+    return ReadWholeFileInto(path, out, diag);
+}
+
+bool ReadWholeFile(const std::string& path, Bytes& out) {
+    Diagnostics unused;
+    return ReadWholeFileInto(path, out, unused);
+}
+
+bool WriteFileAtomic(const std::string& path, const void* data, size_t size, Diagnostics& diag) {
+    FileBeside file(diag);
+    return file.Begin(path) && file.Write(data, size) && file.Finish() && file.Commit();
+}
+
+bool WriteFileAtomic(const std::string& path, const Bytes& data) {
+    Diagnostics unused;
+    return WriteFileAtomic(path, data, unused);
+}
+
+bool WriteFileAtomic(const std::string& path, const std::string& text) {
+    Diagnostics unused;
+    return WriteFileAtomic(path, text, unused);
+}
+
+bool WriteGeneratedFile(const std::string& path, const void* data, size_t size, Diagnostics& diag) {
+    FileBeside file(diag);
+    return file.Begin(path) && file.Write(data, size) && file.Finish(false) && file.Commit();
 }
 
 FileBeside::~FileBeside() {
@@ -75,12 +91,13 @@ FileBeside::~FileBeside() {
 }
 
 bool FileBeside::Fail(const std::string& why) {
-    if (Error.empty()) Error = why;
+    if (!Failed) Diag.Fail(Target.empty() ? "No file name was given to write to." : CannotWrite(Target, why));
+    Failed = true;
     return false;
 }
 
 bool FileBeside::Begin(const std::string& target) {
-    if (target.empty()) return Fail("empty file name");
+    if (target.empty()) return Fail("");
     Target = target;
     std::string tmpl = target + ".moldrake-tmp-XXXXXX";
     Fd = mkstemp(tmpl.data());
@@ -98,7 +115,7 @@ size_t FileBeside::Allowed(size_t wanted) {
 }
 
 bool FileBeside::Write(const void* data, size_t size) {
-    if (Fd < 0 || !Error.empty()) return Fail("not open for writing");
+    if (Fd < 0 || Failed) return Fail("it is not open for writing");
     const auto* p = static_cast<const uint8_t*>(data);
     while (size > 0) {
         const size_t chunk = Allowed(size);
@@ -116,7 +133,7 @@ bool FileBeside::Write(const void* data, size_t size) {
 }
 
 bool FileBeside::CopyFrom(int fd, uint64_t offset, uint64_t length) {
-    if (Fd < 0 || !Error.empty()) return Fail("not open for writing");
+    if (Fd < 0 || Failed) return Fail("it is not open for writing");
     // The kernel copies between the two files (no pass through this program's memory; a reflink
     // on file systems that share blocks). File systems that cannot are copied through a buffer.
     bool inKernel = true;
@@ -156,7 +173,7 @@ bool FileBeside::CopyFrom(int fd, uint64_t offset, uint64_t length) {
 }
 
 bool FileBeside::Finish(bool toDisk) {
-    if (Fd < 0 || !Error.empty()) return Fail("not open for writing");
+    if (Fd < 0 || Failed) return Fail("it is not open for writing");
     if (toDisk && ::fsync(Fd) != 0 && errno != EINVAL) return Fail(std::strerror(errno));
     // Keep the permissions an existing target had; new files get the usual 0666 & ~umask.
     struct stat st {};
@@ -174,7 +191,7 @@ bool FileBeside::Finish(bool toDisk) {
 }
 
 bool FileBeside::Commit() {
-    if (Temp.empty() || Fd >= 0 || !Error.empty()) return Fail("not finished");
+    if (Temp.empty() || Fd >= 0 || Failed) return Fail("it is not finished");
     if (std::rename(Temp.c_str(), Target.c_str()) != 0) return Fail(std::strerror(errno));
     Committed = true;
     return true;

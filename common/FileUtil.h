@@ -5,33 +5,44 @@
 #include <string>
 
 #include "common/ByteReader.h"
+#include "common/Diagnostics.h"
 
 namespace moldrake {
 
-// Reads a whole file. Returns false (and leaves `out` empty) when it cannot be opened or read.
-bool ReadWholeFile(const std::string& path, Bytes& out, std::string* error = nullptr);
+// Reads a whole file. Returns false (and leaves `out` empty) when it cannot be opened or read;
+// `diag` then says so ("The file PATH cannot be read: ...").
+bool ReadWholeFile(const std::string& path, Bytes& out, Diagnostics& diag);
 // The same into text (for the text formats: no copy of the bytes into a string afterwards).
-bool ReadWholeFile(const std::string& path, std::string& out, std::string* error = nullptr);
+bool ReadWholeFile(const std::string& path, std::string& out, Diagnostics& diag);
+// For callers to whom a missing file is no news (loose resources, fixtures).
+bool ReadWholeFile(const std::string& path, Bytes& out);
 
 // Replaces `path` with `data`: writes a temporary file beside it, flushes it, then renames it
 // over the target. On any failure the old file is left as it was, the temporary file is removed,
-// false is returned and `error` (when given) says why.
-bool WriteFileAtomic(const std::string& path, const void* data, size_t size, std::string* error = nullptr);
-inline bool WriteFileAtomic(const std::string& path, const Bytes& data, std::string* error = nullptr) {
-    return WriteFileAtomic(path, data.data(), data.size(), error);
+// false is returned and `diag` says why ("The file PATH could not be written: ...").
+bool WriteFileAtomic(const std::string& path, const void* data, size_t size, Diagnostics& diag);
+inline bool WriteFileAtomic(const std::string& path, const Bytes& data, Diagnostics& diag) {
+    return WriteFileAtomic(path, data.data(), data.size(), diag);
 }
-inline bool WriteFileAtomic(const std::string& path, const std::string& text, std::string* error = nullptr) {
-    return WriteFileAtomic(path, text.data(), text.size(), error);
+inline bool WriteFileAtomic(const std::string& path, const std::string& text, Diagnostics& diag) {
+    return WriteFileAtomic(path, text.data(), text.size(), diag);
 }
+// For callers that have nobody to tell (the archive paths at exit, fixtures).
+bool WriteFileAtomic(const std::string& path, const Bytes& data);
+bool WriteFileAtomic(const std::string& path, const std::string& text);
+
+// The sentences of a file that cannot be read or written, `why` in plain words.
+std::string CannotRead(const std::string& path, const std::string& why);
+std::string CannotWrite(const std::string& path, const std::string& why);
 
 // The same for files made in bulk that a rerun makes again (a gallery's pictures and models):
 // written beside the target and renamed into place, but not waited for until on the disk.
-bool WriteGeneratedFile(const std::string& path, const void* data, size_t size, std::string* error = nullptr);
-inline bool WriteGeneratedFile(const std::string& path, const Bytes& data, std::string* error = nullptr) {
-    return WriteGeneratedFile(path, data.data(), data.size(), error);
+bool WriteGeneratedFile(const std::string& path, const void* data, size_t size, Diagnostics& diag);
+inline bool WriteGeneratedFile(const std::string& path, const Bytes& data, Diagnostics& diag) {
+    return WriteGeneratedFile(path, data.data(), data.size(), diag);
 }
-inline bool WriteGeneratedFile(const std::string& path, const std::string& text, std::string* error = nullptr) {
-    return WriteGeneratedFile(path, text.data(), text.size(), error);
+inline bool WriteGeneratedFile(const std::string& path, const std::string& text, Diagnostics& diag) {
+    return WriteGeneratedFile(path, text.data(), text.size(), diag);
 }
 
 // Test hook: when set, the next atomic write fails after writing this many bytes (simulates a
@@ -42,10 +53,10 @@ extern long long FailNextWriteAfterBytes;
 // WriteFileAtomic for writers that produce their file in pieces (and may copy large parts of
 // another file, which the kernel does without passing them through the program). The temporary
 // file is removed when the writer ends without Commit. After the first failure every call
-// returns false and `Error` says why.
+// returns false; the first failure is told in `diag` ("The file TARGET could not be written: ...").
 class FileBeside {
 public:
-    FileBeside() = default;
+    explicit FileBeside(Diagnostics& diag) : Diag(diag) {}
     FileBeside(const FileBeside&) = delete;
     FileBeside& operator=(const FileBeside&) = delete;
     ~FileBeside();
@@ -64,13 +75,15 @@ public:
 
     const std::string& TempPath() const { return Temp; }
     uint64_t Written() const { return Count; }
-    std::string Error;
+    bool Ok() const { return !Failed; }
 
 private:
     bool Fail(const std::string& why);
     // How many of `wanted` bytes may still be written before the test hook stops the writer.
     size_t Allowed(size_t wanted);
 
+    Diagnostics& Diag;
+    bool Failed = false;
     std::string Target, Temp;
     int Fd = -1;
     uint64_t Count = 0;

@@ -146,8 +146,8 @@ bool Document::AnyModified() const {
     return false;
 }
 
-bool Document::SaveModel(const std::string& path, std::string* error) {
-    if (!model_.Save(path, error)) return false;
+bool Document::SaveModel(const std::string& path, Diagnostics& diag) {
+    if (!model_.Save(path, diag)) return false;
     modelPath_ = path;
     CloseStep();  // the saved state stays one undo step away
     savedAt_[int(DocumentFile::Model)] = stepsDone_[int(DocumentFile::Model)];
@@ -157,9 +157,9 @@ bool Document::SaveModel(const std::string& path, std::string* error) {
     return true;
 }
 
-bool Document::SaveLibrary(int library, std::string* error) {
-    if (library < 0 || library > 2) return false;
-    if (!Library(library).Save(LibraryFileName(library), error)) return false;
+bool Document::SaveLibrary(int library, Diagnostics& diag) {
+    if (library < 0 || library > 2) return diag.Fail("There is no library " + std::to_string(library) + " to save.");
+    if (!Library(library).Save(LibraryFileName(library), diag)) return false;
     CloseStep();
     const int file = int(LibraryFile(library));
     savedAt_[file] = stepsDone_[file];

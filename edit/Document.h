@@ -100,11 +100,11 @@ public:
     bool AnyModified() const;
 
     // Writes the model to `path` (the old file stays when it fails); on success `path` is the
-    // model's path and the model is at its save point.
-    bool SaveModel(const std::string& path, std::string* error = nullptr);
+    // model's path and the model is at its save point; `diag` says why a save failed.
+    bool SaveModel(const std::string& path, Diagnostics& diag);
     // Writes a library under its own name into the working folder; on success it is at its save
     // point. A failed save keeps the edits in memory.
-    bool SaveLibrary(int library, std::string* error = nullptr);
+    bool SaveLibrary(int library, Diagnostics& diag);
 
     // Listeners are told of every change in the order they were added. A listener removes itself
     // before it goes.

@@ -13,15 +13,16 @@ using namespace moldrake;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ObjModel obj;
-    std::string error;
-    std::vector<std::string> warnings;
-    if (!GltfToObj(data, size, "", obj, &error, &warnings)) {
-        FUZZ_CHECK(!error.empty());
+    Diagnostics diag;
+    if (!GltfToObj(data, size, "", obj, diag)) {
+        // A sentence of our own, never the JSON library's message.
+        FUZZ_CHECK(!diag.Error.empty() && diag.Error.find("json.exception") == std::string::npos);
         return 0;
     }
+    for (const Warning& w : diag.List) FUZZ_CHECK(w.Kind == WarningKind::LeftOut && w.Count > 0);
     ShpModel model;
-    if (!ImportObj(model, obj, 100, &error)) {
-        FUZZ_CHECK(!error.empty());
+    if (!ImportObj(model, obj, 100, diag)) {
+        FUZZ_CHECK(!diag.Error.empty());
         return 0;
     }
     FUZZ_CHECK(model.Surfaces.size() == model.NumSurfaces);
@@ -30,11 +31,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const GameResources res;
     std::vector<GltfFile> files;
-    FUZZ_CHECK(BuildGltf(model, res, 100, GltfContainer::Binary, "fuzz", files, &error));
+    Diagnostics roundTrip;
+    FUZZ_CHECK(BuildGltf(model, res, 100, GltfContainer::Binary, "fuzz", files, roundTrip));
     ObjModel again;
-    FUZZ_CHECK(GltfToObj(files[0].Data.data(), files[0].Data.size(), "", again, &error));
+    FUZZ_CHECK(GltfToObj(files[0].Data.data(), files[0].Data.size(), "", again, roundTrip));
     ShpModel back;
-    FUZZ_CHECK(ImportObj(back, again, 100, &error));
+    FUZZ_CHECK(ImportObj(back, again, 100, roundTrip));
     FUZZ_CHECK(back.NumSurfaces == model.NumSurfaces && back.NumVertices <= model.NumVertices);
     return 0;
 }

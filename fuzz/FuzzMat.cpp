@@ -25,7 +25,11 @@ bool SameRecord(const MatMaterial& a, const MatMaterial& b) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     MatLibrary library;
-    if (!library.Parse(Bytes(data, data + size))) return 0;
+    Diagnostics diag;
+    if (!library.Parse(Bytes(data, data + size), diag)) {
+        FUZZ_CHECK(!diag.Error.empty());
+        return 0;
+    }
     FUZZ_CHECK(library.Records.size() == library.NumRecords);
     for (const MatMaterial& m : library.Records) {
         FUZZ_CHECK(m.Name[15] == '\0' && m.SPRFile[12] == '\0');
@@ -33,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     Bytes saved = library.SaveToBytes();
     MatLibrary again;
-    FUZZ_CHECK(again.Parse(saved));
+    FUZZ_CHECK(again.Parse(saved, diag));
     FUZZ_CHECK(again.NumRecords == library.NumRecords && again.FormatVersion == 2);
     for (size_t i = 0; i < library.Records.size(); ++i)
         FUZZ_CHECK(SameRecord(again.Records[i], library.Records[i]));

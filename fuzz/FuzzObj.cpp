@@ -22,21 +22,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     ObjModel obj;
     ObjFile file;
-    std::string error;
+    Diagnostics reading;
     if (narrow) {
         file.ReadText(obj, text);
-    } else if (!ReadStandardObj(obj, text.data(), text.size(), &error)) {
-        FUZZ_CHECK(!error.empty());
+    } else if (!ReadStandardObj(obj, text.data(), text.size(), reading)) {
+        FUZZ_CHECK(!reading.Error.empty());
         return 0;
     }
     file.WriteText(obj);  // temp.obj
 
     float scale = 0;
-    if (!ReadObjScale(scaleText, scale, &error)) return 0;
+    Diagnostics diag;
+    if (!ReadObjScale(scaleText, scale, diag)) return 0;
     ShpModel model;
-    ImportWarnings warnings;
-    if (!ImportObj(model, obj, scale, &error, &warnings)) {
-        FUZZ_CHECK(!error.empty());
+    if (!ImportObj(model, obj, scale, diag)) {
+        FUZZ_CHECK(!diag.Error.empty() && !diag.HasWarnings());
         FUZZ_CHECK(model.NumSurfaces == 0 && model.NumVertices == 0);  // untouched
         return 0;
     }
@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(s.NumPoints >= 3 && s.NumPoints <= kMaxSurfaceCorners && s.Indices.size() == s.NumPoints);
         for (uint16_t index : s.Indices) FUZZ_CHECK(index < model.NumVertices);
     }
-    for (const ImportWarning& w : warnings) FUZZ_CHECK(w.Count > 0 && !FormatImportWarning(w).empty());
+    for (const Warning& w : diag.List) FUZZ_CHECK(w.Count > 0 && !FormatWarning(w).empty());
 
     ObjModel exported;
     ExportObj(model, exported, scale);

@@ -9,7 +9,9 @@ using namespace moldrake;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Palette palette;
-    const bool ok = palette.Parse(data, size);
+    Diagnostics diag;
+    const bool ok = palette.Parse(data, size, diag);
+    FUZZ_CHECK(ok == diag.Ok());
     FUZZ_CHECK(palette.Colours.size() == size_t(palette.NumColours) * 3);
     if (!ok) FUZZ_CHECK(palette.NumColours == 0);
     FUZZ_CHECK(palette.NumColours <= 256);

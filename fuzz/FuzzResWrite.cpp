@@ -19,7 +19,8 @@ bool SameEntry(const ResEntry& a, const ResEntry& b) {
 
 Bytes DataOf(const ResArchive& archive, const Bytes& bytes, size_t index) {
     Bytes out;
-    FUZZ_CHECK(archive.ReadEntryFromBytes(index, bytes, out));
+    Diagnostics diag;
+    FUZZ_CHECK(archive.ReadEntryFromBytes(index, bytes, out, diag));
     return out;
 }
 
@@ -36,7 +37,8 @@ bool HasDataOutsideTheData(const ResArchive& a) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const Bytes in(data, data + size);
     ResArchive a;
-    if (!a.OpenFromBytes(in)) return 0;
+    Diagnostics opened;
+    if (!a.OpenFromBytes(in, opened)) return 0;
 
     Bytes out;
     Diagnostics diag;
@@ -46,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const uint64_t directoryEnd = uint64_t(a.DirectoryOffset) + 4 + 28 * uint64_t(a.NumEntries);
         if (directoryEnd + 4 <= in.size()) FUZZ_CHECK(out == in);
         ResArchive b;
-        FUZZ_CHECK(b.OpenFromBytes(out));
+        FUZZ_CHECK(b.OpenFromBytes(out, opened));
         FUZZ_CHECK(b.NumEntries == a.NumEntries && b.DirectoryWord == a.DirectoryWord);
         for (size_t i = 0; i < a.Entries.size(); ++i) {
             FUZZ_CHECK(SameEntry(a.Entries[i], b.Entries[i]));
@@ -70,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     ResArchive c;
-    FUZZ_CHECK(c.OpenFromBytes(out));
+    FUZZ_CHECK(c.OpenFromBytes(out, opened));
     FUZZ_CHECK(c.DirectoryWord == a.DirectoryWord && c.Entries.size() == plan.Entries.size());
     for (size_t i = 0; i < plan.Entries.size(); ++i) {
         const ResPlannedEntry& p = plan.Entries[i];

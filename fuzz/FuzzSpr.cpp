@@ -11,8 +11,9 @@ using namespace moldrake;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SprImage image;
-    if (!image.Load(Bytes(data, data + size))) {
-        FUZZ_CHECK(!image.HasPixels());
+    Diagnostics diag;
+    if (!image.Load(Bytes(data, data + size), diag)) {
+        FUZZ_CHECK(!image.HasPixels() && !diag.Error.empty());
         return 0;
     }
     const size_t plane = size_t(image.Width) * size_t(image.Height);

@@ -32,9 +32,9 @@ int Written = 0;
 void Seed(const std::string& target, const std::string& name, const Bytes& bytes) {
     const fs::path dir = fs::path(OutDir) / target;
     fs::create_directories(dir);
-    std::string error;
-    if (!WriteFileAtomic((dir / name).string(), bytes, &error)) {
-        std::fprintf(stderr, "moldrake_fuzz_seeds: %s/%s: %s\n", dir.c_str(), name.c_str(), error.c_str());
+    Diagnostics diag;
+    if (!WriteFileAtomic((dir / name).string(), bytes, diag)) {
+        std::fprintf(stderr, "moldrake_fuzz_seeds: %s\n", diag.Error.c_str());
         std::exit(1);
     }
     ++Written;
@@ -128,14 +128,13 @@ int main(int argc, char** argv) {
 
     // The demo data set: its models and archives, and every resource inside the archives.
     const fs::path demo = fs::path(OutDir) / "demo-data";
-    std::string error;
-    if (!WriteDemoData(demo.string(), &error)) {
-        std::fprintf(stderr, "moldrake_fuzz_seeds: %s\n", error.c_str());
+    Diagnostics diag;
+    if (!WriteDemoData(demo.string(), diag)) {
+        std::fprintf(stderr, "moldrake_fuzz_seeds: %s\n", diag.Error.c_str());
         return 1;
     }
     GameResources demoResources;  // textures for the glTF seeds
-    demoResources.HardWarRes.Open((demo / "HardWar.RES").string());
-    demoResources.HardUpRes.Open((demo / "HardUp.RES").string());
+    demoResources.OpenArchives((demo / "HardWar.RES").string(), (demo / "HardUp.RES").string(), diag);
     demoResources.LoadLibraries();
     for (const std::string& name : DemoFileNames()) {
         Bytes bytes;
@@ -152,16 +151,16 @@ int main(int argc, char** argv) {
                 // glTF: the .glb and the one-file .gltf of "Save glTF".
                 for (GltfContainer c : {GltfContainer::Binary, GltfContainer::Embedded}) {
                     std::vector<GltfFile> files;
-                    if (BuildGltf(model, demoResources, 100.0f, c, name, files, &error))
+                    if (BuildGltf(model, demoResources, 100.0f, c, name, files, diag))
                         Seed("gltf", files[0].Name, files[0].Data);
                 }
             }
         } else if (name.size() > 4 && name.substr(name.size() - 4) == ".RES") {
             ResArchive archive;
-            if (!archive.OpenFromBytes(bytes)) continue;
+            if (!archive.OpenFromBytes(bytes, diag)) continue;
             for (size_t i = 0; i < archive.Entries.size(); ++i) {
                 Bytes entry;
-                archive.ReadEntryFromBytes(i, bytes, entry);
+                archive.ReadEntryFromBytes(i, bytes, entry, diag);
                 std::string entryName = archive.Entries[i].NameText();
                 for (char& c : entryName) if (c == ' ') c = '_';
                 const std::string ext = entryName.size() > 4 ? entryName.substr(entryName.size() - 4) : "";
@@ -173,7 +172,7 @@ int main(int argc, char** argv) {
                     SprImage image;
                     Bytes png;
                     Diagnostics diag;
-                    if (image.Load(entry) && SprToPng(image, TexturePalette(image, demoResources.GamePalette), png, diag))
+                    if (image.Load(entry, diag) && SprToPng(image, TexturePalette(image, demoResources.GamePalette), png, diag))
                         Seed("image", entryName + ".png", png);
                 }
             }
@@ -234,7 +233,8 @@ int main(int argc, char** argv) {
         std::vector<uint8_t> grey(12 * 8);
         for (size_t i = 0; i < grey.size(); ++i) grey[i] = uint8_t(i * 3);
         Bytes png;
-        if (EncodePng(grey, 12, 8, 1, png, nullptr)) Seed("image", "grey.png", png);
+        Diagnostics unused;
+        if (EncodePng(grey, 12, 8, 1, png, unused)) Seed("image", "grey.png", png);
     }
 
     // OBJ texts (the first byte picks the scale text of the target), in the dialect's forms.

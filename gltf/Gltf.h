@@ -35,44 +35,28 @@ extern const char kHiddenNodeName[];  // "Hidden (DUMMY, AIRLOCKDOOR)"
 // unit, SHP -z up becomes +y up), one primitive per material with per-corner normals and texture
 // coordinates, one material per table entry with the library's colour, texture and opacity.
 // `baseName` names the files (baseName.glb, or baseName.gltf and baseName.bin). What was left
-// out (surfaces that cannot be drawn, textures that do not load) is appended to `warnings`.
+// out (surfaces that cannot be drawn, textures that do not load) is a warning of the kind
+// NotWritten.
 bool BuildGltf(const ShpModel& model, const GameResources& res, float scale, GltfContainer container,
-               const std::string& baseName, std::vector<GltfFile>& files, std::string* error,
-               std::vector<std::string>* warnings = nullptr);
+               const std::string& baseName, std::vector<GltfFile>& files, Diagnostics& diag);
 
 // "Save glTF": a path ending in ".glb" (any letter case) gives one binary file, any other a
 // .gltf with its .bin and PNG files beside it. Every file is written beside its target and
 // renamed into place.
 bool SaveGltfFiles(const ShpModel& model, const GameResources& res, const ImportExportSettings& options,
-                   const std::string& path, std::string* error, std::vector<std::string>* warnings = nullptr);
+                   const std::string& path, Diagnostics& diag);
 
 // The meshes of the default scene as an ObjModel in glTF units, node transforms applied.
 // `folder` is where external buffers are looked up; empty: the asset may name no files. False
-// with `error` for what cannot be imported; what is dropped is named in `warnings`.
-bool GltfToObj(const uint8_t* data, size_t size, const std::string& folder, ObjModel& obj, std::string* error,
-               std::vector<std::string>* warnings = nullptr);
-
-// A part of the scene the import does not take ("animations", "the vertex attribute COLOR_0"),
-// and how often it met it.
-struct GltfLeftOut {
-    std::string What;
-    size_t Count = 0;
-};
-// "left out: WHAT (COUNT)".
-std::string FormatLeftOut(const GltfLeftOut& part);
-
-// What "Load glTF" did not take and what the conversion changed, as counted.
-struct GltfImportReport {
-    std::vector<GltfLeftOut> LeftOut;
-    ImportWarnings Conversion;
-};
+// (and the error) for what cannot be imported; each part of the scene the import does not take
+// ("animations", "the vertex attribute COLOR_0") is a warning of the kind LeftOut that counts
+// how often it was met, told as "left out: WHAT (COUNT)".
+bool GltfToObj(const uint8_t* data, size_t size, const std::string& folder, ObjModel& obj, Diagnostics& diag);
 
 // "Load glTF": reads `path` (.glb or .gltf) and converts it into `model` with the "Scale: "
-// setting. False (model untouched) with `error` when refused. `warnings` gets what was left out
-// and what the conversion changed, one sentence each, and `report` the same as counted;
-// `libraries`, when given, names the materials no library holds.
-bool LoadGltfFile(const std::string& path, const ImportExportSettings& options, ShpModel& model,
-                  std::string* error, std::vector<std::string>* warnings = nullptr,
-                  const GameResources* libraries = nullptr, GltfImportReport* report = nullptr);
+// setting. False (model untouched) when refused. The warnings are what was left out, then what
+// the conversion changed (as ImportObj's); with `libraries`, the materials no library holds.
+bool LoadGltfFile(const std::string& path, const ImportExportSettings& options, ShpModel& model, Diagnostics& diag,
+                  const GameResources* libraries = nullptr);
 
 }  // namespace moldrake

@@ -154,33 +154,48 @@ void HideFromViewers(tinygltf::Model& g, int node, const std::vector<int>& mater
     g.extensionsUsed.push_back("KHR_node_visibility");
 }
 
+// What the surfaces lost on their way into the asset, counted.
+struct SurfaceLosses {
+    size_t Skipped = 0;          // fewer than 3 drawable points
+    size_t Shortened = 0;        // points whose vertex numbers name no vertex
+    size_t ReplacedNormals = 0;  // zero point normals written as the surface's
+};
+
 class Exporter {
 public:
-    Exporter(const ShpModel& model, const GameResources& res, float scale, GltfContainer container,
-             std::vector<std::string>* warnings)
-        : Model(model), Res(res), Scale(scale), Container(container), Warnings(warnings) {}
+    Exporter(const ShpModel& model, const GameResources& res, float scale, GltfContainer container, Diagnostics& diag)
+        : Model(model), Res(res), Scale(scale), Container(container), Diag(diag) {}
 
-    bool Build(const std::string& baseName, std::vector<GltfFile>& files, std::string* error);
+    bool Build(const std::string& baseName, std::vector<GltfFile>& files);
 
 private:
     const ShpModel& Model;
     const GameResources& Res;
     float Scale;
     GltfContainer Container;
-    std::vector<std::string>* Warnings;
+    Diagnostics& Diag;
     AssetBuilder Asset;
     std::map<std::string, int> TextureBySpr;  // upper-case SPR name -> texture, -1 when it did not load
     std::vector<GltfFile> ImageFiles;
     int NoMaterial = -1;
 
-    void Warn(const std::string& w) {
-        if (Warnings) Warnings->push_back(w);
-    }
+    void StartAsset();
+    std::vector<int> AddTableMaterials();
     int Texture(const std::string& spr);
     int AddMaterial(const std::string& tableName);
     int NeutralMaterial(const std::string& name);
+    void AddSurfaces(const ObjModel& obj, const std::vector<int>& entryMaterial, std::map<int, PrimitiveData>& visible,
+                     std::map<int, PrimitiveData>& hidden);
+    void AddSurface(const ObjModel& obj, size_t j, size_t firstCorner, const std::vector<int>& points,
+                    PrimitiveData& p, SurfaceLosses& losses);
+    void ReportLosses(const SurfaceLosses& losses);
+    PrimitiveData LooseVertices(const ObjModel& obj, const std::map<int, PrimitiveData>& visible,
+                                const std::map<int, PrimitiveData>& hidden);
     int PositionAccessor(const std::vector<float>& positions);
     void AddMesh(const char* name, std::map<int, PrimitiveData>& primitives, const PrimitiveData* loose = nullptr);
+    void AddBuffer();
+    bool Serialise(const std::string& baseName, std::string& text);
+    void CollectFiles(const std::string& baseName, const std::string& text, std::vector<GltfFile>& files);
 };
 
 int Exporter::Texture(const std::string& spr) {
@@ -190,17 +205,16 @@ int Exporter::Texture(const std::string& spr) {
     texture = -1;
 
     SprImage image;
-    if (!Res.LoadSprImage(spr, image) || !image.HasPixels()) {
-        Warn(spr + ": " + (image.LoadError.empty() ? std::string("no pixels") : image.LoadError) +
-             "; its materials are exported with their colour only");
-        return texture;
-    }
-    int components = 3;
-    std::vector<uint8_t> pixels = SprToRgb(image, TexturePalette(image, Res.GamePalette), components);
+    Diagnostics why;
     Bytes png;
-    std::string why;
-    if (!EncodePng(pixels, image.Width, image.Height, components, png, &why)) {
-        Warn(spr + ": the PNG could not be made (" + why + "); its materials are exported with their colour only");
+    if (Res.LoadSprImage(spr, image, why)) {
+        int components = 3;
+        const std::vector<uint8_t> pixels = SprToRgb(image, TexturePalette(image, Res.GamePalette), components);
+        EncodePng(pixels, image.Width, image.Height, components, png, why);
+    }
+    if (!why.Ok()) {
+        Diag.Remark(WarningKind::NotWritten, "The texture " + spr + " is left out: " + Clause(why.Error) +
+                                                 "; its materials are exported with their colour only.");
         return texture;
     }
 
@@ -366,37 +380,41 @@ void Exporter::AddMesh(const char* name, std::map<int, PrimitiveData>& primitive
     Asset.Gltf.scenes[0].nodes.push_back(int(Asset.Gltf.nodes.size() - 1));
 }
 
-bool Exporter::Build(const std::string& baseName, std::vector<GltfFile>& files, std::string* error) {
+void Exporter::StartAsset() {
     tinygltf::Model& g = Asset.Gltf;
     g.asset.version = "2.0";
     g.asset.generator = "Moldrake";
     g.scenes.resize(1);
     g.defaultScene = 0;
+}
 
-    // The geometry of "Save Obj": positions per vertex, texture coordinates and normals per corner.
-    ObjModel obj;
-    ExportObj(Model, obj, Scale);
-
+// One glTF material per table entry, in the table's order.
+std::vector<int> Exporter::AddTableMaterials() {
     const size_t tableSize = std::min<size_t>(Model.NumMaterials, Model.Materials.size());
     std::vector<int> entryMaterial(tableSize);
     for (size_t i = 0; i < tableSize; ++i) entryMaterial[i] = AddMaterial(Model.Materials[i].NameText());
+    return entryMaterial;
+}
 
-    std::map<int, PrimitiveData> visible, hidden;
+// Every drawable surface into the primitive of its material: among what the view draws, or
+// among the DUMMY / AIRLOCKDOOR surfaces it never draws.
+void Exporter::AddSurfaces(const ObjModel& obj, const std::vector<int>& entryMaterial,
+                           std::map<int, PrimitiveData>& visible, std::map<int, PrimitiveData>& hidden) {
     const size_t surfaces = std::min<size_t>(Model.NumSurfaces, Model.Surfaces.size());
     size_t firstCorner = 0;  // of the surface, in ExportObj's per-corner lists
-    size_t skipped = 0, shortened = 0, replacedNormals = 0;
+    SurfaceLosses losses;
     for (size_t j = 0; j < surfaces; firstCorner += Model.Surfaces[j].NumPoints, ++j) {
         const ShpSurface& s = Model.Surfaces[j];
         const std::vector<int> points = DrawablePoints(Model, s);
         if (points.empty()) {
-            ++skipped;
+            ++losses.Skipped;
             continue;
         }
-        if (points.size() < s.NumPoints) ++shortened;
+        if (points.size() < s.NumPoints) ++losses.Shortened;
 
         int material;
         const int entry = Model.FindMaterialById(s.Material);
-        const bool hasEntry = entry >= 0 && size_t(entry) < tableSize;
+        const bool hasEntry = entry >= 0 && size_t(entry) < entryMaterial.size();
         if (hasEntry) {
             material = entryMaterial[size_t(entry)];
         } else {
@@ -404,45 +422,68 @@ bool Exporter::Build(const std::string& baseName, std::vector<GltfFile>& files, 
             material = NoMaterial;
         }
         const bool isHidden = hasEntry && IsHiddenMaterialName(Model.Materials[size_t(entry)].NameText());
-        PrimitiveData& p = (isHidden ? hidden : visible)[material];
-        if (s.HasTextureCoords()) p.Textured = true;
-
-        const uint32_t base = uint32_t(p.Positions.size() / 3);
-        std::vector<const float*> corners;
-        for (int k : points) {
-            const uint16_t v = s.Indices[size_t(k)];
-            corners.push_back(&obj.Positions[size_t(v) * 3]);
-            p.Positions.insert(p.Positions.end(), corners.back(), corners.back() + 3);
-            p.Vertices.push_back(v);
-        }
-        float faceNormal[3] = {0, 0, 0};
-        PolygonNormal(corners, faceNormal);
-        if (faceNormal[0] == 0 && faceNormal[1] == 0 && faceNormal[2] == 0) faceNormal[1] = 1;
-        for (int k : points) {
-            const size_t c = firstCorner + size_t(k);
-            float n[3] = {obj.Normals[c * 3], obj.Normals[c * 3 + 1], obj.Normals[c * 3 + 2]};
-            StoredNormal(n);
-            if (n[0] == 0 && n[1] == 0 && n[2] == 0) {
-                // glTF normals are unit vectors: a zero point normal takes the surface's.
-                std::copy(faceNormal, faceNormal + 3, n);
-                ++replacedNormals;
-            }
-            p.Normals.insert(p.Normals.end(), n, n + 3);
-            // OBJ counts v upwards from the bottom row, glTF downwards from the top row.
-            p.TexCoords.push_back(obj.TexCoords[c * 2]);
-            p.TexCoords.push_back(1.0f - obj.TexCoords[c * 2 + 1]);
-        }
-        for (uint32_t k = 1; k + 1 < points.size(); ++k) p.Indices.insert(p.Indices.end(), {base, base + k, base + k + 1});
-        p.Surfaces.push_back(int(j));
-        p.NumPoints.push_back(int(points.size()));
+        AddSurface(obj, j, firstCorner, points, (isHidden ? hidden : visible)[material], losses);
     }
-    if (skipped) Warn(std::to_string(skipped) + " surface(s) with fewer than 3 drawable points were left out");
-    if (shortened)
-        Warn(std::to_string(shortened) + " surface(s) lost points whose vertex numbers name no vertex");
-    if (replacedNormals)
-        Warn(std::to_string(replacedNormals) + " zero point normal(s) were written as their surface's normal");
+    ReportLosses(losses);
+}
 
-    // The vertices that no written surface uses.
+// Surface `j` as a fan of triangles over its own corners, each keeping its normal and texture
+// coordinate.
+void Exporter::AddSurface(const ObjModel& obj, size_t j, size_t firstCorner, const std::vector<int>& points,
+                          PrimitiveData& p, SurfaceLosses& losses) {
+    const ShpSurface& s = Model.Surfaces[j];
+    if (s.HasTextureCoords()) p.Textured = true;
+
+    const uint32_t base = uint32_t(p.Positions.size() / 3);
+    std::vector<const float*> corners;
+    for (int k : points) {
+        const uint16_t v = s.Indices[size_t(k)];
+        corners.push_back(&obj.Positions[size_t(v) * 3]);
+        p.Positions.insert(p.Positions.end(), corners.back(), corners.back() + 3);
+        p.Vertices.push_back(v);
+    }
+    float faceNormal[3] = {0, 0, 0};
+    PolygonNormal(corners, faceNormal);
+    if (faceNormal[0] == 0 && faceNormal[1] == 0 && faceNormal[2] == 0) faceNormal[1] = 1;
+    for (int k : points) {
+        const size_t c = firstCorner + size_t(k);
+        float n[3] = {obj.Normals[c * 3], obj.Normals[c * 3 + 1], obj.Normals[c * 3 + 2]};
+        StoredNormal(n);
+        if (n[0] == 0 && n[1] == 0 && n[2] == 0) {
+            // glTF normals are unit vectors: a zero point normal takes the surface's.
+            std::copy(faceNormal, faceNormal + 3, n);
+            ++losses.ReplacedNormals;
+        }
+        p.Normals.insert(p.Normals.end(), n, n + 3);
+        // OBJ counts v upwards from the bottom row, glTF downwards from the top row.
+        p.TexCoords.push_back(obj.TexCoords[c * 2]);
+        p.TexCoords.push_back(1.0f - obj.TexCoords[c * 2 + 1]);
+    }
+    for (uint32_t k = 1; k + 1 < points.size(); ++k) p.Indices.insert(p.Indices.end(), {base, base + k, base + k + 1});
+    p.Surfaces.push_back(int(j));
+    p.NumPoints.push_back(int(points.size()));
+}
+
+void Exporter::ReportLosses(const SurfaceLosses& losses) {
+    if (losses.Skipped)
+        Diag.Remark(WarningKind::NotWritten,
+                    Plural(losses.Skipped, "surface", "surfaces") + " with fewer than 3 drawable points " +
+                        (losses.Skipped == 1 ? "was" : "were") + " left out.",
+                    losses.Skipped);
+    if (losses.Shortened)
+        Diag.Remark(WarningKind::NotWritten,
+                    Plural(losses.Shortened, "surface", "surfaces") + " lost points whose vertex numbers name no vertex.",
+                    losses.Shortened);
+    if (losses.ReplacedNormals)
+        Diag.Remark(WarningKind::Other,
+                    Plural(losses.ReplacedNormals, "zero point normal was", "zero point normals were") +
+                        " written as the surface's normal.",
+                    losses.ReplacedNormals);
+}
+
+// The vertices that no written surface uses, with their numbers.
+PrimitiveData Exporter::LooseVertices(const ObjModel& obj, const std::map<int, PrimitiveData>& visible,
+                                      const std::map<int, PrimitiveData>& hidden) {
     std::vector<bool> used(obj.NumPositions(), false);
     for (const auto* group : {&visible, &hidden})
         for (const auto& entry : *group)
@@ -453,30 +494,26 @@ bool Exporter::Build(const std::string& baseName, std::vector<GltfFile>& files, 
         loose.Positions.insert(loose.Positions.end(), &obj.Positions[v * 3], &obj.Positions[v * 3 + 3]);
         loose.Vertices.push_back(int(v));
     }
+    return loose;
+}
 
-    AddMesh("SHPObject", visible, loose.Vertices.empty() ? nullptr : &loose);
-    AddMesh(kHiddenNodeName, hidden);
-    if (!hidden.empty()) {
-        std::vector<int> materials;
-        for (const auto& entry : hidden) materials.push_back(entry.first);
-        HideFromViewers(g, int(g.nodes.size() - 1), materials);
-    }
+void Exporter::AddBuffer() {
+    if (Asset.Data.empty()) return;
+    tinygltf::Buffer buffer;
+    buffer.data = Asset.Data;
+    Asset.Gltf.buffers.push_back(std::move(buffer));
+}
 
-    if (!Asset.Data.empty()) {
-        tinygltf::Buffer buffer;
-        buffer.data = Asset.Data;
-        g.buffers.push_back(std::move(buffer));
-    }
-
+// The .glb or .gltf text; a separate .gltf points its buffer at the .bin file.
+bool Exporter::Serialise(const std::string& baseName, std::string& text) {
+    tinygltf::Model& g = Asset.Gltf;
     tinygltf::TinyGLTF writer;
     std::ostringstream out;
-    const bool binary = Container == GltfContainer::Binary;
-    std::string text;
+    // tinygltf's and the JSON library's own messages are not passed on.
+    const char* failed = "The glTF data of the model could not be put together.";
     try {
-        if (!writer.WriteGltfSceneToStream(&g, out, true, binary)) {
-            if (error) *error = "the glTF data could not be serialised";
-            return false;
-        }
+        if (!writer.WriteGltfSceneToStream(&g, out, true, Container == GltfContainer::Binary))
+            return Diag.Fail(failed);
         text = out.str();
         if (Container == GltfContainer::Separate && !g.buffers.empty()) {
             // tinygltf writes the buffer as a data URI; point it at the .bin file instead.
@@ -484,46 +521,67 @@ bool Exporter::Build(const std::string& baseName, std::vector<GltfFile>& files, 
             json["buffers"][0]["uri"] = Utf8(baseName) + ".bin";
             text = json.dump(2);
         }
-    } catch (const std::exception& e) {
-        if (error) *error = std::string("the glTF data could not be serialised: ") + e.what();
-        return false;
+    } catch (const std::exception&) {
+        return Diag.Fail(failed);
     }
+    return true;
+}
+
+// The files of the asset, the .glb or .gltf first.
+void Exporter::CollectFiles(const std::string& baseName, const std::string& text, std::vector<GltfFile>& files) {
     files.clear();
-    if (binary) {
+    if (Container == GltfContainer::Binary) {
         files.push_back({baseName + ".glb", Bytes(text.begin(), text.end())});
-        return true;
+        return;
     }
     files.push_back({baseName + ".gltf", Bytes(text.begin(), text.end())});
     if (Container == GltfContainer::Separate) {
-        if (!g.buffers.empty()) files.push_back({baseName + ".bin", Asset.Data});
+        if (!Asset.Gltf.buffers.empty()) files.push_back({baseName + ".bin", Asset.Data});
         for (GltfFile& f : ImageFiles) files.push_back(std::move(f));
     }
+}
+
+bool Exporter::Build(const std::string& baseName, std::vector<GltfFile>& files) {
+    StartAsset();
+    // The geometry of "Save Obj": positions per vertex, texture coordinates and normals per corner.
+    ObjModel obj;
+    ExportObj(Model, obj, Scale);
+    const std::vector<int> entryMaterial = AddTableMaterials();
+    std::map<int, PrimitiveData> visible, hidden;
+    AddSurfaces(obj, entryMaterial, visible, hidden);
+    const PrimitiveData loose = LooseVertices(obj, visible, hidden);
+    AddMesh("SHPObject", visible, loose.Vertices.empty() ? nullptr : &loose);
+    AddMesh(kHiddenNodeName, hidden);
+    if (!hidden.empty()) {
+        std::vector<int> materials;
+        for (const auto& entry : hidden) materials.push_back(entry.first);
+        HideFromViewers(Asset.Gltf, int(Asset.Gltf.nodes.size() - 1), materials);
+    }
+    AddBuffer();
+    std::string text;
+    if (!Serialise(baseName, text)) return false;
+    CollectFiles(baseName, text, files);
     return true;
 }
 
 }  // namespace
 
 bool BuildGltf(const ShpModel& model, const GameResources& res, float scale, GltfContainer container,
-               const std::string& baseName, std::vector<GltfFile>& files, std::string* error,
-               std::vector<std::string>* warnings) {
-    return Exporter(model, res, scale, container, warnings).Build(baseName, files, error);
+               const std::string& baseName, std::vector<GltfFile>& files, Diagnostics& diag) {
+    return Exporter(model, res, scale, container, diag).Build(baseName, files);
 }
 
 bool SaveGltfFiles(const ShpModel& model, const GameResources& res, const ImportExportSettings& options,
-                   const std::string& path, std::string* error, std::vector<std::string>* warnings) {
+                   const std::string& path, Diagnostics& diag) {
     float scale = 0;
-    if (!ReadObjScale(options.ScaleText, scale, error)) return false;
+    if (!ReadObjScale(options.ScaleText, scale, diag)) return false;
     const bool binary = EndsWithNoCase(path, ".glb");
     std::string name = BaseName(path);
     if (binary || EndsWithNoCase(name, ".gltf")) name = name.substr(0, name.rfind('.'));
-    if (name.empty()) {
-        if (error) *error = "\"" + path + "\" names no file";
-        return false;
-    }
+    if (name.empty()) return diag.Fail("\"" + path + "\" names no file.");
 
     std::vector<GltfFile> files;
-    if (!BuildGltf(model, res, scale, binary ? GltfContainer::Binary : GltfContainer::Separate, name, files, error,
-                   warnings))
+    if (!BuildGltf(model, res, scale, binary ? GltfContainer::Binary : GltfContainer::Separate, name, files, diag))
         return false;
     // The chosen path for the main file, as given, written last; the others beside it.
     const std::string dir = DirName(path);
@@ -531,11 +589,7 @@ bool SaveGltfFiles(const ShpModel& model, const GameResources& res, const Import
         const size_t i = n % files.size();
         const std::string target =
             i == 0 ? path : dir.empty() ? files[i].Name : (dir.back() == '/' ? dir : dir + "/") + files[i].Name;
-        std::string why;
-        if (!WriteFileAtomic(target, files[i].Data, &why)) {
-            if (error) *error = "The file " + target + " could not be written: " + why + ".";
-            return false;
-        }
+        if (!WriteFileAtomic(target, files[i].Data, diag)) return false;
     }
     return true;
 }

@@ -6,6 +6,7 @@
 // its surfaces in its extras and gives back those polygons, in their order, over their vertices.
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -201,34 +202,46 @@ private:
     }
 };
 
-// Files an asset may name: regular files of sane size below nothing in particular; none at all
-// when the asset came without a folder.
-bool NoFileExists(const std::string&, void*) { return false; }
-bool FileExistsHere(const std::string& path, void*) {
+// The external files an asset names (its buffers): regular files of sane size in its folder, none
+// at all when the asset came without a folder. What went wrong with one is kept as a sentence,
+// since tinygltf's own message is not for the user.
+struct ExternalFiles {
+    bool HasFolder = false;
+    std::string Problem;  // about the first file that could not be read
+};
+
+void NoteProblem(void* user, const std::string& sentence) {
+    std::string& problem = static_cast<ExternalFiles*>(user)->Problem;
+    if (problem.empty()) problem = sentence;
+}
+
+bool FileExistsHere(const std::string& path, void* user) {
+    const auto* files = static_cast<const ExternalFiles*>(user);
     std::error_code ec;
-    return std::filesystem::is_regular_file(path, ec);
+    if (files->HasFolder && std::filesystem::is_regular_file(path, ec)) return true;
+    NoteProblem(user, files->HasFolder ? "it needs the file " + BaseName(path) + ", which is not beside it"
+                                       : "it needs the file " + BaseName(path) +
+                                             ", which cannot be read: the data came without a folder");
+    return false;
 }
 std::string SamePath(const std::string& path, void*) { return path; }
-bool ReadRegularFile(std::vector<unsigned char>* out, std::string* err, const std::string& path, void*) {
+bool ReadRegularFile(std::vector<unsigned char>* out, std::string*, const std::string& path, void* user) {
+    const std::string needs = "it needs the file " + BaseName(path) + ", which ";
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        if (err) *err += "\"" + path + "\" is not a regular file\n";
+    if (!static_cast<const ExternalFiles*>(user)->HasFolder || !std::filesystem::is_regular_file(path, ec)) {
+        NoteProblem(user, needs + "is not a regular file");
         return false;
     }
     if (std::filesystem::file_size(path, ec) > kMaxExternalFile || ec) {
-        if (err) *err += "\"" + path + "\" is too large\n";
+        NoteProblem(user, needs + "is larger than 1 GiB");
         return false;
     }
-    return ReadWholeFile(path, *out, err);
-}
-bool NoFileRead(std::vector<unsigned char>*, std::string* err, const std::string& path, void*) {
-    if (err) *err += "\"" + path + "\" cannot be read: the data came without a folder\n";
+    Diagnostics reading;
+    if (ReadWholeFile(path, *out, reading)) return true;
+    NoteProblem(user, needs + "cannot be read");
     return false;
 }
-bool NoFileWrite(std::string* err, const std::string&, const std::vector<unsigned char>&, void*) {
-    if (err) *err += "no files are written while reading\n";
-    return false;
-}
+bool NoFileWrite(std::string*, const std::string&, const std::vector<unsigned char>&, void*) { return false; }
 // Images are not decoded: the model keeps material names, not pixels.
 bool KeepImageUndecoded(tinygltf::Image*, const int, std::string*, std::string*, int, int, const unsigned char*, int,
                         void*) {
@@ -252,10 +265,53 @@ std::string Latin1(const std::string& utf8) {
     return out;
 }
 
-// The first line of a tinygltf message.
-std::string FirstLine(const std::string& text) {
-    std::string line = text.substr(0, text.find('\n'));
-    return line.empty() ? "it is not a glTF file" : line;
+// The text after `key` in `text` up to the first of `stops` (or the line's end); empty when
+// `key` is not there.
+std::string After(const std::string& text, const std::string& key, const char* stops = "\n") {
+    const size_t at = text.find(key);
+    if (at == std::string::npos) return "";
+    const size_t start = at + key.size();
+    return text.substr(start, text.find_first_of(stops, start) - start);
+}
+
+// Why tinygltf refused the data, as a sentence about the file: its messages are told in our words,
+// with what they name (a property, a file, a place in the JSON text) kept.
+std::string RefusalReason(const std::string& err, const ExternalFiles& files, const uint8_t* data, size_t size,
+                          bool binary) {
+    auto has = [&err](const char* part) { return err.find(part) != std::string::npos; };
+    const std::string notGltf = "it is not a glTF file: ";
+    const std::string damaged = std::string(binary ? "it is a damaged binary glTF file: " : "it is a damaged glTF file: ");
+    if (has("File size mismatch")) {
+        return "its buffer file " + BaseName(After(err, "File size mismatch : ", ",\n")) + " holds " +
+               After(err, "but got ") + " bytes, not the " + After(err, "requestedBytes ", ", \n") + " its buffer says";
+    }
+    if (has("File is empty")) return "its buffer file " + BaseName(After(err, "File is empty : ")) + " is empty";
+    if (!files.Problem.empty() && (has("File ") || has("external"))) return files.Problem;
+    if (has("JSON string too short")) return notGltf + "it is too short to hold a glTF asset";
+    if (has("json.exception") || has("Failed to parse JSON")) {
+        size_t first = 0;
+        while (first < size && std::isspace(data[first])) ++first;
+        if (!binary && (first == size || (data[first] != '{' && data[first] != '[')))
+            return notGltf + "it is neither a binary glTF nor JSON text";
+        const std::string line = After(err, "at line ", ","), column = After(err, "column ", ":");
+        const std::string where = line.empty() || column.empty() ? "" : " at line " + line + ", column " + column;
+        return binary ? damaged + "its JSON chunk is broken" + where : notGltf + "its JSON text is broken" + where;
+    }
+    if (has("Root element is not a JSON object")) return notGltf + "its JSON text is not an object";
+    if (has("\"asset\" object not found")) return notGltf + "it has no \"asset\" object";
+    if (has("object not found in .gltf")) return damaged + "it has no \"" + After(err, "\"", "\"") + "\" list";
+    if (has("property is missing")) return damaged + "the property \"" + After(err, "'", "'") + "\" is missing";
+    if (has("property is not") || has("value is not"))
+        return damaged + "the property \"" + After(err, "'", "'") + "\" holds a value of the wrong kind";
+    if (has("does not contain an JSON object"))
+        return damaged + "the list \"" + After(err, "`", "'") + "\" holds something other than objects";
+    if (has("Failed to decode 'uri'")) return damaged + "the data URI of a buffer cannot be decoded";
+    if (has("'uri' is missing")) return damaged + "a buffer names no data";
+    if (has("Invalid `byteLength'")) return damaged + "a buffer is longer than the binary chunk that holds it";
+    if (has("empty BIN chunk")) return damaged + "a buffer is meant to be the binary chunk, which is missing";
+    if (has("accessor")) return damaged + "a primitive names an accessor that the file does not have";
+    if (binary) return damaged + "its chunks are not laid out as binary glTF lays them out";
+    return damaged + "it does not hold what glTF 2.0 asks of a file";
 }
 
 // Extensions that change geometry and are refused by name; required ones that only concern
@@ -319,192 +375,250 @@ struct Corner {
     bool HasTexCoord;
 };
 
+// A point in world space.
+std::array<float, 3> Transform(const Matrix& world, const double* x) {
+    std::array<float, 3> p;
+    for (int r = 0; r < 3; ++r)
+        p[size_t(r)] = float(world[size_t(r)] * x[0] + world[size_t(4 + r)] * x[1] + world[size_t(8 + r)] * x[2] +
+                             world[size_t(12 + r)]);
+    return p;
+}
+
+// The vertex data of one primitive, read and checked.
+struct VertexData {
+    std::vector<double> Positions, Normals, TexCoords, Indices;
+    size_t Vertices = 0;
+};
+
+// The polygons of one primitive, with the place of each face in the model's order.
+struct Polygons {
+    std::vector<std::vector<size_t>> List;
+    std::vector<uint64_t> Order;
+    SurfaceRecord Record;
+    bool Recorded = false;  // the surfaces recorded by "Save glTF", with their vertex numbers
+};
+
 class Importer {
 public:
-    Importer(const tinygltf::Model& g, std::vector<GltfLeftOut>* leftOut) : G(g), Accessors(g), LeftOut(leftOut) {}
+    Importer(const tinygltf::Model& g, Diagnostics& diag) : G(g), Accessors(g), Diag(diag) {}
 
-    bool Run(ObjModel& obj, std::string& error);
+    bool Run(ObjModel& obj);
 
 private:
     const tinygltf::Model& G;
     AccessorReader Accessors;
-    std::vector<GltfLeftOut>* LeftOut;
+    Diagnostics& Diag;
     std::vector<Corner> Corners;
     std::vector<Face> Faces;
     std::map<std::string, size_t> Dropped;  // what was left out -> how often
     uint64_t Unrecorded = 0;
 
-    bool Refuse(std::string& error, const std::string& why) {
-        error = why;
-        return false;
-    }
-    bool Node(int index, const Matrix& parent, std::vector<bool>& seen, int depth, std::string& error);
-    bool Primitive(int mesh, int number, const Matrix& world, std::string& error);
+    bool Node(int index, const Matrix& parent, std::vector<bool>& seen, int depth);
+    bool Primitive(int mesh, int number, const Matrix& world);
+    bool LoosePoints(const tinygltf::Primitive& prim, const Matrix& world);
+    bool CheckPrimitive(const tinygltf::Primitive& prim, std::string& why);
+    bool ReadVertexData(const tinygltf::Primitive& prim, VertexData& data, std::string& why);
+    std::vector<std::array<size_t, 3>> Triangles(int mode, const std::vector<double>& indices);
+    Polygons MakePolygons(const tinygltf::Primitive& prim, const std::vector<std::array<size_t, 3>>& triangles,
+                          size_t vertices);
+    bool AddFaces(const tinygltf::Primitive& prim, const VertexData& data, Polygons& polygons, const Matrix& world,
+                  std::string& why);
+    void AddVertices(ObjModel& obj, std::vector<size_t>& positionOfCorner);
+    void AddGroups(ObjModel& obj, const std::vector<size_t>& positionOfCorner);
 };
 
-bool Importer::Node(int index, const Matrix& parent, std::vector<bool>& seen, int depth, std::string& error) {
+bool Importer::Node(int index, const Matrix& parent, std::vector<bool>& seen, int depth) {
     if (index < 0 || size_t(index) >= G.nodes.size())
-        return Refuse(error, "the scene names node " + std::to_string(index) + ", which the file does not have");
+        return Diag.Fail("the scene names node " + std::to_string(index) + ", which the file does not have");
     if (seen[size_t(index)] || depth > 1000)
-        return Refuse(error, "node " + std::to_string(index) + " is met twice: the nodes do not form a tree");
+        return Diag.Fail("node " + std::to_string(index) + " is met twice: the nodes do not form a tree");
     seen[size_t(index)] = true;
     const tinygltf::Node& node = G.nodes[size_t(index)];
     const Matrix world = Multiply(parent, LocalMatrix(node));
     if (node.skin >= 0) ++Dropped["skins (meshes are taken in their rest pose)"];
     if (node.mesh >= 0) {
         if (size_t(node.mesh) >= G.meshes.size())
-            return Refuse(error, "node " + std::to_string(index) + " names mesh " + std::to_string(node.mesh) +
-                                     ", which the file does not have");
+            return Diag.Fail("node " + std::to_string(index) + " names mesh " + std::to_string(node.mesh) +
+                             ", which the file does not have");
         const tinygltf::Mesh& mesh = G.meshes[size_t(node.mesh)];
         for (size_t p = 0; p < mesh.primitives.size(); ++p)
-            if (!Primitive(node.mesh, int(p), world, error)) return false;
+            if (!Primitive(node.mesh, int(p), world)) return false;
     }
     for (int child : node.children)
-        if (!Node(child, world, seen, depth + 1, error)) return false;
+        if (!Node(child, world, seen, depth + 1)) return false;
     return true;
 }
 
-bool Importer::Primitive(int meshIndex, int number, const Matrix& world, std::string& error) {
+// One primitive: its vertex data read and checked, its triangles made polygons, the polygons
+// added as faces in world space.
+bool Importer::Primitive(int meshIndex, int number, const Matrix& world) {
     const tinygltf::Primitive& prim = G.meshes[size_t(meshIndex)].primitives[size_t(number)];
-    const std::string name = "mesh " + std::to_string(meshIndex) + " primitive " + std::to_string(number);
-    auto refuse = [&](const std::string& why) { return Refuse(error, name + ": " + why); };
-
-    if (prim.mode == TINYGLTF_MODE_POINTS && prim.indices < 0) {
-        // "Save glTF" writes the vertices no surface uses as points with their numbers.
-        std::vector<int> numbers;
-        const auto position = prim.attributes.find("POSITION");
-        std::vector<double> points;
-        std::string why;
-        if (ReadLooseRecord(prim.extras, numbers) && position != prim.attributes.end() &&
-            Accessors.Read(position->second, 3, points, why) && points.size() == numbers.size() * 3) {
-            for (size_t i = 0; i < numbers.size(); ++i) {
-                Corner c{};
-                const double* x = &points[i * 3];
-                for (int r = 0; r < 3; ++r)
-                    c.Position[size_t(r)] = float(world[size_t(r)] * x[0] + world[size_t(4 + r)] * x[1] +
-                                                  world[size_t(8 + r)] * x[2] + world[size_t(12 + r)]);
-                c.Vertex = numbers[i];
-                Corners.push_back(c);
-            }
-            return true;
-        }
-    }
+    std::string why;
+    auto refuse = [&] {
+        return Diag.Fail("mesh " + std::to_string(meshIndex) + " primitive " + std::to_string(number) + ": " + why);
+    };
+    if (LoosePoints(prim, world)) return true;
     if (prim.mode != TINYGLTF_MODE_TRIANGLES && prim.mode != TINYGLTF_MODE_TRIANGLE_STRIP &&
         prim.mode != TINYGLTF_MODE_TRIANGLE_FAN) {
         ++Dropped["primitives of points or lines"];
         return true;
     }
-    if (prim.material >= int(G.materials.size()))
-        return refuse("names material " + std::to_string(prim.material) + ", which the file does not have");
+    VertexData data;
+    if (!CheckPrimitive(prim, why) || !ReadVertexData(prim, data, why)) return refuse();
+    Polygons polygons = MakePolygons(prim, Triangles(prim.mode, data.Indices), data.Vertices);
+    if (Faces.size() + polygons.List.size() > kMaxSurfaces)
+        return Diag.Fail("the scene has more than " + std::to_string(kMaxSurfaces) + " faces; a model holds at most " +
+                         std::to_string(kMaxSurfaces) + " surfaces");
+    return AddFaces(prim, data, polygons, world, why) || refuse();
+}
+
+// "Save glTF" writes the vertices no surface uses as points with their numbers: they come back
+// as corners of no face. False when the primitive is not such a record.
+bool Importer::LoosePoints(const tinygltf::Primitive& prim, const Matrix& world) {
+    if (prim.mode != TINYGLTF_MODE_POINTS || prim.indices >= 0) return false;
+    std::vector<int> numbers;
+    const auto position = prim.attributes.find("POSITION");
+    std::vector<double> points;
+    std::string why;
+    if (!ReadLooseRecord(prim.extras, numbers) || position == prim.attributes.end() ||
+        !Accessors.Read(position->second, 3, points, why) || points.size() != numbers.size() * 3)
+        return false;
+    for (size_t i = 0; i < numbers.size(); ++i) {
+        Corner c{};
+        c.Position = Transform(world, &points[i * 3]);
+        c.Vertex = numbers[i];
+        Corners.push_back(c);
+    }
+    return true;
+}
+
+// The material a primitive names must exist; what it carries beyond what a model keeps is noted
+// as left out.
+bool Importer::CheckPrimitive(const tinygltf::Primitive& prim, std::string& why) {
+    if (prim.material >= int(G.materials.size())) {
+        why = "names material " + std::to_string(prim.material) + ", which the file does not have";
+        return false;
+    }
     if (!prim.targets.empty()) ++Dropped["morph targets"];
-    for (const auto& [attribute, accessor] : prim.attributes) {
+    for (const auto& entry : prim.attributes) {
+        const std::string& attribute = entry.first;
         if (attribute == "POSITION" || attribute == "NORMAL" || attribute == "TEXCOORD_0" || attribute == "TANGENT")
             continue;
         ++Dropped["the vertex attribute " + attribute];
     }
+    return true;
+}
 
+// Positions, normals, texture coordinates and indices (made up in order when there are none),
+// every index naming a vertex.
+bool Importer::ReadVertexData(const tinygltf::Primitive& prim, VertexData& data, std::string& why) {
     auto attribute = [&](const char* key) {
         auto it = prim.attributes.find(key);
         return it == prim.attributes.end() ? -1 : it->second;
     };
+    auto fail = [&](const std::string& text) {
+        why = text;
+        return false;
+    };
     const int positionAccessor = attribute("POSITION");
-    if (positionAccessor < 0) return refuse("it has no positions");
-    std::vector<double> positions, normals, texCoords, indices;
-    std::string why;
-    if (!Accessors.Read(positionAccessor, 3, positions, why)) return refuse("positions: " + why);
-    const size_t vertices = positions.size() / 3;
-    if (attribute("NORMAL") >= 0 && !Accessors.Read(attribute("NORMAL"), 3, normals, why))
-        return refuse("normals: " + why);
-    if (attribute("TEXCOORD_0") >= 0 && !Accessors.Read(attribute("TEXCOORD_0"), 2, texCoords, why))
-        return refuse("texture coordinates: " + why);
-    if ((!normals.empty() && normals.size() / 3 != vertices) ||
-        (!texCoords.empty() && texCoords.size() / 2 != vertices))
-        return refuse("its attributes have different numbers of elements");
+    if (positionAccessor < 0) return fail("it has no positions");
+    if (!Accessors.Read(positionAccessor, 3, data.Positions, why)) return fail("positions: " + why);
+    data.Vertices = data.Positions.size() / 3;
+    if (attribute("NORMAL") >= 0 && !Accessors.Read(attribute("NORMAL"), 3, data.Normals, why))
+        return fail("normals: " + why);
+    if (attribute("TEXCOORD_0") >= 0 && !Accessors.Read(attribute("TEXCOORD_0"), 2, data.TexCoords, why))
+        return fail("texture coordinates: " + why);
+    if ((!data.Normals.empty() && data.Normals.size() / 3 != data.Vertices) ||
+        (!data.TexCoords.empty() && data.TexCoords.size() / 2 != data.Vertices))
+        return fail("its attributes have different numbers of elements");
 
     if (prim.indices >= 0) {
-        if (!Accessors.Read(prim.indices, 1, indices, why)) return refuse("indices: " + why);
-        for (double i : indices)
-            if (!(i < double(vertices)))
-                return refuse("index " + std::to_string(uint64_t(i)) + " names no vertex; there are " +
-                              std::to_string(vertices));
+        if (!Accessors.Read(prim.indices, 1, data.Indices, why)) return fail("indices: " + why);
+        for (double i : data.Indices)
+            if (!(i < double(data.Vertices)))
+                return fail("index " + std::to_string(uint64_t(i)) + " names no vertex; there are " +
+                            std::to_string(data.Vertices));
     } else {
-        indices.resize(vertices);
-        for (size_t i = 0; i < vertices; ++i) indices[i] = double(i);
+        data.Indices.resize(data.Vertices);
+        for (size_t i = 0; i < data.Vertices; ++i) data.Indices[i] = double(i);
     }
+    return true;
+}
 
-    // Triangles as vertex triples.
+// Triangles, strips and fans as vertex triples.
+std::vector<std::array<size_t, 3>> Importer::Triangles(int mode, const std::vector<double>& indices) {
     std::vector<std::array<size_t, 3>> triangles;
     const size_t n = indices.size();
     auto at = [&](size_t i) { return size_t(indices[i]); };
-    if (prim.mode == TINYGLTF_MODE_TRIANGLES) {
+    if (mode == TINYGLTF_MODE_TRIANGLES) {
         for (size_t i = 0; i + 2 < n; i += 3) triangles.push_back({at(i), at(i + 1), at(i + 2)});
-    } else if (prim.mode == TINYGLTF_MODE_TRIANGLE_STRIP) {
+    } else if (mode == TINYGLTF_MODE_TRIANGLE_STRIP) {
         for (size_t i = 0; i + 2 < n; ++i)
             triangles.push_back(i % 2 ? std::array<size_t, 3>{at(i + 1), at(i), at(i + 2)}
                                       : std::array<size_t, 3>{at(i), at(i + 1), at(i + 2)});
     } else {
         for (size_t i = 1; i + 1 < n; ++i) triangles.push_back({at(0), at(i), at(i + 1)});
     }
-    if (prim.mode == TINYGLTF_MODE_TRIANGLES && n % 3) ++Dropped["indices left over after the last whole triangle"];
+    if (mode == TINYGLTF_MODE_TRIANGLES && n % 3) ++Dropped["indices left over after the last whole triangle"];
+    return triangles;
+}
 
-    // Polygons: the surfaces recorded by "Save glTF" when they match these triangles as fans,
-    // else one per triangle.
-    std::vector<std::vector<size_t>> polygons;
-    std::vector<uint64_t> order;
-    SurfaceRecord record;
-    bool recorded = prim.mode == TINYGLTF_MODE_TRIANGLES && ReadSurfaceRecord(prim.extras, record) &&
-                    record.Vertices.size() == vertices;
-    if (recorded) {
+// The surfaces recorded by "Save glTF" when they match these triangles as fans, else one polygon
+// per triangle, after all recorded surfaces in file order.
+Polygons Importer::MakePolygons(const tinygltf::Primitive& prim, const std::vector<std::array<size_t, 3>>& triangles,
+                                size_t vertices) {
+    Polygons out;
+    out.Recorded = prim.mode == TINYGLTF_MODE_TRIANGLES && ReadSurfaceRecord(prim.extras, out.Record) &&
+                   out.Record.Vertices.size() == vertices;
+    if (out.Recorded) {
         size_t t = 0;
-        for (size_t s = 0; recorded && s < record.NumPoints.size(); ++s) {
-            const size_t k = size_t(record.NumPoints[s]);
+        for (size_t s = 0; out.Recorded && s < out.Record.NumPoints.size(); ++s) {
+            const size_t k = size_t(out.Record.NumPoints[s]);
             if (k < 3 || t + (k - 2) > triangles.size()) {
-                recorded = false;
+                out.Recorded = false;
                 break;
             }
             std::vector<size_t> polygon = {triangles[t][0], triangles[t][1], triangles[t][2]};
             for (size_t f = 1; f < k - 2; ++f) {
                 const auto& tri = triangles[t + f];
-                if (tri[0] != polygon[0] || tri[1] != polygon.back()) recorded = false;
+                if (tri[0] != polygon[0] || tri[1] != polygon.back()) out.Recorded = false;
                 polygon.push_back(tri[2]);
             }
             t += k - 2;
-            polygons.push_back(std::move(polygon));
-            order.push_back(uint64_t(record.Surfaces[s]));
+            out.List.push_back(std::move(polygon));
+            out.Order.push_back(uint64_t(out.Record.Surfaces[s]));
         }
-        if (t != triangles.size()) recorded = false;
-        if (!recorded) ++Dropped["surface records that do not match their triangles (imported as triangles)"];
+        if (t != triangles.size()) out.Recorded = false;
+        if (!out.Recorded) ++Dropped["surface records that do not match their triangles (imported as triangles)"];
     }
-    if (!recorded) {
-        polygons.clear();
-        order.clear();
+    if (!out.Recorded) {
+        out.List.clear();
+        out.Order.clear();
         for (const auto& tri : triangles) {
-            polygons.push_back({tri[0], tri[1], tri[2]});
-            order.push_back((uint64_t(1) << 32) + Unrecorded++);
+            out.List.push_back({tri[0], tri[1], tri[2]});
+            out.Order.push_back((uint64_t(1) << 32) + Unrecorded++);
         }
     }
-    if (Faces.size() + polygons.size() > kMaxSurfaces)
-        return Refuse(error, "the scene has more than " + std::to_string(kMaxSurfaces) +
-                                 " faces; a model holds at most " + std::to_string(kMaxSurfaces) + " surfaces");
+    return out;
+}
 
-    // Corners in world space; a mirroring transform turns the winding round.
+// The polygons as faces over corners in world space; a mirroring transform turns the winding round.
+bool Importer::AddFaces(const tinygltf::Primitive& prim, const VertexData& data, Polygons& polygons,
+                        const Matrix& world, std::string& why) {
     const auto normalMatrix = NormalMatrix(world);
     const bool mirrored = Determinant3(world) < 0;
     const bool identity = std::array<double, 9>{1, 0, 0, 0, 1, 0, 0, 0, 1} == normalMatrix;
-    for (size_t p = 0; p < polygons.size(); ++p) {
-        std::vector<size_t>& polygon = polygons[p];
+    for (size_t p = 0; p < polygons.List.size(); ++p) {
+        std::vector<size_t>& polygon = polygons.List[p];
         if (mirrored) std::reverse(polygon.begin() + 1, polygon.end());
-        Face face{order[p], prim.material, {}};
+        Face face{polygons.Order[p], prim.material, {}};
         for (size_t v : polygon) {
             Corner c{};
-            const double* x = &positions[v * 3];
-            for (int r = 0; r < 3; ++r)
-                c.Position[size_t(r)] = float(world[size_t(r)] * x[0] + world[size_t(4 + r)] * x[1] +
-                                              world[size_t(8 + r)] * x[2] + world[size_t(12 + r)]);
-            c.Vertex = recorded ? record.Vertices[v] : -1;
-            c.HasNormal = !normals.empty();
+            c.Position = Transform(world, &data.Positions[v * 3]);
+            c.Vertex = polygons.Recorded ? polygons.Record.Vertices[v] : -1;
+            c.HasNormal = !data.Normals.empty();
             if (c.HasNormal) {
-                const double* m = &normals[v * 3];
+                const double* m = &data.Normals[v * 3];
                 if (identity) {
                     // As written: "Save glTF" writes stored normals divided by 16384.
                     for (int r = 0; r < 3; ++r) c.Normal[size_t(r)] = float(m[r]);
@@ -517,49 +631,24 @@ bool Importer::Primitive(int meshIndex, int number, const Matrix& world, std::st
                     for (int r = 0; r < 3; ++r) c.Normal[size_t(r)] = float(l > 0 ? t[r] / l : t[r]);
                 }
             }
-            c.HasTexCoord = !texCoords.empty();
-            if (c.HasTexCoord) c.TexCoord = {float(texCoords[v * 2]), float(texCoords[v * 2 + 1])};
+            c.HasTexCoord = !data.TexCoords.empty();
+            if (c.HasTexCoord) c.TexCoord = {float(data.TexCoords[v * 2]), float(data.TexCoords[v * 2 + 1])};
             face.Corners.push_back(int(Corners.size()));
             Corners.push_back(c);
         }
-        if (face.Corners.size() > kMaxCorners) return refuse("a surface record has more than 255 points");
+        if (face.Corners.size() > kMaxCorners) {
+            why = "a surface record has more than 255 points";
+            return false;
+        }
         Faces.push_back(std::move(face));
     }
     return true;
 }
 
-bool Importer::Run(ObjModel& obj, std::string& error) {
-    for (const std::string& e : G.extensionsRequired)
-        if (!AcceptedRequiredExtension(e))
-            return Refuse(error, "it needs the extension " + e + ", which is not supported" +
-                                     (e == "KHR_draco_mesh_compression" || e == "EXT_meshopt_compression"
-                                          ? " (compressed geometry); export it without compression"
-                                          : ""));
-
-    // The default scene; without scenes, every node that is no other node's child.
-    std::vector<int> roots;
-    int scene = G.defaultScene >= 0 ? G.defaultScene : G.scenes.empty() ? -1 : 0;
-    if (scene >= int(G.scenes.size()))
-        return Refuse(error, "its default scene " + std::to_string(scene) + " does not exist");
-    if (scene >= 0) {
-        roots = G.scenes[size_t(scene)].nodes;
-        if (G.scenes.size() > 1) ++Dropped["scenes other than the default"];
-    } else {
-        std::vector<bool> child(G.nodes.size(), false);
-        for (const tinygltf::Node& node : G.nodes)
-            for (int c : node.children)
-                if (c >= 0 && size_t(c) < child.size()) child[size_t(c)] = true;
-        for (size_t i = 0; i < G.nodes.size(); ++i)
-            if (!child[i]) roots.push_back(int(i));
-    }
-    std::vector<bool> seen(G.nodes.size(), false);
-    for (int root : roots)
-        if (!Node(root, kIdentity, seen, 0, error)) return false;
-    if (!G.animations.empty()) ++Dropped["animations"];
-    if (Faces.empty() && Corners.empty()) return Refuse(error, "its scene holds no triangles with positions");
-
-    // Vertices: corners at the same place (and of the same recorded vertex) are one vertex;
-    // recorded vertices in their numbers' order, then the others in order of appearance.
+// Vertices: corners at the same place (and of the same recorded vertex) are one vertex; recorded
+// vertices in their numbers' order, then the others in order of appearance. `positionOfCorner`
+// gets the position (from 0) of every corner's vertex.
+void Importer::AddVertices(ObjModel& obj, std::vector<size_t>& positionOfCorner) {
     std::map<std::tuple<int, float, float, float>, size_t> vertexOf;
     std::vector<std::pair<int, size_t>> keys;  // (recorded number or -1, first corner)
     std::vector<size_t> cornerVertex(Corners.size());
@@ -570,9 +659,6 @@ bool Importer::Run(ObjModel& obj, std::string& error) {
         if (added) keys.emplace_back(k.Vertex, c);
         cornerVertex[c] = it->second;
     }
-    if (keys.size() > kMaxVertices)
-        return Refuse(error, "the scene has " + std::to_string(keys.size()) +
-                                 " distinct vertices; a model holds at most " + std::to_string(kMaxVertices));
     std::vector<size_t> byOrder(keys.size());
     for (size_t i = 0; i < keys.size(); ++i) byOrder[i] = i;
     std::stable_sort(byOrder.begin(), byOrder.end(), [&](size_t a, size_t b) {
@@ -586,8 +672,12 @@ bool Importer::Run(ObjModel& obj, std::string& error) {
         const Corner& k = Corners[keys[byOrder[i]].second];
         obj.Positions.insert(obj.Positions.end(), k.Position.begin(), k.Position.end());
     }
+    positionOfCorner.resize(Corners.size());
+    for (size_t c = 0; c < Corners.size(); ++c) positionOfCorner[c] = position[cornerVertex[c]];
+}
 
-    // Materials in the file's order, so that the table follows it; then one group per face.
+// Materials in the file's order, so that the table follows it; then one group per face.
+void Importer::AddGroups(ObjModel& obj, const std::vector<size_t>& positionOfCorner) {
     for (const tinygltf::Material& m : G.materials) {
         ObjGroup group;
         group.MaterialName = Latin1(m.name);
@@ -610,7 +700,7 @@ bool Importer::Run(ObjModel& obj, std::string& error) {
         for (int c : face.Corners) {
             const Corner& k = Corners[size_t(c)];
             ObjFaceVertex v;
-            v.PositionIndex = int32_t(position[cornerVertex[size_t(c)]] + 1);
+            v.PositionIndex = int32_t(positionOfCorner[size_t(c)] + 1);
             if (k.HasNormal) {
                 // In the model's scale: a normal written from a stored one comes back whole, and
                 // ImportObj keeps whole unit normals as they are.
@@ -628,52 +718,86 @@ bool Importer::Run(ObjModel& obj, std::string& error) {
         group.Faces.push_back(std::move(out));
         obj.Groups.push_back(std::move(group));
     }
+}
 
-    if (LeftOut)
-        for (const auto& [what, count] : Dropped) LeftOut->push_back({what, count});
+bool Importer::Run(ObjModel& obj) {
+    for (const std::string& e : G.extensionsRequired)
+        if (!AcceptedRequiredExtension(e))
+            return Diag.Fail("it needs the extension " + e + ", which is not supported" +
+                             (e == "KHR_draco_mesh_compression" || e == "EXT_meshopt_compression"
+                                  ? " (compressed geometry); export it without compression"
+                                  : ""));
+
+    // The default scene; without scenes, every node that is no other node's child.
+    std::vector<int> roots;
+    int scene = G.defaultScene >= 0 ? G.defaultScene : G.scenes.empty() ? -1 : 0;
+    if (scene >= int(G.scenes.size()))
+        return Diag.Fail("its default scene " + std::to_string(scene) + " does not exist");
+    if (scene >= 0) {
+        roots = G.scenes[size_t(scene)].nodes;
+        if (G.scenes.size() > 1) ++Dropped["scenes other than the default"];
+    } else {
+        std::vector<bool> child(G.nodes.size(), false);
+        for (const tinygltf::Node& node : G.nodes)
+            for (int c : node.children)
+                if (c >= 0 && size_t(c) < child.size()) child[size_t(c)] = true;
+        for (size_t i = 0; i < G.nodes.size(); ++i)
+            if (!child[i]) roots.push_back(int(i));
+    }
+    std::vector<bool> seen(G.nodes.size(), false);
+    for (int root : roots)
+        if (!Node(root, kIdentity, seen, 0)) return false;
+    if (!G.animations.empty()) ++Dropped["animations"];
+    if (Faces.empty() && Corners.empty()) return Diag.Fail("its scene holds no triangles with positions");
+
+    std::vector<size_t> positionOfCorner;
+    AddVertices(obj, positionOfCorner);
+    if (obj.NumPositions() > kMaxVertices)
+        return Diag.Fail("the scene has " + std::to_string(obj.NumPositions()) +
+                         " distinct vertices; a model holds at most " + std::to_string(kMaxVertices));
+    AddGroups(obj, positionOfCorner);
+
+    for (const auto& [what, count] : Dropped)
+        Diag.Remark(WarningKind::LeftOut, "left out: " + what + " (" + std::to_string(count) + ")", count);
     return true;
 }
 
 // A GLB header and chunk table that tinygltf can walk without reading past the data.
-bool CheckGlbFrame(const uint8_t* data, size_t size, std::string& why) {
+bool CheckGlbFrame(const uint8_t* data, size_t size, Diagnostics& diag) {
+    const std::string damaged = "it is a damaged binary glTF file: ";
     ByteReader r(data, size);
     r.Skip(4);
     const uint32_t version = r.U32(), length = r.U32();
-    if (size < 20) return why = "the binary glTF header is cut short", false;
-    if (version != 2) return why = "binary glTF version " + std::to_string(version) + " is not 2", false;
+    if (size < 20) return diag.Fail(damaged + "its header is cut short");
+    if (version != 2)
+        return diag.Fail("it is a binary glTF file of version " + std::to_string(version) + "; version 2 is read");
     if (length != size)
-        return why = "the binary glTF says it is " + std::to_string(length) + " bytes long, the file has " +
-                     std::to_string(size),
-               false;
+        return diag.Fail(damaged + "it says it is " + std::to_string(length) + " bytes long, the file has " +
+                         std::to_string(size));
     const uint32_t jsonLength = r.U32(), jsonType = r.U32();
-    if (jsonType != 0x4E4F534Au || jsonLength > size - 20) return why = "the JSON chunk is missing or cut short", false;
+    if (jsonType != 0x4E4F534Au || jsonLength > size - 20) return diag.Fail(damaged + "its JSON chunk is missing or cut short");
     const size_t rest = size - 20 - jsonLength;
     if (rest > 0) {
-        if (rest < 8) return why = "a chunk header is cut short", false;
+        if (rest < 8) return diag.Fail(damaged + "a chunk header is cut short");
         r.Seek(20 + size_t(jsonLength));
         const uint32_t binLength = r.U32();
-        if (binLength > rest - 8) return why = "the binary chunk runs past the end of the file", false;
+        if (binLength > rest - 8) return diag.Fail(damaged + "its binary chunk runs past the end of the file");
     }
     return true;
 }
 
-// GltfToObj, with what was left out as it was counted.
-bool ReadScene(const uint8_t* data, size_t size, const std::string& folder, ObjModel& obj, std::string* error,
-               std::vector<GltfLeftOut>* leftOut) {
-    std::string why;
-    auto refuse = [&](const std::string& text) {
-        if (error) *error = text;
-        return false;
-    };
+// GltfToObj into a fresh ObjModel that replaces `obj` on success. Its refusals, and those of the
+// helpers above, are clauses about the file ("it needs the extension ..."): ReadScene ends them.
+bool ParseScene(const uint8_t* data, size_t size, const std::string& folder, ObjModel& obj, Diagnostics& diag) {
     const bool binary = size >= 4 && std::memcmp(data, "glTF", 4) == 0;
-    if (binary && !CheckGlbFrame(data, size, why)) return refuse(why);
+    if (binary && !CheckGlbFrame(data, size, diag)) return false;
+    if (size > UINT32_MAX) return diag.Fail("it is larger than 4 GiB, more than a glTF file can be");
 
     tinygltf::TinyGLTF loader;
     loader.SetImageLoader(KeepImageUndecoded, nullptr);
-    tinygltf::FsCallbacks fs{folder.empty() ? NoFileExists : FileExistsHere, SamePath,
-                             folder.empty() ? NoFileRead : ReadRegularFile, NoFileWrite, nullptr};
-    loader.SetFsCallbacks(fs);
-    if (size > UINT32_MAX) return refuse("the file is larger than 4 GiB");
+    ExternalFiles files;
+    files.HasFolder = !folder.empty();
+    loader.SetFsCallbacks(tinygltf::FsCallbacks{FileExistsHere, SamePath, ReadRegularFile, NoFileWrite, &files});
     tinygltf::Model g;
     std::string err, warn;
     bool parsed = false;
@@ -681,57 +805,46 @@ bool ReadScene(const uint8_t* data, size_t size, const std::string& folder, ObjM
         parsed = binary ? loader.LoadBinaryFromMemory(&g, &err, &warn, data, unsigned(size), folder)
                         : loader.LoadASCIIFromString(&g, &err, &warn, reinterpret_cast<const char*>(data),
                                                      unsigned(size), folder);
-    } catch (const std::exception& e) {
-        return refuse(std::string("it is not a glTF file: ") + e.what());
+    } catch (const std::exception&) {
+        return diag.Fail("it is a damaged glTF file: a value in its JSON text is not of the kind glTF asks for");
     }
-    if (!parsed) return refuse(FirstLine(err));
+    if (!parsed) return diag.Fail(RefusalReason(err, files, data, size, binary));
 
     ObjModel out;
-    std::vector<GltfLeftOut> found;
-    if (!Importer(g, &found).Run(out, why)) return refuse(why);
+    if (!Importer(g, diag).Run(out)) return false;
     obj = std::move(out);
-    if (leftOut) leftOut->insert(leftOut->end(), found.begin(), found.end());
+    return true;
+}
+
+bool ReadScene(const uint8_t* data, size_t size, const std::string& folder, ObjModel& obj, Diagnostics& diag) {
+    Diagnostics found;
+    if (!ParseScene(data, size, folder, obj, found)) return diag.Fail(found.Error + ".");
+    diag.Merge(found);
     return true;
 }
 
 }  // namespace
 
-std::string FormatLeftOut(const GltfLeftOut& part) {
-    return "left out: " + part.What + " (" + std::to_string(part.Count) + ")";
+bool GltfToObj(const uint8_t* data, size_t size, const std::string& folder, ObjModel& obj, Diagnostics& diag) {
+    return ReadScene(data, size, folder, obj, diag);
 }
 
-bool GltfToObj(const uint8_t* data, size_t size, const std::string& folder, ObjModel& obj, std::string* error,
-               std::vector<std::string>* warnings) {
-    std::vector<GltfLeftOut> leftOut;
-    if (!ReadScene(data, size, folder, obj, error, &leftOut)) return false;
-    if (warnings)
-        for (const GltfLeftOut& part : leftOut) warnings->push_back(FormatLeftOut(part));
-    return true;
-}
-
-bool LoadGltfFile(const std::string& path, const ImportExportSettings& options, ShpModel& model,
-                  std::string* error, std::vector<std::string>* warnings, const GameResources* libraries,
-                  GltfImportReport* report) {
+bool LoadGltfFile(const std::string& path, const ImportExportSettings& options, ShpModel& model, Diagnostics& diag,
+                  const GameResources* libraries) {
     float scale = 0;
-    if (!ReadObjScale(options.ScaleText, scale, error)) return false;
+    if (!ReadObjScale(options.ScaleText, scale, diag)) return false;
     Bytes bytes;
-    std::string why;
-    if (!ReadWholeFile(path, bytes, &why)) {
-        if (error) *error = "the file cannot be read: " + why;
-        return false;
-    }
+    if (!ReadWholeFile(path, bytes, diag)) return false;
     ObjModel obj;
     std::string folder = DirName(path);
     if (folder.empty()) folder = ".";
-    GltfImportReport found;
-    if (!ReadScene(bytes.data(), bytes.size(), folder + "/", obj, error, &found.LeftOut)) return false;
-    // The conversion's own warnings (split polygons, cut names, unknown materials) as OBJ's.
-    if (!ImportObj(model, obj, scale, error, &found.Conversion, libraries)) return false;
-    if (warnings) {
-        for (const GltfLeftOut& part : found.LeftOut) warnings->push_back(FormatLeftOut(part));
-        for (const ImportWarning& w : found.Conversion) warnings->push_back(FormatImportWarning(w));
-    }
-    if (report) *report = std::move(found);
+    // What was left out comes first, then the conversion's own warnings (split polygons, cut
+    // names, unknown materials) as OBJ's.
+    Diagnostics found;
+    if (!ReadScene(bytes.data(), bytes.size(), folder + "/", obj, found) ||
+        !ImportObj(model, obj, scale, found, libraries))
+        return diag.Fail(found.Error);
+    diag.Merge(found);
     return true;
 }
 

@@ -73,17 +73,6 @@ std::string BesidePath(const std::string& mtlPath, const std::string& fileName) 
     return dir + "/" + fileName;
 }
 
-std::string ConversionProblem(BmpConversion result) {
-    switch (result) {
-    case BmpConversion::NoResource: return "the texture was not found";
-    case BmpConversion::NotAnImage: return "the texture is not an SPR image";
-    case BmpConversion::UnsafeName: return "the name is not a plain file name";
-    case BmpConversion::WriteFailed: return "the BMP file could not be written";
-    case BmpConversion::Written: break;
-    }
-    return "";
-}
-
 }  // namespace
 
 const char kNoMaterial[] = "NoMaterial";
@@ -176,8 +165,7 @@ void ExportObj(const ShpModel& model, ObjModel& obj, float objScale) {
 }
 
 bool WriteMtl(const std::string& path, const ShpModel& model, const GameResources& res, bool colourTextured,
-              double ambientFactor, bool convertSprs, std::string* error, std::vector<std::string>* warnings,
-              int* texturesWritten) {
+              double ambientFactor, bool convertSprs, Diagnostics& diag, int* texturesWritten) {
     if (texturesWritten) *texturesWritten = 0;
     std::string out = "\n";
     const size_t entries = MaterialCount(model);
@@ -209,14 +197,16 @@ bool WriteMtl(const std::string& path, const ShpModel& model, const GameResource
             std::string bmpName = (dot == std::string::npos ? std::string() : spr.substr(0, dot)) + ".BMP";
             out += "map_Kd ./" + bmpName + "\n";
             if (convertSprs) {
-                std::string why;
-                BmpConversion result = IsPlainFileName(bmpName)
-                                           ? res.ConvertSprToBmp(spr, BesidePath(path, bmpName), &why)
-                                           : BmpConversion::UnsafeName;
+                Diagnostics why;
+                const BmpConversion result =
+                    IsPlainFileName(bmpName) ? res.ConvertSprToBmp(spr, BesidePath(path, bmpName), why)
+                                             : BmpConversion::UnsafeName;
                 if (result == BmpConversion::Written && texturesWritten) ++*texturesWritten;
-                if (result != BmpConversion::Written && warnings) {
-                    if (why.empty()) why = ConversionProblem(result);
-                    warnings->push_back(spr + " (material " + MtlMaterialName(name) + "): " + why);
+                if (result != BmpConversion::Written) {
+                    if (why.Ok()) why.Fail("\"" + bmpName + "\" is not a plain file name.");
+                    diag.Remark(WarningKind::NotWritten, spr + " (material " + MtlMaterialName(name) +
+                                                             ") was not converted to a BMP file: " +
+                                                             Clause(why.Error) + ".");
                 }
             }
         }
@@ -232,19 +222,13 @@ bool WriteMtl(const std::string& path, const ShpModel& model, const GameResource
         }
     }
 
-    std::string why;
-    if (!WriteFileAtomic(path, out, &why)) {
-        if (error) *error = "The file " + path + " could not be written: " + why + ".";
-        return false;
-    }
-    return true;
+    return WriteFileAtomic(path, out, diag);
 }
 
 bool SaveObjFiles(const ShpModel& model, const GameResources& res, const ImportExportSettings& options,
-                  const std::string& path, std::string* error, std::vector<std::string>* warnings,
-                  int* texturesWritten) {
+                  const std::string& path, Diagnostics& diag, int* texturesWritten) {
     float scale = 0;
-    if (!ReadObjScale(options.ScaleText, scale, error)) return false;
+    if (!ReadObjScale(options.ScaleText, scale, diag)) return false;
 
     ObjModel obj;
     ExportObj(model, obj, scale);
@@ -252,21 +236,14 @@ bool SaveObjFiles(const ShpModel& model, const GameResources& res, const ImportE
     const std::string mtlPath = path + ".mtl";
     const double ambient = TextToDecimal(options.AmbientScaleText);
 
-    std::string mtlError;
-    bool mtlWritten = WriteMtl(mtlPath, model, res, options.ColourTextured, ambient, options.ConvertSprs,
-                               &mtlError, warnings, texturesWritten);
-
-    std::string objError;
-    ObjFile file;
-    bool objWritten = file.Write(obj, path, &objError);
-    if (!objWritten) objError = "The file " + path + " could not be written: " + objError + ".";
-
-    if (error) {
-        std::string all = mtlWritten ? "" : mtlError;
-        if (!objWritten) all += (all.empty() ? "" : "\n") + objError;
-        *error = all;
-    }
-    return mtlWritten && objWritten;
+    // Both files are tried, so that the error names every file that could not be written.
+    Diagnostics mtl, objFile;
+    const bool mtlWritten =
+        WriteMtl(mtlPath, model, res, options.ColourTextured, ambient, options.ConvertSprs, mtl, texturesWritten);
+    const bool objWritten = ObjFile().Write(obj, path, objFile);
+    diag.List.insert(diag.List.end(), mtl.List.begin(), mtl.List.end());
+    if (mtlWritten && objWritten) return true;
+    return diag.Fail(mtl.Error + (mtl.Error.empty() || objFile.Error.empty() ? "" : "\n") + objFile.Error);
 }
 
 }  // namespace moldrake

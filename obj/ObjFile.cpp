@@ -251,10 +251,10 @@ void ObjFile::ReadText(ObjModel& model, const std::string& text) {
     }
 }
 
-bool ObjFile::Read(ObjModel& model, const std::string& path) {
-    if (path.empty()) return false;
+bool ObjFile::Read(ObjModel& model, const std::string& path, Diagnostics& diag) {
+    if (path.empty()) return diag.Fail("No file name was given.");
     std::string text;
-    if (!ReadWholeFile(path, text)) return false;
+    if (!ReadWholeFile(path, text, diag)) return false;
     ReadText(model, text);
     return true;
 }
@@ -311,15 +311,12 @@ std::string ObjFile::WriteText(const ObjModel& model) {
     return out;
 }
 
-bool ObjFile::Write(const ObjModel& model, const std::string& path, std::string* error) {
-    if (path.empty()) {
-        if (error) *error = "no file name given";
-        return false;
-    }
+bool ObjFile::Write(const ObjModel& model, const std::string& path, Diagnostics& diag) {
+    if (path.empty()) return diag.Fail("No file name was given to write to.");
     // The material carried from group to group changes only when the file is really written.
     std::string lastBefore = LastMaterial;
     std::string text = WriteText(model);
-    if (!WriteFileAtomic(path, text, error)) {
+    if (!WriteFileAtomic(path, text, diag)) {
         LastMaterial = lastBefore;
         return false;
     }

@@ -1,10 +1,12 @@
 // "Load Obj" without the window: the "Scale: " setting and the conversion of an ObjModel into
 // a Version 16 ShpModel.
 //
-// The conversion checks the whole OBJ model before it builds anything: an index that names no
-// entry, a count or a coordinate the SHP fields cannot hold refuses the file with a message
-// that names the face (by its line) or the position and says why. The model then stays as it
-// was.
+// The conversion runs in phases: check the counts and every face's corners, gather the surfaces
+// to make (splitting faces with too many corners), convert the positions, make the material
+// table, make the surfaces, report. Everything that can refuse the file is checked before the
+// model is replaced: an index that names no entry, a count or a coordinate the SHP fields cannot
+// hold refuses it with a message that names the face (by its line) or the position and says why.
+// The model then stays as it was.
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -140,7 +142,7 @@ int FirstFaceLine(const ObjGroup& group) { return group.Faces.empty() ? 0 : grou
 // gets the ID of every group's entry. A name longer than 15 characters is cut; where the cut
 // name meets another material's name it ends in "~1", "~2", ... instead.
 bool MakeMaterialTable(const ObjModel& obj, ShpModel& out, std::vector<uint8_t>& groupMaterial,
-                       ImportWarnings& warnings, std::string* error) {
+                       Warnings& warnings, Diagnostics& diag) {
     std::set<std::string> fitting;  // the SHP names (upper case) of names that need no cut
     for (const ObjGroup& group : obj.Groups)
         if (Trimmed(group.MaterialName).size() <= 15) fitting.insert(Upper(ShpMaterialName(group.MaterialName)));
@@ -166,15 +168,12 @@ bool MakeMaterialTable(const ObjModel& obj, ShpModel& out, std::vector<uint8_t>&
                 name = ShpMaterialName(Trimmed(ShpMaterialName(full).substr(0, 15 - suffix.size())) + suffix);
             }
             const std::string change = full + " -> " + Trimmed(name);
-            WarningOf(warnings, ImportWarningKind::NamesCut).Add(FirstFaceLine(group), change);
-            if (clash) WarningOf(warnings, ImportWarningKind::NamesClashed).Add(FirstFaceLine(group), change);
+            WarningOf(warnings, WarningKind::NamesCut).Add(FirstFaceLine(group), change);
+            if (clash) WarningOf(warnings, WarningKind::NamesClashed).Add(FirstFaceLine(group), change);
         }
-        if (out.NumMaterials >= kMaxMaterials) {
-            if (error)
-                *error = "The OBJ file uses more than " + std::to_string(kMaxMaterials) +
-                         " materials; a model holds at most " + std::to_string(kMaxMaterials) + ".";
-            return false;
-        }
+        if (out.NumMaterials >= kMaxMaterials)
+            return diag.Fail("The OBJ file uses more than " + std::to_string(kMaxMaterials) +
+                             " materials; a model holds at most " + std::to_string(kMaxMaterials) + ".");
         const uint16_t created = out.NumMaterials;
         out.ResizeMaterials(uint16_t(created + 1));
         ShpMaterialRef& entry = out.Materials[created];
@@ -190,7 +189,7 @@ bool MakeMaterialTable(const ObjModel& obj, ShpModel& out, std::vector<uint8_t>&
 
 // Faces without a material and, when libraries are loaded, materials that none of them holds.
 void ReportMaterials(const ObjModel& obj, const ShpModel& out, const std::vector<uint8_t>& groupMaterial,
-                     const GameResources* libraries, ImportWarnings& warnings) {
+                     const GameResources* libraries, Warnings& warnings) {
     const bool checkLibraries =
         libraries && (libraries->MothsLibrary.NumRecords > 0 || libraries->DowntownLibrary.NumRecords > 0 ||
                       libraries->Moths2Library.NumRecords > 0);
@@ -201,13 +200,13 @@ void ReportMaterials(const ObjModel& obj, const ShpModel& out, const std::vector
         const std::string name = Trimmed(entry.NameText());
         if (name.empty()) {
             for (const ObjFace& face : group.Faces)
-                if (face.Vertices.size() >= 3) WarningOf(warnings, ImportWarningKind::FacesWithoutMaterial).Add(face.Line);
+                if (face.Vertices.size() >= 3) WarningOf(warnings, WarningKind::FacesWithoutMaterial).Add(face.Line);
             continue;
         }
         if (!checkLibraries || reported[groupMaterial[g]] || group.Faces.empty()) continue;
         reported[groupMaterial[g]] = true;
         if (!libraries->FindMaterial(entry.NameText()))
-            WarningOf(warnings, ImportWarningKind::UnknownMaterials).Add(FirstFaceLine(group), name);
+            WarningOf(warnings, WarningKind::UnknownMaterials).Add(FirstFaceLine(group), name);
     }
 }
 
@@ -229,101 +228,92 @@ void CornerNormal(double a, double b, double d, int16_t out[3]) {
     Round16(d / length * kFixedOne, out[2]);
 }
 
-}  // namespace
+// Every OBJ normal in SHP axes (nx, nz, -ny), made a unit vector and scaled by 16384, once.
+struct CornerNormals {
+    std::vector<int16_t> Values;  // 3 per normal
+    std::vector<bool> Finite;
+};
 
-bool ReadObjScale(const std::string& text, float& scale, std::string* error) {
-    bool ok = false;
-    double value = TextToDecimal(text, &ok);
-    auto refuse = [&](const std::string& why) {
-        if (error) *error = "The \"Scale: \" value \"" + text + "\" " + why;
-        return false;
-    };
-    if (!ok) return refuse("is not a number; enter the number of SHP units per OBJ unit, such as 100.");
-    float f = float(value);
-    if (!std::isfinite(f)) return refuse("is too large; enter the number of SHP units per OBJ unit, such as 100.");
-    if (!(f > 0.0f)) return refuse("must be greater than 0 (it is the number of SHP units per OBJ unit, such as 100).");
-    scale = f;
+CornerNormals ConvertNormals(const ObjModel& obj) {
+    const size_t count = obj.NumNormals();
+    CornerNormals out;
+    out.Values.assign(count * 3, 0);
+    out.Finite.assign(count, false);
+    for (size_t i = 0; i < count; ++i) {
+        const float* n = &obj.Normals[i * 3];
+        out.Finite[i] = std::isfinite(n[0]) && std::isfinite(n[1]) && std::isfinite(n[2]);
+        if (out.Finite[i]) CornerNormal(n[0], n[2], -double(n[1]), &out.Values[i * 3]);
+    }
+    return out;
+}
+
+// Why corner `c` of a face is unusable; empty when it names entries that exist.
+std::string CornerProblem(const ObjModel& obj, const ObjFaceVertex& v, const CornerNormals& normals) {
+    const size_t numPositions = obj.NumPositions(), numTexCoords = obj.NumTexCoords(), numNormals = obj.NumNormals();
+    const bool usable = v.PositionIndex > 0 && size_t(v.PositionIndex) <= numPositions &&
+                        (v.TexCoordIndex == -1 || (v.TexCoordIndex > 0 && size_t(v.TexCoordIndex) <= numTexCoords)) &&
+                        (v.NormalIndex == -1 || (v.NormalIndex > 0 && size_t(v.NormalIndex) <= numNormals));
+    if (!usable) {
+        std::string why = CheckIndex(v.PositionIndex, numPositions, false, "position", "position");
+        if (why.empty()) why = CheckIndex(v.TexCoordIndex, numTexCoords, true, "texture coordinate", "texture coordinate");
+        if (why.empty()) why = CheckIndex(v.NormalIndex, numNormals, true, "normal", "normal");
+        return why;
+    }
+    if (v.NormalIndex > 0 && !normals.Finite[size_t(v.NormalIndex - 1)])
+        return "normal " + std::to_string(v.NormalIndex) + " is not a finite vector";
+    return "";
+}
+
+// Phase 1: the counts a model can hold, and every corner of a face that becomes surfaces naming
+// entries that exist. Faces with fewer than 3 corners are skipped (a warning).
+bool CheckFaces(const ObjModel& obj, const CornerNormals& normals, Warnings& warnings, Diagnostics& diag) {
+    const size_t numPositions = obj.NumPositions();
+    if (numPositions > kMaxVertices)
+        return diag.Fail("The OBJ file has " + std::to_string(numPositions) + " positions; a model holds at most " +
+                         std::to_string(kMaxVertices) + " vertices.");
+    size_t surface = 0;
+    for (const ObjGroup& group : obj.Groups) {
+        for (const ObjFace& face : group.Faces) {
+            if (face.Vertices.size() < 3) {
+                WarningOf(warnings, WarningKind::FacesSkipped).Add(face.Line);
+                continue;
+            }
+            for (size_t c = 0; c < face.Vertices.size(); ++c) {
+                const std::string why = CornerProblem(obj, face.Vertices[c], normals);
+                if (!why.empty())
+                    return diag.Fail(FaceName(face, surface) + ", corner " + std::to_string(c + 1) + ": " + why + ".");
+            }
+            ++surface;
+        }
+    }
     return true;
 }
 
-bool ImportObj(ShpModel& model, const ObjModel& obj, float objScale, std::string* error,
-               ImportWarnings* warningsOut, const GameResources* libraries) {
-    auto refuse = [&](const std::string& why) {
-        if (error) *error = why;
-        return false;
-    };
-    ImportWarnings warnings;
+// One surface to make: a face, or a piece of a face with too many corners.
+struct Source {
+    const ObjFaceVertex* Corners;
+    size_t NumCorners;
+    size_t Group;
+    const ObjFace* Face;
+};
 
-    const size_t numPositions = obj.NumPositions();
-    const size_t numTexCoords = obj.NumTexCoords();
-    const size_t numNormals = obj.NumNormals();
+struct Sources {
+    std::vector<Source> List;
+    std::deque<std::vector<ObjFaceVertex>> Pieces;  // the corners of split faces (stable addresses)
+    size_t NumFaces = 0;                            // faces with 3 corners or more
+};
 
-    if (numPositions > kMaxVertices)
-        return refuse("The OBJ file has " + std::to_string(numPositions) + " positions; a model holds at most " +
-                      std::to_string(kMaxVertices) + " vertices.");
-
-    // Each normal in SHP axes (nx, nz, -ny), made a unit vector and scaled by 16384, once.
-    std::vector<int16_t> cornerNormals(numNormals * 3);
-    std::vector<bool> normalFinite(numNormals);
-    for (size_t i = 0; i < numNormals; ++i) {
-        const float* n = &obj.Normals[i * 3];
-        normalFinite[i] = std::isfinite(n[0]) && std::isfinite(n[1]) && std::isfinite(n[2]);
-        if (normalFinite[i]) CornerNormal(n[0], n[2], -double(n[1]), &cornerNormals[i * 3]);
-    }
-
-    // Every corner of a face that becomes surfaces must name entries that exist.
-    size_t numFaces = 0;
-    {
-        size_t surface = 0;
-        for (const ObjGroup& group : obj.Groups) {
-            for (const ObjFace& face : group.Faces) {
-                const size_t k = face.Vertices.size();
-                if (k < 3) {
-                    WarningOf(warnings, ImportWarningKind::FacesSkipped).Add(face.Line);
-                    continue;
-                }
-                for (size_t c = 0; c < k; ++c) {
-                    const ObjFaceVertex& v = face.Vertices[c];
-                    const bool usable =
-                        v.PositionIndex > 0 && size_t(v.PositionIndex) <= numPositions &&
-                        (v.TexCoordIndex == -1 || (v.TexCoordIndex > 0 && size_t(v.TexCoordIndex) <= numTexCoords)) &&
-                        (v.NormalIndex == -1 || (v.NormalIndex > 0 && size_t(v.NormalIndex) <= numNormals));
-                    if (!usable) {
-                        std::string why = CheckIndex(v.PositionIndex, numPositions, false, "position", "position");
-                        if (why.empty())
-                            why = CheckIndex(v.TexCoordIndex, numTexCoords, true, "texture coordinate",
-                                             "texture coordinate");
-                        if (why.empty()) why = CheckIndex(v.NormalIndex, numNormals, true, "normal", "normal");
-                        return refuse(FaceName(face, surface) + ", corner " + std::to_string(c + 1) + ": " + why +
-                                      ".");
-                    }
-                    if (v.NormalIndex > 0 && !normalFinite[size_t(v.NormalIndex - 1)])
-                        return refuse(FaceName(face, surface) + ", corner " + std::to_string(c + 1) + ": normal " +
-                                      std::to_string(v.NormalIndex) + " is not a finite vector.");
-                }
-                ++surface;
-            }
-        }
-        numFaces = surface;
-    }
-
-    // The surfaces to make: one per face, or the pieces of a face with too many corners.
-    struct Source {
-        const ObjFaceVertex* Corners;
-        size_t NumCorners;
-        size_t Group;
-        const ObjFace* Face;
-    };
-    std::vector<Source> sources;
-    sources.reserve(numFaces);
-    std::deque<std::vector<ObjFaceVertex>> pieces;
+// Phase 2: the surfaces in order, the faces of each group in turn; faces without 3 distinct
+// positions and faces split into pieces are remarked on.
+void GatherSurfaces(const ObjModel& obj, Warnings& warnings, Sources& out) {
     for (size_t g = 0; g < obj.Groups.size(); ++g) {
         for (const ObjFace& face : obj.Groups[g].Faces) {
             const size_t k = face.Vertices.size();
             if (k < 3) continue;
-            if (DistinctPositions(obj, face) < 3) WarningOf(warnings, ImportWarningKind::DegenerateFaces).Add(face.Line);
+            ++out.NumFaces;
+            if (DistinctPositions(obj, face) < 3) WarningOf(warnings, WarningKind::DegenerateFaces).Add(face.Line);
             if (k <= kMaxSurfaceCorners) {
-                sources.push_back({face.Vertices.data(), k, g, &face});
+                out.List.push_back({face.Vertices.data(), k, g, &face});
                 continue;
             }
             std::vector<Point3> points;
@@ -333,29 +323,39 @@ bool ImportObj(ShpModel& model, const ObjModel& obj, float objScale, std::string
                 points.push_back({p[0], p[1], p[2]});
             }
             const auto split = SplitPolygon(points, kMaxSurfaceCorners);
-            ImportWarning& w = WarningOf(warnings, ImportWarningKind::FacesSplit);
+            Warning& w = WarningOf(warnings, WarningKind::FacesSplit);
             w.Add(face.Line);
             w.Surfaces += split.size();
             for (const std::vector<size_t>& piece : split) {
-                pieces.emplace_back();
-                for (size_t c : piece) pieces.back().push_back(face.Vertices[c]);
-                sources.push_back({pieces.back().data(), piece.size(), g, &face});
+                out.Pieces.emplace_back();
+                for (size_t c : piece) out.Pieces.back().push_back(face.Vertices[c]);
+                out.List.push_back({out.Pieces.back().data(), piece.size(), g, &face});
             }
         }
     }
-    if (sources.size() > kMaxSurfaces)
-        return refuse("The OBJ file gives " + std::to_string(sources.size()) + " surfaces (from " +
-                      std::to_string(numFaces) + " faces); a model holds at most " + std::to_string(kMaxSurfaces) +
-                      " surfaces.");
+}
 
+bool CheckSurfaceCount(const Sources& sources, Diagnostics& diag) {
+    if (sources.List.size() <= kMaxSurfaces) return true;
+    return diag.Fail("The OBJ file gives " + std::to_string(sources.List.size()) + " surfaces (from " +
+                     std::to_string(sources.NumFaces) + " faces); a model holds at most " +
+                     std::to_string(kMaxSurfaces) + " surfaces.");
+}
+
+// An empty Version 16 model with stride 6, as the conversion makes it.
+ShpModel EmptyModel(const std::string& fileName) {
     ShpModel out;
     out.Reset();
-    out.FileName = model.FileName;
+    out.FileName = fileName;
     out.Header.Version = 16;
     out.Header.Unknown2 = 1;
     out.VertexStride = 6;
+    return out;
+}
 
-    // Vertices: OBJ y (up) becomes -z, OBJ z becomes y.
+// Phase 3: the vertices. OBJ y (up) becomes -z, OBJ z becomes y.
+bool ConvertPositions(const ObjModel& obj, float objScale, ShpModel& out, Diagnostics& diag) {
+    const size_t numPositions = obj.NumPositions();
     out.NumVertices = uint16_t(numPositions);
     out.Vertices.assign(numPositions * 6, 0);
     for (size_t i = 0; i < numPositions; ++i) {
@@ -365,110 +365,156 @@ bool ImportObj(ShpModel& model, const ObjModel& obj, float objScale, std::string
         const float pz = objScale * z;
         int16_t* w = &out.Vertices[i * 6];
         if (!Round16(px, w[0]) || !Round16(pz, w[1]) || !Round16(-py, w[2]))
-            return refuse("Position " + std::to_string(i + 1) + " (" + Number(x) + ", " + Number(y) + ", " +
-                          Number(z) + ") scaled by " + Number(objScale) +
-                          " lies outside the coordinates a model can hold (-32768 to 32767); choose a smaller "
-                          "\"Scale: \".");
+            return diag.Fail("Position " + std::to_string(i + 1) + " (" + Number(x) + ", " + Number(y) + ", " +
+                             Number(z) + ") scaled by " + Number(objScale) +
+                             " lies outside the coordinates a model can hold (-32768 to 32767); choose a smaller "
+                             "\"Scale: \".");
     }
+    return true;
+}
 
-    std::vector<uint8_t> groupMaterial;
-    if (!MakeMaterialTable(obj, out, groupMaterial, warnings, error)) return false;
-    ReportMaterials(obj, out, groupMaterial, libraries, warnings);
+// The corners of a surface: indices, and point normals (the face normal where none is given).
+// True when a corner has a texture coordinate other than (0, 0).
+bool MakeCorners(const ObjModel& obj, const Source& source, const CornerNormals& normals, ShpSurface& s) {
+    const size_t k = source.NumCorners;
+    s.Indices.resize(k);
+    s.PointNormals.assign(k * 3, 0);
+    bool textured = false;
+    for (size_t c = 0; c < k; ++c) {
+        const ObjFaceVertex& v = source.Corners[c];
+        s.Indices[c] = uint16_t(v.PositionIndex - 1);
+        if (v.NormalIndex > 0) {
+            std::memcpy(&s.PointNormals[c * 3], &normals.Values[size_t(v.NormalIndex - 1) * 3], 3 * sizeof(int16_t));
+        } else {
+            // No normal given: the corner takes the face normal.
+            for (int i = 0; i < 3; ++i) s.PointNormals[c * 3 + i] = s.Normal[i];
+        }
+        if (v.TexCoordIndex > 0) {
+            const float* t = &obj.TexCoords[size_t(v.TexCoordIndex - 1) * 2];
+            if (t[0] != 0.0f || t[1] != 0.0f) textured = true;
+        }
+    }
+    return textured;
+}
 
-    // Surfaces in order: the faces of each group in turn.
-    out.NumSurfaces = uint16_t(sources.size());
-    out.Surfaces.resize(sources.size());
-    for (size_t next = 0; next < sources.size(); ++next) {
-        const Source& source = sources[next];
-        const ObjFace& face = *source.Face;
+// The texture coordinates of a textured surface; a corner without one counts as (0, 0).
+bool MakeTextureCoords(const ObjModel& obj, const Source& source, size_t number, ShpSurface& s, Diagnostics& diag) {
+    const size_t k = source.NumCorners;
+    s.TextureCoords.assign(k * 2, 0);
+    for (size_t c = 0; c < k; ++c) {
+        const ObjFaceVertex& v = source.Corners[c];
+        float u = 0.0f, tv = 0.0f;
+        if (v.TexCoordIndex > 0) {
+            u = obj.TexCoords[size_t(v.TexCoordIndex - 1) * 2];
+            tv = obj.TexCoords[size_t(v.TexCoordIndex - 1) * 2 + 1];
+        }
+        const float su = 16384.0f * u;
+        const float sv = 16384.0f * tv;
+        const float st = 16384.0f - sv;
+        if (!Round16(su, s.TextureCoords[c * 2]) || !Round16(st, s.TextureCoords[c * 2 + 1]))
+            return diag.Fail(FaceName(*source.Face, number) + ", corner " + std::to_string(c + 1) +
+                             ": texture coordinate " + std::to_string(v.TexCoordIndex) + " (" + Number(u) + ", " +
+                             Number(tv) + ") lies outside what a model can hold (-32768 to 32767 in units of 1/16384).");
+    }
+    return true;
+}
+
+// Phase 5: the surfaces in order.
+bool MakeSurfaces(const ObjModel& obj, const Sources& sources, const std::vector<uint8_t>& groupMaterial,
+                  const CornerNormals& normals, ShpModel& out, Diagnostics& diag) {
+    out.NumSurfaces = uint16_t(sources.List.size());
+    out.Surfaces.resize(sources.List.size());
+    for (size_t next = 0; next < sources.List.size(); ++next) {
+        const Source& source = sources.List[next];
         ShpSurface& s = out.Surfaces[next];
-        const size_t k = source.NumCorners;
         s.Unknown = 0;
         s.MaterialUnknown = 0;
-        s.NumPoints = uint8_t(k);
+        s.NumPoints = uint8_t(source.NumCorners);
         s.Material = groupMaterial[source.Group];
-        FaceNormal(obj, source.Corners, k, s.Normal);
-
-        s.Indices.resize(k);
-        s.PointNormals.assign(k * 3, 0);
-        bool textured = false;
-        for (size_t c = 0; c < k; ++c) {
-            const ObjFaceVertex& v = source.Corners[c];
-            s.Indices[c] = uint16_t(v.PositionIndex - 1);
-            if (v.NormalIndex > 0) {
-                std::memcpy(&s.PointNormals[c * 3], &cornerNormals[size_t(v.NormalIndex - 1) * 3], 3 * sizeof(int16_t));
-            } else {
-                // No normal given: the corner takes the face normal.
-                for (int i = 0; i < 3; ++i) s.PointNormals[c * 3 + i] = s.Normal[i];
-            }
-            if (v.TexCoordIndex > 0) {
-                const float* t = &obj.TexCoords[size_t(v.TexCoordIndex - 1) * 2];
-                if (t[0] != 0.0f || t[1] != 0.0f) textured = true;
-            }
-        }
-
-        if (textured) {
+        FaceNormal(obj, source.Corners, source.NumCorners, s.Normal);
+        if (MakeCorners(obj, source, normals, s)) {
             s.Flags = kFlagsTextured;
-            s.TextureCoords.assign(k * 2, 0);
-            for (size_t c = 0; c < k; ++c) {
-                const ObjFaceVertex& v = source.Corners[c];
-                // A corner without a texture coordinate counts as (0, 0).
-                float u = 0.0f, tv = 0.0f;
-                if (v.TexCoordIndex > 0) {
-                    u = obj.TexCoords[size_t(v.TexCoordIndex - 1) * 2];
-                    tv = obj.TexCoords[size_t(v.TexCoordIndex - 1) * 2 + 1];
-                }
-                const float su = 16384.0f * u;
-                const float sv = 16384.0f * tv;
-                const float st = 16384.0f - sv;
-                if (!Round16(su, s.TextureCoords[c * 2]) || !Round16(st, s.TextureCoords[c * 2 + 1]))
-                    return refuse(FaceName(face, next) + ", corner " + std::to_string(c + 1) +
-                                  ": texture coordinate " + std::to_string(v.TexCoordIndex) + " (" + Number(u) +
-                                  ", " + Number(tv) +
-                                  ") lies outside what a model can hold (-32768 to 32767 in units of 1/16384).");
-            }
+            if (!MakeTextureCoords(obj, source, next, s, diag)) return false;
         } else {
             s.Flags = kFlagsPlain;
             s.TextureCoords.clear();
         }
     }
-
-    model = std::move(out);
-    std::stable_sort(warnings.begin(), warnings.end(),
-                     [](const ImportWarning& a, const ImportWarning& b) { return a.Kind < b.Kind; });
-    if (warningsOut) *warningsOut = std::move(warnings);
     return true;
 }
 
-bool ReadObjFile(const std::string& path, ObjDialect dialect, ObjModel& obj, std::string* error, bool* opened) {
-    const bool regular = std::filesystem::is_regular_file(path);
+// Phase 6: the warnings, one entry per kind in the order of the kinds, after what `diag` holds.
+void Report(Warnings warnings, Diagnostics& diag) {
+    std::stable_sort(warnings.begin(), warnings.end(),
+                     [](const Warning& a, const Warning& b) { return a.Kind < b.Kind; });
+    diag.List.insert(diag.List.end(), warnings.begin(), warnings.end());
+}
+
+}  // namespace
+
+bool ReadObjScale(const std::string& text, float& scale, Diagnostics& diag) {
+    bool ok = false;
+    double value = TextToDecimal(text, &ok);
+    auto refuse = [&](const std::string& why) { return diag.Fail("The \"Scale: \" value \"" + text + "\" " + why); };
+    if (!ok) return refuse("is not a number; enter the number of SHP units per OBJ unit, such as 100.");
+    float f = float(value);
+    if (!std::isfinite(f)) return refuse("is too large; enter the number of SHP units per OBJ unit, such as 100.");
+    if (!(f > 0.0f)) return refuse("must be greater than 0 (it is the number of SHP units per OBJ unit, such as 100).");
+    scale = f;
+    return true;
+}
+
+bool ImportObj(ShpModel& model, const ObjModel& obj, float objScale, Diagnostics& diag,
+               const GameResources* libraries) {
+    Warnings warnings;
+    const CornerNormals normals = ConvertNormals(obj);
+    if (!CheckFaces(obj, normals, warnings, diag)) return false;
+    Sources sources;
+    GatherSurfaces(obj, warnings, sources);
+    if (!CheckSurfaceCount(sources, diag)) return false;
+
+    ShpModel out = EmptyModel(model.FileName);
+    if (!ConvertPositions(obj, objScale, out, diag)) return false;
+    std::vector<uint8_t> groupMaterial;
+    if (!MakeMaterialTable(obj, out, groupMaterial, warnings, diag)) return false;
+    ReportMaterials(obj, out, groupMaterial, libraries, warnings);
+    if (!MakeSurfaces(obj, sources, groupMaterial, normals, out, diag)) return false;
+
+    model = std::move(out);
+    Report(std::move(warnings), diag);
+    return true;
+}
+
+bool ReadObjFile(const std::string& path, ObjDialect dialect, ObjModel& obj, Diagnostics& diag, bool* opened) {
+    std::error_code ec;
+    const bool regular = std::filesystem::is_regular_file(path, ec);
     if (opened) *opened = regular;
-    std::string why = "the file cannot be opened.";
-    if (dialect == ObjDialect::Narrow) {
-        if (regular && ObjFile().Read(obj, path)) return true;
-    } else if (regular && ReadStandardObjFile(obj, path, &why)) {
-        return true;
-    }
-    if (error) *error = why;
-    return false;
+    if (!regular)
+        return diag.Fail(std::filesystem::exists(path, ec) ? "It cannot be opened: it is not a file."
+                                                           : "It cannot be opened: there is no such file.");
+    if (dialect == ObjDialect::Narrow) return ObjFile().Read(obj, path, diag);
+    return ReadStandardObjFile(obj, path, diag);
 }
 
 bool LoadObjFile(const std::string& path, const ImportExportSettings& options, ShpModel& model,
-                 const std::string& tempObjPath, std::string* error, ImportWarnings* warnings,
-                 const GameResources* libraries) {
+                 const std::string& tempObjPath, Diagnostics& diag, const GameResources* libraries) {
     // A file that cannot be opened leaves the OBJ model empty: the conversion then gives an
     // empty Version 16 model.
     ObjModel obj;
     bool opened = false;
-    if (!ReadObjFile(path, options.Dialect, obj, error, &opened)) {
-        if (opened) return false;
+    Diagnostics reading;
+    if (!ReadObjFile(path, options.Dialect, obj, reading, &opened)) {
+        if (opened) return diag.Fail(reading.Error);
         obj = ObjModel();
     }
-    if (!tempObjPath.empty()) ObjFile().Write(obj, tempObjPath);
+    if (!tempObjPath.empty()) {
+        Diagnostics unused;  // temp.obj is a courtesy copy: a failure to write it stops nothing
+        ObjFile().Write(obj, tempObjPath, unused);
+    }
 
     float scale = 0;
-    if (!ReadObjScale(options.ScaleText, scale, error)) return false;
-    return ImportObj(model, obj, scale, error, warnings, libraries);
+    if (!ReadObjScale(options.ScaleText, scale, diag)) return false;
+    return ImportObj(model, obj, scale, diag, libraries);
 }
 
 }  // namespace moldrake

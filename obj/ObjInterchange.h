@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "obj/ImportWarnings.h"
+#include "common/Diagnostics.h"
 #include "obj/ObjModel.h"
 #include "resources/GameResources.h"
 #include "shp/ShpModel.h"
@@ -24,17 +24,18 @@ struct ImportExportSettings {
     std::string AmbientScaleText = "0.5";
 };
 
-// Reads the "Scale: " text; false with a message when it is zero, negative or not a number.
-bool ReadObjScale(const std::string& text, float& scale, std::string* error);
+// Reads the "Scale: " text; false (and `diag` saying why) when it is zero, negative or not a number.
+bool ReadObjScale(const std::string& text, float& scale, Diagnostics& diag);
 
 // Most corners a converted surface gets; larger polygons are split.
 constexpr size_t kMaxSurfaceCorners = 8;
 
-// Builds a Version 16 model from an OBJ model. Refuses (false, `model` untouched, `error` naming
-// the face's line and the reason) a file the conversion cannot use. What it had to change or
-// leave out goes to `warnings`; with `libraries`, materials that no library holds are among them.
-bool ImportObj(ShpModel& model, const ObjModel& obj, float objScale, std::string* error,
-               ImportWarnings* warnings = nullptr, const GameResources* libraries = nullptr);
+// Builds a Version 16 model from an OBJ model. Refuses (false, `model` untouched, the error
+// naming the face's line and the reason) a file the conversion cannot use. What it had to change
+// or leave out is added to the warnings, one entry per kind in the order of the kinds; with
+// `libraries`, materials that no library holds are among them.
+bool ImportObj(ShpModel& model, const ObjModel& obj, float objScale, Diagnostics& diag,
+               const GameResources* libraries = nullptr);
 // Fills an empty ObjModel from the SHP model (the SHP model is unchanged).
 void ExportObj(const ShpModel& model, ObjModel& obj, float objScale);
 // The OBJ material name of a material-table name.
@@ -45,26 +46,25 @@ std::string MtlMaterialName(const std::string& shpName);
 extern const char kNoMaterial[];  // "NoMaterial"
 
 // Writes the MTL file for the model's material table. BMP conversions happen when convertSprs
-// is on; what could not be converted is appended to `warnings`, the number of BMP files written
-// goes to `texturesWritten`.
+// is on; each texture that could not be converted is a warning of the kind NotWritten, the number
+// of BMP files written goes to `texturesWritten`.
 bool WriteMtl(const std::string& path, const ShpModel& model, const GameResources& res,
-              bool colourTextured, double ambientFactor, bool convertSprs, std::string* error,
-              std::vector<std::string>* warnings = nullptr, int* texturesWritten = nullptr);
+              bool colourTextured, double ambientFactor, bool convertSprs, Diagnostics& diag,
+              int* texturesWritten = nullptr);
 
-// The whole "Save Obj": MTL (and BMPs), then the OBJ file at `path`.
+// The whole "Save Obj": MTL (and BMPs), then the OBJ file at `path`. Both files are tried; the
+// error names each that could not be written.
 bool SaveObjFiles(const ShpModel& model, const GameResources& res, const ImportExportSettings& options,
-                  const std::string& path, std::string* error, std::vector<std::string>* warnings = nullptr,
-                  int* texturesWritten = nullptr);
-// Reads an OBJ file in the given dialect. False with `error` when the file cannot be opened
-// (`opened` false) or the standard reader refuses its text.
-bool ReadObjFile(const std::string& path, ObjDialect dialect, ObjModel& obj, std::string* error,
+                  const std::string& path, Diagnostics& diag, int* texturesWritten = nullptr);
+// Reads an OBJ file in the given dialect. False (and `diag` saying why) when the file cannot be
+// opened (`opened` false) or the standard reader refuses its text.
+bool ReadObjFile(const std::string& path, ObjDialect dialect, ObjModel& obj, Diagnostics& diag,
                  bool* opened = nullptr);
 
 // The whole "Load Obj" conversion: read `path` in the dialect of `options`, write the parsed model
-// to `tempObjPath` (when not empty), convert into `model`. False (model untouched) with `error`
-// when refused; `warnings` and `libraries` as for ImportObj.
+// to `tempObjPath` (when not empty), convert into `model`. False (model untouched) when refused;
+// warnings and `libraries` as for ImportObj.
 bool LoadObjFile(const std::string& path, const ImportExportSettings& options, ShpModel& model,
-                 const std::string& tempObjPath, std::string* error, ImportWarnings* warnings = nullptr,
-                 const GameResources* libraries = nullptr);
+                 const std::string& tempObjPath, Diagnostics& diag, const GameResources* libraries = nullptr);
 
 }  // namespace moldrake

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/Diagnostics.h"
 #include "common/SmallVector.h"
 
 namespace moldrake {
@@ -46,12 +47,12 @@ public:
 
 class ObjFile {
 public:
-    // Reads the narrow OBJ dialect into `model` (adding to it). False when the path is empty or
-    // the file cannot be opened.
-    bool Read(ObjModel& model, const std::string& path);
+    // Reads the narrow OBJ dialect into `model` (adding to it). False (and `diag` saying why) when
+    // the path is empty or the file cannot be opened.
+    bool Read(ObjModel& model, const std::string& path, Diagnostics& diag);
     void ReadText(ObjModel& model, const std::string& text);
     // Writes the model as OBJ text beside the target and renames it into place.
-    bool Write(const ObjModel& model, const std::string& path, std::string* error = nullptr);
+    bool Write(const ObjModel& model, const std::string& path, Diagnostics& diag);
     std::string WriteText(const ObjModel& model);
 
     // The material last written under a group (process-wide, starts empty).

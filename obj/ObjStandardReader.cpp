@@ -56,7 +56,7 @@ struct Span {
 
 class Reader {
 public:
-    Reader(ObjModel& model, std::string* error) : Model(model), Error(error) {}
+    Reader(ObjModel& model, Diagnostics& diag) : Model(model), Diag(diag) {}
 
     bool Run(const char* text, size_t size) {
         const char* p = text;
@@ -130,10 +130,7 @@ private:
         Model.Normals.reserve(Model.Normals.size() + normals * 3);
     }
 
-    bool Refuse(int line, const std::string& why) {
-        if (Error) *Error = "Line " + std::to_string(line) + ": " + why;
-        return false;
-    }
+    bool Refuse(int line, const std::string& why) { return Diag.Fail("Line " + std::to_string(line) + ": " + why + "."); }
 
     // Powers of ten that a float holds exactly.
     static constexpr float kExactTens[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
@@ -301,7 +298,7 @@ private:
     }
 
     ObjModel& Model;
-    std::string* Error;
+    Diagnostics& Diag;
     std::string GroupName;
     std::string Material;
     bool RunOpen = false;  // the last group takes the next face
@@ -311,26 +308,22 @@ private:
 
 }  // namespace
 
-bool ReadStandardObj(ObjModel& model, const char* text, size_t size, std::string* error) {
-    return Reader(model, error).Run(text, size);
+bool ReadStandardObj(ObjModel& model, const char* text, size_t size, Diagnostics& diag) {
+    return Reader(model, diag).Run(text, size);
 }
 
-bool ReadStandardObjFile(ObjModel& model, const std::string& path, std::string* error) {
-    auto fail = [&](const std::string& why) {
-        if (error) *error = why;
-        return false;
-    };
-    if (path.empty()) return fail("no file name given.");
+bool ReadStandardObjFile(ObjModel& model, const std::string& path, Diagnostics& diag) {
+    if (path.empty()) return diag.Fail("No file name was given.");
     std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
-    if (!file) return fail(std::string("the file cannot be opened: ") + std::strerror(errno) + ".");
+    if (!file) return diag.Fail(std::string("It cannot be opened: ") + std::strerror(errno) + ".");
     struct stat st {};
-    if (fstat(fileno(file.get()), &st) != 0 || !S_ISREG(st.st_mode)) return fail("not a regular file.");
+    if (fstat(fileno(file.get()), &st) != 0 || !S_ISREG(st.st_mode)) return diag.Fail("It is not a regular file.");
     if (st.st_size > kMaxFileSize)
-        return fail("the file is " + std::to_string(st.st_size) + " bytes long; an OBJ file of a model is far smaller.");
+        return diag.Fail("It is " + std::to_string(st.st_size) + " bytes long; an OBJ file of a model is far smaller.");
     const size_t size = size_t(st.st_size);
     std::unique_ptr<char[]> text(new char[size ? size : 1]);
-    if (std::fread(text.get(), 1, size, file.get()) != size) return fail("the file could not be read.");
-    return ReadStandardObj(model, text.get(), size, error);
+    if (std::fread(text.get(), 1, size, file.get()) != size) return diag.Fail("It could not be read to its end.");
+    return ReadStandardObj(model, text.get(), size, diag);
 }
 
 }  // namespace moldrake

@@ -11,15 +11,16 @@
 
 #include <string>
 
+#include "common/Diagnostics.h"
 #include "obj/ObjModel.h"
 
 namespace moldrake {
 
-// Reads OBJ text into `model` (adding to it). False with `error` naming the line and the reason
+// Reads OBJ text into `model` (adding to it). False with `diag` naming the line and the reason
 // when a line holds numbers that do not read or a relative index that names no entry.
-bool ReadStandardObj(ObjModel& model, const char* text, size_t size, std::string* error);
+bool ReadStandardObj(ObjModel& model, const char* text, size_t size, Diagnostics& diag);
 
-// Reads a whole file. False with `error` when it cannot be read or its text is refused.
-bool ReadStandardObjFile(ObjModel& model, const std::string& path, std::string* error);
+// Reads a whole file. False with `diag` saying why when it cannot be read or its text is refused.
+bool ReadStandardObjFile(ObjModel& model, const std::string& path, Diagnostics& diag);
 
 }  // namespace moldrake

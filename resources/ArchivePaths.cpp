@@ -52,8 +52,8 @@ void ReadArchivePaths(const std::string& path, std::string& hardWar, std::string
 }
 
 bool WriteArchivePaths(const std::string& path, const std::string& hardWar, const std::string& hardUp,
-                       std::string* error) {
-    return WriteFileAtomic(path, hardWar + "\n" + hardUp + "\n", error);
+                       Diagnostics& diag) {
+    return WriteFileAtomic(path, hardWar + "\n" + hardUp + "\n", diag);
 }
 
 std::vector<std::string> DefaultArchiveFolders() {

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "common/Diagnostics.h"
+
 namespace moldrake {
 
 // The name under which the archive-path file exists in `dir` ("settings.txt" in any letter case),
@@ -19,7 +21,7 @@ void ReadArchivePaths(const std::string& path, std::string& hardWar, std::string
 
 // Writes both lines (also when empty), beside the target then renamed into place.
 bool WriteArchivePaths(const std::string& path, const std::string& hardWar, const std::string& hardUp,
-                       std::string* error = nullptr);
+                       Diagnostics& diag);
 
 // Folders the "Set" dialogs start in when no archive was chosen yet, in order of preference.
 std::vector<std::string> DefaultArchiveFolders();

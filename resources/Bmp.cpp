@@ -56,13 +56,12 @@ Bytes BuildBmp(int32_t width, int32_t height, const uint8_t* pixels, const uint8
 }
 
 bool WriteBmp(const std::string& path, int32_t width, int32_t height, const uint8_t* pixels, const uint8_t* colours,
-              size_t numColours, int colourCount, std::string* error) {
+              size_t numColours, int colourCount, Diagnostics& diag) {
     Bytes bytes = BuildBmp(width, height, pixels, colours, numColours, colourCount);
-    if (bytes.empty()) {
-        if (error) *error = "no image to write (" + std::to_string(width) + " x " + std::to_string(height) + ")";
-        return false;
-    }
-    return WriteFileAtomic(path, bytes, error);
+    if (bytes.empty())
+        return diag.Fail(CannotWrite(path, "there is no image of " + std::to_string(width) + " x " +
+                                               std::to_string(height) + " pixels to write"));
+    return WriteFileAtomic(path, bytes, diag);
 }
 
 }  // namespace moldrake

@@ -403,20 +403,14 @@ std::vector<std::string> DemoFileNames() {
     return {"HardWar.RES", "HardUp.RES", "DEMOCUBE.SHP", "DEMOSHIP.SHP", "DEMOTOWER.SHP", "DEMOPOD.SHP", "settings.txt"};
 }
 
-bool WriteDemoData(const std::string& dir, std::string* error) {
-    auto fail = [error](const std::string& why) {
-        if (error) *error = why;
-        return false;
-    };
+bool WriteDemoData(const std::string& dir, Diagnostics& diag) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
-    if (ec) return fail("cannot create " + dir + ": " + ec.message());
+    if (ec) return diag.Fail("The folder " + dir + " cannot be made: " + ec.message() + ".");
     const std::filesystem::path root = std::filesystem::absolute(dir, ec);
-    if (ec) return fail("cannot resolve " + dir + ": " + ec.message());
+    if (ec) return diag.Fail("The folder " + dir + " cannot be found: " + ec.message() + ".");
     auto write = [&](const std::string& name, const Bytes& bytes) {
-        std::string why;
-        if (WriteFileAtomic((root / name).string(), bytes, &why)) return true;
-        return fail((root / name).string() + ": " + why);
+        return WriteFileAtomic((root / name).string(), bytes, diag);
     };
 
     const Bytes hardWar = BuildResArchive({{"DOWNTOWN.MAT", BuildMatCompact(DowntownRecords())},
@@ -433,15 +427,12 @@ bool WriteDemoData(const std::string& dir, std::string* error) {
     ShpModel cube = DemoCube(), ship = DemoShip(), tower = DemoTower();
     std::vector<size_t> stripes;
     ShpModel pod = DemoPod(stripes);
-    std::string why;
     for (auto [name, model] : {std::pair{"DEMOCUBE.SHP", &cube}, {"DEMOSHIP.SHP", &ship}, {"DEMOTOWER.SHP", &tower}})
-        if (!model->Save((root / name).string(), &why)) return fail((root / name).string() + ": " + why);
+        if (!model->Save((root / name).string(), diag)) return false;
     if (!write("DEMOPOD.SHP", WithKindWords(pod, stripes, 0x4004))) return false;
 
-    if (!WriteArchivePaths((root / "settings.txt").string(), (root / "HardWar.RES").string(),
-                           (root / "HardUp.RES").string(), &why))
-        return fail((root / "settings.txt").string() + ": " + why);
-    return true;
+    return WriteArchivePaths((root / "settings.txt").string(), (root / "HardWar.RES").string(),
+                             (root / "HardUp.RES").string(), diag);
 }
 
 }  // namespace moldrake

@@ -5,12 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "common/Diagnostics.h"
+
 namespace moldrake {
 
 // Writes into `dir` (created when missing): HardWar.RES, HardUp.RES, the demo models (*.SHP) and
-// settings.txt naming the two archives by absolute path. False (and `error`) on the first file
-// that cannot be written.
-bool WriteDemoData(const std::string& dir, std::string* error = nullptr);
+// settings.txt naming the two archives by absolute path. False (and `diag` saying why) on the
+// first file that cannot be written.
+bool WriteDemoData(const std::string& dir, Diagnostics& diag);
 
 // The names of the files WriteDemoData writes.
 std::vector<std::string> DemoFileNames();

@@ -1,9 +1,24 @@
 // The game data of one run: archives, libraries, palette, and the operations over them.
 #include "resources/GameResources.h"
 
+#include <tuple>
+
 #include "common/FileUtil.h"
 
 namespace moldrake {
+
+bool GameResources::OpenArchives(const std::string& hardWarPath, const std::string& hardUpPath, Diagnostics& diag) {
+    bool opened = true;
+    for (auto [archive, path, name] : {std::tuple{&HardWarRes, &hardWarPath, "HardWar.RES"},
+                                       std::tuple{&HardUpRes, &hardUpPath, "HardUp.RES"}}) {
+        Diagnostics why;
+        if (archive->Open(*path, why)) continue;
+        opened = false;
+        if (path->size() > 1) diag.Remark(WarningKind::Other, std::string(name) + " (" + *path + ") did not open: " +
+                                                                  Clause(why.Error) + ".");
+    }
+    return opened;
+}
 
 bool GameResources::LoadResource(const std::string& name, Bytes& out) const {
     return moldrake::LoadResource(name, HardWarRes, HardUpRes, out);
@@ -15,11 +30,13 @@ void GameResources::LoadLibraries() {
     const bool haveMoths = LoadResource("MOTHS.MAT", moths);
     const bool haveMoths2 = LoadResource("MOTHS2.MAT", moths2);
     const bool havePalette = LoadResource("HARDWAR.PAL", palette);
-    // A resource that was not found leaves its library or the palette empty.
-    if (!haveDowntown || !DowntownLibrary.Parse(downtown)) DowntownLibrary.Clear();
-    if (!haveMoths || !MothsLibrary.Parse(moths)) MothsLibrary.Clear();
-    if (!haveMoths2 || !Moths2Library.Parse(moths2)) Moths2Library.Clear();
-    if (!havePalette || !GamePalette.Parse(palette)) GamePalette.Clear();
+    // A resource that was not found or is refused leaves its library or the palette empty, as the
+    // window has always started: silently, with "&Load SHP" then still usable.
+    Diagnostics unused;
+    if (!haveDowntown || !DowntownLibrary.Parse(downtown, unused)) DowntownLibrary.Clear();
+    if (!haveMoths || !MothsLibrary.Parse(moths, unused)) MothsLibrary.Clear();
+    if (!haveMoths2 || !Moths2Library.Parse(moths2, unused)) Moths2Library.Clear();
+    if (!havePalette || !GamePalette.Parse(palette, unused)) GamePalette.Clear();
 }
 
 const MatMaterial* GameResources::FindMaterial(const std::string& name) const {
@@ -30,36 +47,40 @@ const MatMaterial* GameResources::FindMaterial(const std::string& name) const {
     return nullptr;
 }
 
-bool GameResources::LoadSprImage(const std::string& name, SprImage& image) const {
+namespace {
+
+const char kNotFound[] = "It was not found in the working folder, HardWar.RES or HardUp.RES.";
+
+}  // namespace
+
+bool GameResources::LoadSprImage(const std::string& name, SprImage& image, Diagnostics& diag) const {
     Bytes buffer;
     if (!LoadResource(name, buffer)) {
         image.Reset();
-        image.LoadError = "resource not found";
-        return false;
+        return diag.Fail(kNotFound);
     }
-    return image.Load(std::move(buffer));
+    return image.Load(std::move(buffer), diag);
 }
 
 BmpConversion GameResources::ConvertSprToBmp(const std::string& sprName, const std::string& bmpPath,
-                                             std::string* error) const {
-    auto result = [error](BmpConversion r, const std::string& why) {
-        if (error) *error = why;
+                                             Diagnostics& diag) const {
+    auto result = [&diag](BmpConversion r, const std::string& why) {
+        diag.Fail(why);
         return r;
     };
-    if (!IsPlainFileName(sprName)) return result(BmpConversion::UnsafeName, "not a plain file name: \"" + sprName + "\"");
-    if (!IsPlainFileName(BaseName(bmpPath)))
-        return result(BmpConversion::UnsafeName, "not a plain file name: \"" + BaseName(bmpPath) + "\"");
+    for (const std::string& name : {sprName, BaseName(bmpPath)})
+        if (!IsPlainFileName(name))
+            return result(BmpConversion::UnsafeName, "\"" + name + "\" is not a plain file name: it is not written.");
     Bytes buffer;
-    if (!LoadResource(sprName, buffer)) return result(BmpConversion::NoResource, "resource not found");
+    if (!LoadResource(sprName, buffer)) return result(BmpConversion::NoResource, kNotFound);
     SprImage image;
-    if (!image.Load(std::move(buffer))) return result(BmpConversion::NotAnImage, image.LoadError);
+    if (!image.Load(std::move(buffer), diag)) return BmpConversion::NotAnImage;
     const Palette& palette = image.UsesDefaultPalette ? GamePalette : image.OwnPalette;
     const int colourCount = palette.NumColours > 0 ? int(palette.NumColours) : 255;
-    std::string why;
     if (!WriteBmp(bmpPath, image.Width, image.Height, image.Pixels.data(), palette.Colours.data(),
-                  palette.NumColours, colourCount, &why))
-        return result(BmpConversion::WriteFailed, why);
-    return result(BmpConversion::Written, "");
+                  palette.NumColours, colourCount, diag))
+        return BmpConversion::WriteFailed;
+    return BmpConversion::Written;
 }
 
 }  // namespace moldrake

@@ -23,16 +23,20 @@ public:
     MatLibrary Moths2Library;
     Palette GamePalette;
 
+    // Opens both archives. Each that was named and does not open is a warning in `diag` that
+    // names it and says why; false when either did not open.
+    bool OpenArchives(const std::string& hardWarPath, const std::string& hardUpPath, Diagnostics& diag);
     bool LoadResource(const std::string& name, Bytes& out) const;
     // Loads DOWNTOWN.MAT, MOTHS.MAT, MOTHS2.MAT and HARDWAR.PAL; a missing one stays empty.
     void LoadLibraries();
     // MOTHS.MAT, then DOWNTOWN.MAT, then MOTHS2.MAT; nullptr when no library holds the name.
     const MatMaterial* FindMaterial(const std::string& name) const;
-    // LoadResource + SprImage::Load into `image`; false (image empty) when not found or not an SPR.
-    bool LoadSprImage(const std::string& name, SprImage& image) const;
-    // The BMP export of one SPR resource. `error` says why when the result is not Written.
-    BmpConversion ConvertSprToBmp(const std::string& sprName, const std::string& bmpPath,
-                                  std::string* error = nullptr) const;
+    // LoadResource + SprImage::Load into `image`; false (image empty, `diag` saying why) when not
+    // found or not an SPR. The error speaks of the image as "it".
+    bool LoadSprImage(const std::string& name, SprImage& image, Diagnostics& diag) const;
+    // The BMP export of one SPR resource. `diag` says why when the result is not Written: of the
+    // SPR as "it", of a BMP file that could not be written by its path.
+    BmpConversion ConvertSprToBmp(const std::string& sprName, const std::string& bmpPath, Diagnostics& diag) const;
 };
 
 }  // namespace moldrake

@@ -123,7 +123,7 @@ bool DecodePngPicture(const uint8_t* data, size_t size, RgbaImage& out, Diagnost
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&image, data, size))
-        return diag.Fail(std::string("the PNG header is damaged (") + image.message + ")");
+        return diag.Fail("the PNG header is damaged");
     if (image.width > png_uint_32(kMaxImageSide) || image.height > png_uint_32(kMaxImageSide)) {
         png_image_free(&image);
         return RefuseSize(int(image.width), int(image.height), diag);
@@ -137,7 +137,7 @@ bool DecodePngPicture(const uint8_t* data, size_t size, RgbaImage& out, Diagnost
         out.Indices.resize(count);
         if (!png_image_finish_read(&image, nullptr, out.Indices.data(), 0, colourMap.data())) {
             out = RgbaImage();
-            return diag.Fail(std::string("the PNG data is damaged or cut short (") + image.message + ")");
+            return diag.Fail("the PNG data is damaged or cut short");
         }
         const size_t entries = std::min<size_t>(image.colormap_entries, 256);
         out.IndexColours.assign(colourMap.begin(), colourMap.begin() + ptrdiff_t(entries * 4));
@@ -150,7 +150,7 @@ bool DecodePngPicture(const uint8_t* data, size_t size, RgbaImage& out, Diagnost
         out.Rgba.resize(PNG_IMAGE_SIZE(image));
         if (!png_image_finish_read(&image, nullptr, out.Rgba.data(), 0, nullptr)) {
             out = RgbaImage();
-            return diag.Fail(std::string("the PNG data is damaged or cut short (") + image.message + ")");
+            return diag.Fail("the PNG data is damaged or cut short");
         }
     }
     out.Width = width;
@@ -197,10 +197,10 @@ bool DecodeImage(const uint8_t* data, size_t size, RgbaImage& image, Diagnostics
     const std::string name = ImageFormatName(format);
     const bool isJpeg = format == ImageFormat::Jpeg;
     int width = 0, height = 0;
-    std::string why;
-    if (isJpeg ? !JpegFrameSize(data, size, width, height) : !stb::Info(data, size, width, height, &why))
+    // The decoders' own messages are not passed on: what went wrong is said in the project's words.
+    if (isJpeg ? !JpegFrameSize(data, size, width, height) : !stb::Info(data, size, width, height))
         return diag.Fail("the " + name + " header is damaged or not supported" +
-                         (isJpeg ? std::string(" (no frame header)") : " (" + why + ")"));
+                         (isJpeg ? std::string(": it has no frame header") : std::string()));
     if (width > kMaxImageSide || height > kMaxImageSide) return RefuseSize(width, height, diag);
     if (width <= 0 || height <= 0)
         return diag.Fail("the " + name + " image is " + SizeText(width, height) + " pixels: it has none");
@@ -208,16 +208,17 @@ bool DecodeImage(const uint8_t* data, size_t size, RgbaImage& image, Diagnostics
                                   : format == ImageFormat::Tga ? TgaShortfall(data, size)
                                                                : std::string();
     if (!shortfall.empty()) return diag.Fail("the " + name + " image is damaged: " + shortfall);
-    const bool loaded = isJpeg ? jpeg::Load(data, size, image.Rgba, image.Width, image.Height, &why)
-                               : stb::Load(data, size, image.Rgba, image.Width, image.Height, &why);
+    Diagnostics decoding;
+    const bool loaded = isJpeg ? jpeg::Load(data, size, image.Rgba, image.Width, image.Height, decoding)
+                               : stb::Load(data, size, image.Rgba, image.Width, image.Height);
     // The decoder must give the picture its header promised.
     const bool asPromised = image.Width == width && image.Height == height &&
                             image.Rgba.size() == size_t(width) * size_t(height) * 4;
     if (!loaded || !asPromised) {
-        if (loaded) why = "the decoded size differs from the header's";
         image = RgbaImage();
+        if (!decoding.Ok()) return diag.Fail(decoding.Error);
         return diag.Fail("the " + name + " data is damaged" + (isJpeg ? " or cut short" : " or not supported") +
-                         " (" + why + ")");
+                         (loaded ? ": the decoded size differs from the header's" : ""));
     }
     return true;
 }
@@ -225,9 +226,7 @@ bool DecodeImage(const uint8_t* data, size_t size, RgbaImage& image, Diagnostics
 bool ReadImageFile(const std::string& path, RgbaImage& image, Diagnostics& diag) {
     image = RgbaImage();
     Bytes bytes;
-    std::string why;
-    if (!ReadWholeFile(path, bytes, &why)) return diag.Fail(why);
-    return DecodeImage(bytes, image, diag);
+    return ReadWholeFile(path, bytes, diag) && DecodeImage(bytes, image, diag);
 }
 
 }  // namespace moldrake

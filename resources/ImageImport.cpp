@@ -129,12 +129,10 @@ bool SprToPng(const SprImage& image, const Palette& palette, Bytes& png, Diagnos
     png.clear();
     if (!image.HasPixels()) return diag.Fail("the SPR image has no pixels");
     if (palette.NumColours == 0) return diag.Fail("there is no palette to colour the image with");
-    std::string why;
     if (image.HasAlpha()) {
         int components = 0;
         const std::vector<uint8_t> rgba = SprToRgb(image, palette, components);
-        if (!EncodePng(rgba, image.Width, image.Height, components, png, &why)) return diag.Fail(why);
-        return true;
+        return EncodePng(rgba, image.Width, image.Height, components, png, diag);
     }
     const int highest = *std::max_element(image.Pixels.begin(), image.Pixels.end());
     const int entries = std::max(int(palette.NumColours), highest + 1);
@@ -144,8 +142,7 @@ bool SprToPng(const SprImage& image, const Palette& palette, Bytes& png, Diagnos
         palette.Colour(i, rgb);  // black past the palette's colours
         for (int k = 0; k < 3; ++k) colours[3 * size_t(i) + size_t(k)] = uint8_t(rgb[k] << 2);
     }
-    if (!EncodeIndexedPng(image.Pixels, image.Width, image.Height, colours, png, &why)) return diag.Fail(why);
-    return true;
+    return EncodeIndexedPng(image.Pixels, image.Width, image.Height, colours, png, diag);
 }
 
 }  // namespace moldrake

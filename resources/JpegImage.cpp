@@ -15,14 +15,9 @@ namespace {
 struct Errors {
     jpeg_error_mgr Manager;
     jmp_buf Jump;
-    char Message[JMSG_LENGTH_MAX];
 };
 
-void Stop(j_common_ptr info) {
-    auto* errors = reinterpret_cast<Errors*>(info->err);
-    (*info->err->format_message)(info, errors->Message);
-    longjmp(errors->Jump, 1);
-}
+void Stop(j_common_ptr info) { longjmp(reinterpret_cast<Errors*>(info->err)->Jump, 1); }
 
 void Remark(j_common_ptr info, int level) {
     if (level >= 0) return;  // traces
@@ -43,7 +38,7 @@ void Remark(j_common_ptr info, int level) {
 struct Output {
     std::vector<uint8_t>* Rgba;
     int Width = 0, Height = 0;
-    std::string Error;
+    std::string Error;  // a sentence of ours
 };
 
 // Everything that may be jumped over lives in `out` or in libjpeg's own memory.
@@ -53,9 +48,8 @@ bool Decode(const uint8_t* data, size_t size, Output* out) {
     info.err = jpeg_std_error(&errors.Manager);
     errors.Manager.error_exit = Stop;
     errors.Manager.emit_message = Remark;
-    errors.Message[0] = '\0';
     if (setjmp(errors.Jump)) {
-        out->Error = errors.Message;
+        out->Error = "the JPEG data is damaged or cut short";
         jpeg_destroy_decompress(&info);
         return false;
     }
@@ -63,7 +57,7 @@ bool Decode(const uint8_t* data, size_t size, Output* out) {
     jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
     jpeg_read_header(&info, TRUE);
     if (info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK) {
-        out->Error = "CMYK pictures are not read";
+        out->Error = "the JPEG picture is in CMYK colours, which are not read";
         jpeg_destroy_decompress(&info);
         return false;
     }
@@ -83,20 +77,16 @@ bool Decode(const uint8_t* data, size_t size, Output* out) {
 
 }  // namespace
 
-bool Load(const uint8_t* data, size_t size, std::vector<uint8_t>& rgba, int& width, int& height,
-          std::string* error) {
+bool Load(const uint8_t* data, size_t size, std::vector<uint8_t>& rgba, int& width, int& height, Diagnostics& diag) {
     rgba.clear();
     width = height = 0;
-    if (size == 0 || size > 0x7FFFFFFF) {
-        if (error) *error = size ? "larger than 2 GB" : "empty";
-        return false;
-    }
+    if (size == 0 || size > 0x7FFFFFFF)
+        return diag.Fail(size ? "the JPEG data is larger than 2 GB" : "the JPEG data is empty");
     Output out;
     out.Rgba = &rgba;
     if (!Decode(data, size, &out)) {
         rgba.clear();
-        if (error) *error = out.Error.empty() ? "unreadable" : out.Error;
-        return false;
+        return diag.Fail(out.Error);
     }
     width = out.Width;
     height = out.Height;

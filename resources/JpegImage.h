@@ -7,11 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "common/Diagnostics.h"
+
 namespace moldrake::jpeg {
 
 // Decodes into 8-bit RGBA (alpha 255). Data that is cut short or damaged is refused, not filled
-// in as libjpeg would.
-bool Load(const uint8_t* data, size_t size, std::vector<uint8_t>& rgba, int& width, int& height,
-          std::string* error);
+// in as libjpeg would; `diag` says why in the project's words (libjpeg's are not passed on).
+bool Load(const uint8_t* data, size_t size, std::vector<uint8_t>& rgba, int& width, int& height, Diagnostics& diag);
 
 }  // namespace moldrake::jpeg

@@ -76,12 +76,10 @@ void MatLibrary::Clear() {
     Records.clear();
 }
 
-bool MatLibrary::Parse(const Bytes& bytes, std::string* error) {
+bool MatLibrary::Parse(const Bytes& bytes, Diagnostics& diag) {
     Clear();
-    if (bytes.size() < 4) {
-        if (error) *error = "too short for a MAT library (" + std::to_string(bytes.size()) + " bytes)";
-        return false;
-    }
+    if (bytes.size() < 4)
+        return diag.Fail("It is too short for a MAT library (" + std::to_string(bytes.size()) + " bytes).");
     ByteReader r(bytes);
     const uint16_t declared = r.U16();
     FormatVersion = r.U16();
@@ -225,8 +223,8 @@ Bytes MatLibrary::SaveToBytes() const {
     return w.Out;
 }
 
-bool MatLibrary::Save(const std::string& path, std::string* error) const {
-    return WriteFileAtomic(path, SaveToBytes(), error);
+bool MatLibrary::Save(const std::string& path, Diagnostics& diag) const {
+    return WriteFileAtomic(path, SaveToBytes(), diag);
 }
 
 bool NamesEqualNoCase(const std::string& a, const std::string& b) {

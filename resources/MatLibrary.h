@@ -45,9 +45,9 @@ public:
 
     void Clear();
     // Replaces the content with the records in the buffer; a buffer shorter than its records
-    // gives the whole records that are there. False (and `error`) only for a buffer shorter
-    // than 4 bytes.
-    bool Parse(const Bytes& bytes, std::string* error = nullptr);
+    // gives the whole records that are there. False (and `diag` saying why) only for a buffer
+    // shorter than 4 bytes.
+    bool Parse(const Bytes& bytes, Diagnostics& diag);
     // The first record of that name (letter case and trailing padding ignored), or -1.
     int FindByName(const std::string& name) const;
     // Gives record `position` a new name (at most 15 characters, trailing padding dropped),
@@ -73,9 +73,9 @@ public:
     bool InsertRecord(size_t position, const MatMaterial& record);
     bool RemoveRecord(size_t position);
     Bytes SaveToBytes() const;
-    // Writes the compact layout beside the target and renames it into place; false (and `error`)
-    // when it could not be written, the old file then intact.
-    bool Save(const std::string& path, std::string* error = nullptr) const;
+    // Writes the compact layout beside the target and renames it into place; false (and `diag`
+    // saying why) when it could not be written, the old file then intact.
+    bool Save(const std::string& path, Diagnostics& diag) const;
 };
 
 // The fields of a record made new: all zero but for the ambient colour index (`Unknown`, that of

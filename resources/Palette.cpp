@@ -9,32 +9,23 @@ void Palette::Clear() {
     FormatWord = 0;
     NumColours = 0;
     Colours.clear();
-    ParseError.clear();
 }
 
-bool Palette::Parse(const uint8_t* data, size_t size, std::string* error) {
+bool Palette::Parse(const uint8_t* data, size_t size, Diagnostics& diag) {
     Clear();
-    auto refuse = [&](std::string why) {
-        ParseError = std::move(why);
-        if (error) *error = ParseError;
-        return false;
-    };
-    if (data == nullptr || size < 4) {
-        return refuse("too short for a palette (" + std::to_string(size) + " bytes)");
-    }
+    if (data == nullptr || size < 4)
+        return diag.Fail("It is too short for a palette (" + std::to_string(size) + " bytes).");
     // A text palette ("JASC-PAL") is not this format.
-    if (data[0] == 'J' && data[1] == 'A' && data[2] == 'S' && data[3] == 'C') {
-        return refuse("a JASC text palette, not a PAL palette");
-    }
+    if (data[0] == 'J' && data[1] == 'A' && data[2] == 'S' && data[3] == 'C')
+        return diag.Fail("It is a JASC text palette, not a PAL palette.");
     ByteReader r(data, size);
     const uint16_t formatWord = r.U16();
     const uint16_t count = r.U16();
-    if (count > 256) {
-        return refuse("NumColours " + std::to_string(count) + " is more than 256");
-    }
-    if (r.Remaining() < size_t(count) * 3) {
-        return refuse("too short for its " + std::to_string(count) + " colours (" + std::to_string(size) + " bytes)");
-    }
+    if (count > 256)
+        return diag.Fail("It says it holds " + std::to_string(count) + " colours (NumColours); a palette holds at most 256.");
+    if (r.Remaining() < size_t(count) * 3)
+        return diag.Fail("It is too short for its " + std::to_string(count) + " colours (" + std::to_string(size) +
+                         " bytes).");
     FormatWord = formatWord;
     NumColours = count;
     Colours.resize(size_t(count) * 3);
@@ -42,14 +33,10 @@ bool Palette::Parse(const uint8_t* data, size_t size, std::string* error) {
     return true;
 }
 
-bool Palette::LoadFromFile(const std::string& path, std::string* error) {
+bool Palette::LoadFromFile(const std::string& path, Diagnostics& diag) {
     Clear();
     Bytes bytes;
-    if (!ReadWholeFile(path, bytes, &ParseError)) {
-        if (error) *error = ParseError;
-        return false;
-    }
-    return Parse(bytes, error);
+    return ReadWholeFile(path, bytes, diag) && Parse(bytes, diag);
 }
 
 Bytes Palette::EncodePalette(const std::vector<uint8_t>& colours, uint16_t formatWord) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/ByteReader.h"
+#include "common/Diagnostics.h"
 
 namespace moldrake {
 
@@ -14,15 +15,13 @@ public:
     uint16_t FormatWord = 0;
     uint16_t NumColours = 0;
     std::vector<uint8_t> Colours;  // 3 * NumColours bytes, 6-bit components
-    std::string ParseError;        // why the last Parse refused ("" after success)
 
     void Clear();
     // Refuses a text palette ("JASC") and more than 256 colours; a buffer shorter than its colours
-    // is refused as well. False leaves the palette empty.
-    // `error`, when given, gets the same reason as ParseError.
-    bool Parse(const uint8_t* data, size_t size, std::string* error = nullptr);
-    bool Parse(const Bytes& bytes, std::string* error = nullptr) { return Parse(bytes.data(), bytes.size(), error); }
-    bool LoadFromFile(const std::string& path, std::string* error = nullptr);
+    // is refused as well. False leaves the palette empty, `diag` saying why.
+    bool Parse(const uint8_t* data, size_t size, Diagnostics& diag);
+    bool Parse(const Bytes& bytes, Diagnostics& diag) { return Parse(bytes.data(), bytes.size(), diag); }
+    bool LoadFromFile(const std::string& path, Diagnostics& diag);
 
     // 6-bit components of colour i; black (and false) when i is not below NumColours.
     bool Colour(int i, uint8_t rgb[3]) const;

@@ -11,11 +11,6 @@ namespace moldrake {
 
 namespace {
 
-bool Fail(std::string* error, const std::string& why) {
-    if (error) *error = why;
-    return false;
-}
-
 png_uint_32 FormatOf(int channels) {
     switch (channels) {
         case 1: return PNG_FORMAT_GRAY;
@@ -27,16 +22,22 @@ png_uint_32 FormatOf(int channels) {
 
 const int kMaxSide = 16384;
 
+std::string Size(long long width, long long height) {
+    return std::to_string(width) + " x " + std::to_string(height) + " pixels";
+}
+
 }  // namespace
 
+// libpng's own messages are not passed on: what went wrong is said in the project's words.
 bool EncodePng(const std::vector<uint8_t>& pixels, int width, int height, int channels, std::vector<uint8_t>& png,
-               std::string* error) {
+               Diagnostics& diag) {
     png.clear();
     if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide)
-        return Fail(error, "PNG: the image must be 1 to 16384 pixels a side");
-    if (channels != 1 && channels != 3 && channels != 4) return Fail(error, "PNG: 1, 3 or 4 channels");
+        return diag.Fail("A PNG image is made 1 to 16384 pixels a side; this one is " + Size(width, height) + ".");
+    if (channels != 1 && channels != 3 && channels != 4)
+        return diag.Fail("A PNG image is made of 1, 3 or 4 channels, not " + std::to_string(channels) + ".");
     if (pixels.size() < size_t(width) * size_t(height) * size_t(channels))
-        return Fail(error, "PNG: fewer pixels than the size says");
+        return diag.Fail("The image holds fewer pixels than its size of " + Size(width, height) + " needs.");
 
     png_image image;
     std::memset(&image, 0, sizeof image);
@@ -45,12 +46,12 @@ bool EncodePng(const std::vector<uint8_t>& pixels, int width, int height, int ch
     image.height = png_uint_32(height);
     image.format = FormatOf(channels);
     png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr))
-        return Fail(error, std::string("PNG: ") + image.message);
+    const char* failed = "The image could not be encoded as PNG.";
+    if (!png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr)) return diag.Fail(failed);
     png.resize(size);
     if (!png_image_write_to_memory(&image, png.data(), &size, 0, pixels.data(), 0, nullptr)) {
         png.clear();
-        return Fail(error, std::string("PNG: ") + image.message);
+        return diag.Fail(failed);
     }
     png.resize(size);
     return true;
@@ -58,10 +59,9 @@ bool EncodePng(const std::vector<uint8_t>& pixels, int width, int height, int ch
 
 namespace {
 
-// Where libpng's classic writer puts the bytes, and why it stopped.
+// Where libpng's classic writer puts the bytes (its messages are not passed on).
 struct PngSink {
     std::vector<uint8_t> Bytes;
-    std::string Error;
 };
 
 void SinkWrite(png_structp png, png_bytep data, png_size_t size) {
@@ -69,10 +69,7 @@ void SinkWrite(png_structp png, png_bytep data, png_size_t size) {
     sink->Bytes.insert(sink->Bytes.end(), data, data + size);
 }
 void SinkFlush(png_structp) {}
-void SinkError(png_structp png, png_const_charp message) {
-    static_cast<PngSink*>(png_get_error_ptr(png))->Error = message ? message : "";
-    png_longjmp(png, 1);
-}
+void SinkError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void SinkWarning(png_structp, png_const_charp) {}
 
 // The classic writer, kept apart so that nothing of the caller's lives across its setjmp.
@@ -98,42 +95,47 @@ bool WriteIndexed(const uint8_t* indices, int width, int height, const png_color
 }  // namespace
 
 bool EncodeIndexedPng(const std::vector<uint8_t>& indices, int width, int height, const std::vector<uint8_t>& rgbColours,
-                      std::vector<uint8_t>& png, std::string* error) {
+                      std::vector<uint8_t>& png, Diagnostics& diag) {
     png.clear();
     if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide)
-        return Fail(error, "PNG: the image must be 1 to 16384 pixels a side");
+        return diag.Fail("A PNG image is made 1 to 16384 pixels a side; this one is " + Size(width, height) + ".");
     const size_t entries = rgbColours.size() / 3;
-    if (entries == 0 || entries > 256) return Fail(error, "PNG: a palette holds 1 to 256 colours");
-    if (indices.size() < size_t(width) * size_t(height)) return Fail(error, "PNG: fewer pixels than the size says");
+    if (entries == 0 || entries > 256)
+        return diag.Fail("An indexed PNG image has 1 to 256 colours, not " + std::to_string(entries) + ".");
+    if (indices.size() < size_t(width) * size_t(height))
+        return diag.Fail("The image holds fewer pixels than its size of " + Size(width, height) + " needs.");
     std::vector<png_color> palette(entries);
     for (size_t i = 0; i < entries; ++i)
         palette[i] = {rgbColours[3 * i], rgbColours[3 * i + 1], rgbColours[3 * i + 2]};
     PngSink sink;
     if (!WriteIndexed(indices.data(), width, height, palette.data(), int(entries), &sink))
-        return Fail(error, "PNG: " + (sink.Error.empty() ? std::string("the indexed image could not be encoded") : sink.Error));
+        return diag.Fail("The image could not be encoded as an indexed PNG.");
     png = std::move(sink.Bytes);
     return true;
 }
 
 bool DecodePng(const uint8_t* data, size_t size, std::vector<uint8_t>& rgba, int& width, int& height,
-               std::string* error) {
+               Diagnostics& diag) {
     rgba.clear();
     width = height = 0;
+    if (!data || size < 8 || png_sig_cmp(data, 0, 8) != 0)
+        return diag.Fail("It is not a PNG image: it does not start with the PNG signature.");
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
-    if (!data || size == 0 || !png_image_begin_read_from_memory(&image, data, size))
-        return Fail(error, std::string("not a PNG image") + (image.message[0] ? std::string(": ") + image.message : ""));
+    if (!png_image_begin_read_from_memory(&image, data, size))
+        return diag.Fail("It is a damaged PNG image: its header cannot be read.");
     if (image.width == 0 || image.height == 0 || image.width > png_uint_32(kMaxSide) ||
         image.height > png_uint_32(kMaxSide)) {
         png_image_free(&image);
-        return Fail(error, "PNG: the image must be 1 to 16384 pixels a side");
+        return diag.Fail("It is a PNG image of " + Size(image.width, image.height) +
+                         "; images of 1 to 16384 pixels a side are read.");
     }
     image.format = PNG_FORMAT_RGBA;
     rgba.resize(PNG_IMAGE_SIZE(image));
     if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {
         rgba.clear();
-        return Fail(error, std::string("PNG: ") + image.message);
+        return diag.Fail("It is a damaged PNG image: its pixels cannot be read.");
     }
     width = int(image.width);
     height = int(image.height);
@@ -141,10 +143,11 @@ bool DecodePng(const uint8_t* data, size_t size, std::vector<uint8_t>& rgba, int
 }
 
 bool WritePng(const std::string& path, const std::vector<uint8_t>& pixels, int width, int height, int channels,
-              std::string* error) {
+              Diagnostics& diag) {
     std::vector<uint8_t> png;
-    if (!EncodePng(pixels, width, height, channels, png, error)) return false;
-    return WriteFileAtomic(path, png.data(), png.size(), error);
+    Diagnostics encoding;
+    if (!EncodePng(pixels, width, height, channels, png, encoding)) return diag.Fail(CannotWrite(path, Clause(encoding.Error)));
+    return WriteFileAtomic(path, png.data(), png.size(), diag);
 }
 
 }  // namespace moldrake

@@ -30,21 +30,12 @@ struct ArchiveFile {
     ~ArchiveFile() {
         if (File) std::fclose(File);
     }
-    bool Open(const std::string& path, std::string& why) {
+    bool Open(const std::string& path, Diagnostics& diag) {
         File = std::fopen(path.c_str(), "rb");
-        if (!File) {
-            why = std::strerror(errno);
-            return false;
-        }
+        if (!File) return diag.Fail(CannotRead(path, std::strerror(errno)));
         struct stat st {};
-        if (fstat(fileno(File), &st) != 0) {
-            why = std::strerror(errno);
-            return false;
-        }
-        if (S_ISDIR(st.st_mode)) {
-            why = "is a directory";
-            return false;
-        }
+        if (fstat(fileno(File), &st) != 0) return diag.Fail(CannotRead(path, std::strerror(errno)));
+        if (S_ISDIR(st.st_mode)) return diag.Fail(CannotRead(path, "it is a folder"));
         Length = uint64_t(st.st_size);
         return true;
     }
@@ -65,48 +56,33 @@ ReadAt MemoryReader(const Bytes& bytes) {
 }
 
 // Reads the trailer and the directory of an archive of `length` bytes into `archive`.
-bool ReadDirectory(ResArchive& archive, uint64_t length, const ReadAt& readAt, std::string& why) {
-    if (length < 4) {
-        why = "too short for a RES archive (" + std::to_string(length) + " bytes)";
-        return false;
-    }
-    if (length > UINT32_MAX) {
-        why = "larger than a RES archive can be (" + std::to_string(length) + " bytes)";
-        return false;
-    }
+bool ReadDirectory(ResArchive& archive, uint64_t length, const ReadAt& readAt, Diagnostics& diag) {
+    const std::string size = " (" + std::to_string(length) + " bytes)";
+    if (length < 4) return diag.Fail("It is too short for a RES archive" + size + ".");
+    if (length > UINT32_MAX) return diag.Fail("It is larger than a RES archive can be" + size + ".");
     uint8_t trailer[4];
-    if (!readAt(length - 4, 4, trailer)) {
-        why = "cannot read the directory offset";
-        return false;
-    }
+    if (!readAt(length - 4, 4, trailer)) return diag.Fail("Its last 4 bytes, the directory offset, cannot be read.");
     archive.DirectoryOffset = ByteReader(trailer, 4).U32();
     archive.FileLength = uint32_t(length);
     const uint64_t dirOffset = archive.DirectoryOffset;
-    if (dirOffset > length) {
-        why = "directory offset " + std::to_string(dirOffset) + " lies beyond the end of the file (" +
-              std::to_string(length) + " bytes)";
-        return false;
-    }
+    if (dirOffset > length)
+        return diag.Fail("It is not a RES archive: its directory offset " + std::to_string(dirOffset) +
+                         " lies beyond the end of the file" + size + ".");
     uint8_t head[4];
-    if (dirOffset + 4 > length || !readAt(dirOffset, 4, head)) {
-        why = "directory at " + std::to_string(dirOffset) + " runs past the end of the file";
-        return false;
-    }
+    if (dirOffset + 4 > length || !readAt(dirOffset, 4, head))
+        return diag.Fail("It is not a RES archive: its directory at " + std::to_string(dirOffset) +
+                         " runs past the end of the file" + size + ".");
     ByteReader headReader(head, 4);
     const uint16_t count = headReader.U16();
     const uint16_t directoryWord = headReader.U16();
-    if (count > length / kEntrySize) {
-        why = "entry count " + std::to_string(count) + " is more than the file can hold (" +
-              std::to_string(length) + " bytes)";
-        return false;
-    }
+    if (count > length / kEntrySize)
+        return diag.Fail("It is not a RES archive: its directory counts " + std::to_string(count) +
+                         " entries, more than the file can hold" + size + ".");
     const uint64_t dirSize = uint64_t(count) * kEntrySize;
     Bytes directory(dirSize);
-    if (dirOffset + 4 + dirSize > length || (dirSize > 0 && !readAt(dirOffset + 4, dirSize, directory.data()))) {
-        why = "directory of " + std::to_string(count) + " entries at " + std::to_string(dirOffset) +
-              " runs past the end of the file";
-        return false;
-    }
+    if (dirOffset + 4 + dirSize > length || (dirSize > 0 && !readAt(dirOffset + 4, dirSize, directory.data())))
+        return diag.Fail("It is not a RES archive: its directory of " + std::to_string(count) + " entries at " +
+                         std::to_string(dirOffset) + " runs past the end of the file" + size + ".");
     std::vector<ResEntry> entries(count);
     ByteReader r(directory);
     for (ResEntry& e : entries) {
@@ -149,30 +125,23 @@ void ResArchive::Clear() {
     NumEntries = 0;
     DirectoryWord = 0;
     Entries.clear();
-    OpenError.clear();
 }
 
-bool ResArchive::Open(const std::string& path) {
-    if (path.size() <= 1) {
-        OpenError = "archive path has fewer than two characters";
-        return false;
-    }
+bool ResArchive::Open(const std::string& path, Diagnostics& diag) {
+    if (path.size() <= 1) return diag.Fail("The archive path \"" + path + "\" is too short to name a file.");
     Path = path;
     NumEntries = 0;
     DirectoryWord = 0;
     Entries.clear();
-    OpenError.clear();
     ArchiveFile file;
-    if (!file.Open(path, OpenError)) return false;
-    return ReadDirectory(*this, file.Length, file.Reader(), OpenError);
+    return file.Open(path, diag) && ReadDirectory(*this, file.Length, file.Reader(), diag);
 }
 
-bool ResArchive::OpenFromBytes(const Bytes& bytes) {
+bool ResArchive::OpenFromBytes(const Bytes& bytes, Diagnostics& diag) {
     NumEntries = 0;
     DirectoryWord = 0;
     Entries.clear();
-    OpenError.clear();
-    return ReadDirectory(*this, bytes.size(), MemoryReader(bytes), OpenError);
+    return ReadDirectory(*this, bytes.size(), MemoryReader(bytes), diag);
 }
 
 int ResArchive::Find(const std::string& name) const {
@@ -183,29 +152,24 @@ int ResArchive::Find(const std::string& name) const {
 
 namespace {
 
-bool NoEntry(size_t index, size_t count, std::string* error) {
-    if (error) *error = "no entry " + std::to_string(index + 1) + " (the archive has " + std::to_string(count) + ")";
-    return false;
+bool NoEntry(size_t index, size_t count, Diagnostics& diag) {
+    return diag.Fail("It has no entry " + std::to_string(index + 1) + ": it holds " + std::to_string(count) + ".");
 }
 
 }  // namespace
 
-bool ResArchive::ReadEntry(size_t index, Bytes& out, std::string* error) const {
+bool ResArchive::ReadEntry(size_t index, Bytes& out, Diagnostics& diag) const {
     out.clear();
-    if (index >= Entries.size()) return NoEntry(index, Entries.size(), error);
+    if (index >= Entries.size()) return NoEntry(index, Entries.size(), diag);
     ArchiveFile file;
-    std::string why;
-    if (!file.Open(Path, why)) {
-        if (error) *error = Path + ": " + why;
-        return false;
-    }
+    if (!file.Open(Path, diag)) return false;
     ReadEntryData(Entries[index], file.Length, file.Reader(), out);
     return true;
 }
 
-bool ResArchive::ReadEntryFromBytes(size_t index, const Bytes& archive, Bytes& out, std::string* error) const {
+bool ResArchive::ReadEntryFromBytes(size_t index, const Bytes& archive, Bytes& out, Diagnostics& diag) const {
     out.clear();
-    if (index >= Entries.size()) return NoEntry(index, Entries.size(), error);
+    if (index >= Entries.size()) return NoEntry(index, Entries.size(), diag);
     ReadEntryData(Entries[index], archive.size(), MemoryReader(archive), out);
     return true;
 }
@@ -256,7 +220,8 @@ bool LoadResource(const std::string& name, const ResArchive& hardWar, const ResA
     for (const ResArchive* archive : {&hardWar, &hardUp}) {
         if (archive->NumEntries == 0) continue;
         int position = archive->Find(padded);
-        if (position > 0) return archive->ReadEntry(size_t(position - 1), out);
+        Diagnostics unused;  // an archive that opened and then cannot be read gives nothing
+        if (position > 0) return archive->ReadEntry(size_t(position - 1), out, unused);
     }
     return false;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/ByteReader.h"
+#include "common/Diagnostics.h"
 
 namespace moldrake {
 
@@ -29,20 +30,21 @@ public:
     uint16_t NumEntries = 0;
     uint16_t DirectoryWord = 0;
     std::vector<ResEntry> Entries;
-    std::string OpenError;  // why the last Open failed ("" after success)
 
-    bool Open(const std::string& path);
+    // Reads the directory of the archive at `path`; false (no entries, `diag` saying why) when the
+    // file cannot be read or is no RES archive.
+    bool Open(const std::string& path, Diagnostics& diag);
     // Parses an archive held in memory (Open reads the file and calls this).
-    bool OpenFromBytes(const Bytes& bytes);
+    bool OpenFromBytes(const Bytes& bytes, Diagnostics& diag);
     // 1-based position of the first entry whose name equals `name` (any letter case); -1 if none.
     int Find(const std::string& name) const;
     // Reads the data of Entries[index] from the archive file at Path. Never reads past the
     // archive's end: bytes beyond it are zero up to Size while Size fits in the archive; a larger
-    // Size is cut to what the archive holds. False (and `error`) when there is no such entry or the
-    // file cannot be opened.
-    bool ReadEntry(size_t index, Bytes& out, std::string* error = nullptr) const;
+    // Size is cut to what the archive holds. False (and `diag` saying why) when there is no such
+    // entry or the file cannot be opened.
+    bool ReadEntry(size_t index, Bytes& out, Diagnostics& diag) const;
     // The same on an archive held in memory.
-    bool ReadEntryFromBytes(size_t index, const Bytes& archive, Bytes& out, std::string* error = nullptr) const;
+    bool ReadEntryFromBytes(size_t index, const Bytes& archive, Bytes& out, Diagnostics& diag) const;
     void Clear();
 };
 

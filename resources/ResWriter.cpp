@@ -185,8 +185,9 @@ bool SameDirectory(const ResArchive& a, const std::vector<ResEntry>& entries, ui
 // meant, every entry lies in its data and reads, and the new data reads back as it was given.
 bool ReadBack(const std::string& path, const Layout& layout, const std::vector<ResChange>& changes, std::string& why) {
     ResArchive check;
-    if (!check.Open(path)) {
-        why = "it does not open as an archive (" + check.OpenError + ")";
+    Diagnostics opening;
+    if (!check.Open(path, opening)) {
+        why = "it does not open as an archive: " + Clause(opening.Error);
         return false;
     }
     if (check.FileLength != layout.Length || check.DirectoryOffset != layout.DirectoryOffset ||
@@ -202,7 +203,7 @@ bool ReadBack(const std::string& path, const Layout& layout, const std::vector<R
     }
     Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (file.Fd < 0) {
-        why = std::strerror(errno);
+        why = std::string("it cannot be opened again: ") + std::strerror(errno);
         return false;
     }
     // Every byte of the data (the kept data holds every kept entry), then the appended data
@@ -214,7 +215,7 @@ bool ReadBack(const std::string& path, const Layout& layout, const std::vector<R
             const ssize_t r = ::pread(file.Fd, buffer.data() + have, n - have, off_t(offset + have));
             if (r < 0 && errno == EINTR) continue;
             if (r <= 0) {
-                why = r < 0 ? std::strerror(errno) : "it ends early";
+                why = r < 0 ? std::string("it cannot be read: ") + std::strerror(errno) : "it ends early";
                 return false;
             }
             have += size_t(r);
@@ -271,12 +272,13 @@ bool KeepOriginal(const std::string& path, const std::string& original, bool& ma
     Descriptor from(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     struct stat st {};
     if (from.Fd < 0 || ::fstat(from.Fd, &st) != 0) {
-        why = std::strerror(errno);
+        why = std::string("the archive cannot be read: ") + std::strerror(errno);
         return false;
     }
-    FileBeside copy;
+    Diagnostics copying;
+    FileBeside copy(copying);
     if (!(copy.Begin(original) && copy.CopyFrom(from.Fd, 0, uint64_t(st.st_size)) && copy.Finish() && copy.Commit())) {
-        why = copy.Error;
+        why = Clause(copying.Error);
         return false;
     }
     made = true;
@@ -295,10 +297,11 @@ bool WriteSafely(const ResArchive& archive, int source, const std::vector<ResCha
         report.File = archive.Path.empty() ? target : archive.Path;
         return false;
     }
-    FileBeside file;
+    Diagnostics writing;
+    FileBeside file(writing);
     FileSink sink(source, file);
     if (!file.Begin(target) || !WriteLayout(layout, changes, sink) || !file.Finish())
-        return diag.Fail("the new archive could not be written beside " + target + " (" + Why(file.Error) +
+        return diag.Fail("the new archive could not be written beside " + target + " (" + Why(Clause(writing.Error)) +
                          "); nothing was changed");
     std::string why;
     if (!ReadBack(file.TempPath(), layout, changes, why))
@@ -312,8 +315,8 @@ bool WriteSafely(const ResArchive& archive, int source, const std::vector<ResCha
     }
     if (!file.Commit()) {
         if (made) ::unlink(original.c_str());
-        return diag.Fail("the new archive could not take the place of " + target + " (" + Why(file.Error) +
-                         "); nothing was changed");
+        return diag.Fail("the new archive could not take the place of " + target + " (" +
+                         Why(Clause(writing.Error)) + "); nothing was changed");
     }
     report.KeptOriginal = made;
     return true;
@@ -389,10 +392,11 @@ bool WriteResArchive(const ResArchive& archive, const std::vector<ResChange>& ch
         return diag.Fail("that is where the original of " + archive.Path + " is kept; choose another file");
     }
     Descriptor source(::open(archive.Path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (source.Fd < 0) return diag.Fail(std::strerror(errno));
+    if (source.Fd < 0) return diag.Fail(CannotRead(archive.Path, std::strerror(errno)));
     // The directory must still be the one the changes were made over.
     ResArchive now;
-    if (!now.Open(archive.Path) || now.FileLength != archive.FileLength ||
+    Diagnostics reopening;
+    if (!now.Open(archive.Path, reopening) || now.FileLength != archive.FileLength ||
         now.DirectoryOffset != archive.DirectoryOffset ||
         !SameDirectory(now, archive.Entries, archive.DirectoryWord))
         return diag.Fail("the archive has changed since it was opened; open it again");

@@ -29,22 +29,21 @@ void SprImage::Reset() {
     OwnPalette.Clear();
     UsesDefaultPalette = false;
     Buffer.clear();
-    LoadError.clear();
 }
 
-bool SprImage::Load(Bytes buffer, std::string* error) {
+bool SprImage::Load(Bytes buffer, Diagnostics& diag) {
     Reset();
     Buffer = std::move(buffer);
-    auto refuse = [this, error](const std::string& why) {
+    auto refuse = [this, &diag](const std::string& why) {
         Reset();
-        LoadError = why;
-        if (error) *error = why;
-        return false;
+        return diag.Fail(why);
     };
     const uint64_t length = Buffer.size();
-    if (length < kHeaderSize) return refuse("too short for an SPR header (" + std::to_string(length) + " bytes)");
+    const std::string size = " (" + std::to_string(length) + " bytes)";
+    if (length < kHeaderSize) return refuse("It is too short for an SPR header" + size + ".");
     std::memcpy(HeaderBytes, Buffer.data(), kHeaderSize);
-    if (std::memcmp(HeaderBytes, "TRPS", 4) != 0) return refuse("not an SPR image (no TRPS magic)");
+    if (std::memcmp(HeaderBytes, "TRPS", 4) != 0)
+        return refuse("It is not an SPR image: it does not start with the TRPS magic.");
 
     ByteReader r(HeaderBytes, kHeaderSize);
     r.Seek(4);
@@ -57,24 +56,27 @@ bool SprImage::Load(Bytes buffer, std::string* error) {
     AlphaOffset = r.I32();
 
     if (Width <= 0 || Height <= 0)
-        return refuse("image size " + std::to_string(Width) + " x " + std::to_string(Height) + " is not positive");
+        return refuse("Its image size " + std::to_string(Width) + " x " + std::to_string(Height) +
+                      " is not positive.");
     const uint64_t planeSize = uint64_t(Width) * uint64_t(Height);
     if (!InBuffer(PixelsOffset, planeSize, length))
-        return refuse("pixel plane at " + std::to_string(PixelsOffset) + " runs past the end of the image (" +
-                      std::to_string(length) + " bytes)");
+        return refuse("Its pixel plane at " + std::to_string(PixelsOffset) + " runs past the end of the image" +
+                      size + ".");
     if (AlphaOffset > 0 && !InBuffer(AlphaOffset, planeSize, length))
-        return refuse("alpha plane at " + std::to_string(AlphaOffset) + " runs past the end of the image (" +
-                      std::to_string(length) + " bytes)");
+        return refuse("Its alpha plane at " + std::to_string(AlphaOffset) + " runs past the end of the image" +
+                      size + ".");
 
     if (PaletteOffset > 0) {
-        if (uint64_t(PaletteOffset) >= length ||
-            !OwnPalette.Parse(Buffer.data() + PaletteOffset, size_t(length - uint64_t(PaletteOffset))))
-            return refuse("embedded palette at " + std::to_string(PaletteOffset) + " is refused: " +
-                          (OwnPalette.ParseError.empty() ? "it lies past the end of the image" : OwnPalette.ParseError));
+        const std::string refused = "Its embedded palette at " + std::to_string(PaletteOffset) + " is refused: ";
+        if (uint64_t(PaletteOffset) >= length) return refuse(refused + "it lies past the end of the image" + size + ".");
+        Diagnostics palette;
+        if (!OwnPalette.Parse(Buffer.data() + PaletteOffset, size_t(length - uint64_t(PaletteOffset)), palette))
+            return refuse(refused + Clause(palette.Error) + ".");
     } else {
         // No palette of its own: the default palette file from the working directory (not the
         // archives); when it is missing the own palette stays empty.
-        OwnPalette.LoadFromFile(kDefaultPaletteFile);
+        Diagnostics missing;
+        OwnPalette.LoadFromFile(kDefaultPaletteFile, missing);
         UsesDefaultPalette = true;
     }
 
@@ -120,15 +122,12 @@ Bytes EncodeSpr(const SprImage& image) {
 }
 
 bool WriteSpr(const std::string& path, int32_t width, int32_t height, const Bytes& pixels, const Bytes* alpha,
-              const Palette* palette, std::string* error) {
+              const Palette* palette, Diagnostics& diag) {
     const Bytes spr = EncodeSpr(width, height, pixels, alpha, palette);
-    if (spr.empty()) {
-        if (error)
-            *error = "an SPR image of " + std::to_string(width) + " x " + std::to_string(height) +
-                     " pixels with these planes cannot be written";
-        return false;
-    }
-    return WriteFileAtomic(path, spr, error);
+    if (spr.empty())
+        return diag.Fail(CannotWrite(path, "an SPR image of " + std::to_string(width) + " x " + std::to_string(height) +
+                                               " pixels with these planes cannot be made"));
+    return WriteFileAtomic(path, spr, diag);
 }
 
 std::vector<uint8_t> SprToRgb(const SprImage& image, const Palette& palette, int& components) {

@@ -26,14 +26,12 @@ public:
     Palette OwnPalette;   // embedded palette, or the default palette file, or empty
     bool UsesDefaultPalette = false;
     Bytes Buffer;         // the SPR data, owned from Load until the next Reset
-    std::string LoadError;
 
     void Reset();
-    // Takes ownership of `buffer`. Refuses (false, image empty) a missing magic, a refused
-    // embedded palette, a width or height that is not positive, and any plane, palette or header
-    // that reaches beyond the buffer.
-    // `error`, when given, gets the same reason as LoadError.
-    bool Load(Bytes buffer, std::string* error = nullptr);
+    // Takes ownership of `buffer`. Refuses (false, image empty, `diag` saying why) a missing magic,
+    // a refused embedded palette, a width or height that is not positive, and any plane, palette or
+    // header that reaches beyond the buffer.
+    bool Load(Bytes buffer, Diagnostics& diag);
     bool HasPixels() const { return !Pixels.empty(); }
     bool HasAlpha() const { return !Alpha.empty(); }
 };
@@ -50,9 +48,10 @@ Bytes EncodeSpr(int32_t width, int32_t height, const Bytes& pixels, const Bytes*
                 const Palette* palette = nullptr);
 // A decoded image written again: its planes, and its palette when the file embedded one.
 Bytes EncodeSpr(const SprImage& image);
-// EncodeSpr, written beside `path` and renamed into place.
+// EncodeSpr, written beside `path` and renamed into place; false (and `diag` saying why) when there
+// is no image to write or the file could not be written.
 bool WriteSpr(const std::string& path, int32_t width, int32_t height, const Bytes& pixels, const Bytes* alpha,
-              const Palette* palette, std::string* error = nullptr);
+              const Palette* palette, Diagnostics& diag);
 
 // RGB or RGBA bytes of the image (4 components with an alpha plane), components of the palette
 // shifted left by 2; pixel values at or above the palette's NumColours are black.

@@ -9,10 +9,10 @@
 
 namespace moldrake::stb {
 
-// The size in the header, without decoding. False (and `error`) when the header is not readable.
-bool Info(const uint8_t* data, size_t size, int& width, int& height, std::string* error);
-// Decodes into 8-bit RGBA. False (and `error`) when the data is refused.
-bool Load(const uint8_t* data, size_t size, std::vector<uint8_t>& rgba, int& width, int& height,
-          std::string* error);
+// The size in the header, without decoding. False when the header is not readable.
+bool Info(const uint8_t* data, size_t size, int& width, int& height);
+// Decodes into 8-bit RGBA. False when the data is refused (stb_image's reasons are not passed on:
+// the caller says what went wrong in its own words).
+bool Load(const uint8_t* data, size_t size, std::vector<uint8_t>& rgba, int& width, int& height);
 
 }  // namespace moldrake::stb

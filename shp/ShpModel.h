@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/ByteReader.h"
+#include "common/Diagnostics.h"
 #include "common/SmallVector.h"
 
 namespace moldrake {
@@ -80,6 +81,9 @@ public:
     // Reads the file whole and parses it into a fresh model; on success the result replaces this
     // model, on failure this model keeps its content (FileName and ShpLoadError aside).
     bool Load(const std::string& path);
+    // The same, the failure also told in `diag` as a sentence that ends with ShpLoadError in
+    // brackets, as `info` prints it.
+    bool Load(const std::string& path, Diagnostics& diag);
     // Parses bytes into a fresh model that replaces this one on success (FileName is kept).
     // False with ShpLoadError set when the bytes are too short for the header or the vertex /
     // material offsets are unusable; this model then keeps its content. Counts are trusted only as
@@ -87,9 +91,9 @@ public:
     bool LoadFromBytes(const Bytes& bytes);
 
     // Lays the file out (changing the model in memory as the writer does) and writes it beside
-    // the target, then renames it into place. False (and `error`) when it could not be written;
-    // the old file is then intact.
-    bool Save(const std::string& path, std::string* error = nullptr);
+    // the target, then renames it into place. False (and `diag` saying why) when it could not be
+    // written; the old file is then intact.
+    bool Save(const std::string& path, Diagnostics& diag);
     Bytes SaveToBytes();
 
     // Vertex word access (no bounds beyond Vertices).

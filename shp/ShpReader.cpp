@@ -13,6 +13,7 @@
 //    count in memory (NumSurfaces / NumVertices / NumMaterials) is lowered to the records made.
 //    A count the file can hold is therefore read exactly, and a forged count costs nothing.
 #include <algorithm>
+#include <filesystem>
 
 #include "common/ByteReader.h"
 #include "common/FileUtil.h"
@@ -239,6 +240,28 @@ bool ShpModel::Load(const std::string& path) {
         return false;
     }
     return LoadFromBytes(bytes);
+}
+
+bool ShpModel::Load(const std::string& path, Diagnostics& diag) {
+    if (Load(path)) return true;
+    std::string why;
+    if (ShpLoadError == "FileLength<=1") {
+        why = "Its path is too short to name a file";
+    } else if (ShpLoadError == "Error Opening File") {
+        std::error_code ec;
+        why = !std::filesystem::exists(path, ec)     ? "It cannot be opened: there is no such file"
+              : std::filesystem::is_directory(path, ec) ? "It cannot be opened: it is a folder"
+                                                        : "It cannot be read";
+    } else if (ShpLoadError == "Error Reading Header") {
+        why = "It is too short for an SHP header of 56 bytes";
+    } else if (ShpLoadError == "Error Reading VertexData") {
+        why = "Its vertex block cannot be read: PointsOffset is negative or leaves no room for the vertex count";
+    } else if (ShpLoadError == "Error Reading Footer") {
+        why = "Its material table cannot be read: MaterialOffset is negative or leaves no room for the material count";
+    } else {
+        why = "It cannot be read as an SHP model";
+    }
+    return diag.Fail(why + " (" + ShpLoadError + ").");
 }
 
 }  // namespace moldrake

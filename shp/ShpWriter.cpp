@@ -160,9 +160,9 @@ Bytes ShpModel::SaveToBytes() {
     return std::move(out.Out);
 }
 
-bool ShpModel::Save(const std::string& path, std::string* error) {
+bool ShpModel::Save(const std::string& path, Diagnostics& diag) {
     Bytes bytes = SaveToBytes();
-    return WriteFileAtomic(path, bytes, error);
+    return WriteFileAtomic(path, bytes, diag);
 }
 
 }  // namespace moldrake

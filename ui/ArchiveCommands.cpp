@@ -28,7 +28,8 @@ void GLTestWindow::ReadArchivePathAtStart(int which) {
         settingsFile_ = FindSettingsFile(".");
         ReadArchivePaths(settingsFile_, settingsLines_[0], settingsLines_[1]);
     }
-    if (ArchiveOf(doc_.Resources(), which).Open(settingsLines_[which]))
+    Diagnostics unused;  // the red button is all that is shown of a failure at start
+    if (ArchiveOf(doc_.Resources(), which).Open(settingsLines_[which], unused))
         archivePaths_[which] = settingsLines_[which];
     else
         CommandButton(SetCommandOf(which))->setTextColor(fxcolorfromname("red"));
@@ -36,7 +37,8 @@ void GLTestWindow::ReadArchivePathAtStart(int which) {
 
 void GLTestWindow::WriteArchivePathsAtExit() {
     // A failure here has nobody left to tell: the window is going away.
-    WriteArchivePaths(settingsFile_, archivePaths_[0], archivePaths_[1]);
+    Diagnostics unused;
+    WriteArchivePaths(settingsFile_, archivePaths_[0], archivePaths_[1], unused);
 }
 
 void GLTestWindow::SetArchive(int which) {
@@ -63,7 +65,8 @@ void GLTestWindow::SetArchive(int which) {
     if (reload && !ConfirmDiscard(false, true)) return;
     path = chosen.Path;
     resourceFolder_ = chosen.Folder;
-    if (ArchiveOf(doc_.Resources(), which).Open(path))
+    Diagnostics unused;  // the button's colour tells whether it opened
+    if (ArchiveOf(doc_.Resources(), which).Open(path, unused))
         CommandButton(SetCommandOf(which))->setTextColor(fxcolorfromname("black"));
     if (archivePaths_[0].size() > 1 && archivePaths_[1].size() > 1) doc_.LoadLibraries();
 }

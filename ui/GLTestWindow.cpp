@@ -181,10 +181,9 @@ long GLTestWindow::onCmdSaveShp(FXObject*, FXSelector, void*) {
 
     fileInfo_->CommitBoundingBox();
     modelFolder_ = chosen.Folder;
-    std::string error;
-    if (!doc_.SaveModel(chosen.Path, &error)) {
-        TellUser("Save SHP", "The file " + chosen.Path + " could not be written: " + error +
-                                 ".\nAny file that was there is unchanged.");
+    Diagnostics diag;
+    doc_.SaveModel(chosen.Path, diag);
+    if (!TellUser("Save SHP", diag, {"", "Any file that was there is unchanged.", ""})) {
         ShowStatus("Could not save " + BaseName(chosen.Path));
         return 1;
     }

@@ -78,6 +78,7 @@ public:
     const std::string& HardUpResPath() const { return archivePaths_[1]; }
 
     // PanelHost
+    using PanelHost::TellUser;
     void TellUser(const std::string& title, const std::string& text,
                   MessageKind kind = MessageKind::Failure) override;
     void ShowStatus(const std::string& message) override;

@@ -15,12 +15,6 @@ namespace {
 
 const char kGltfPatterns[] = "glTF (*.glb,*.gltf)\nAll Files(*)";
 
-std::string Lines(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) text += "\n" + line;
-    return text;
-}
-
 }  // namespace
 
 long GLTestWindow::onCmdLoadGltf(FXObject*, FXSelector, void*) {
@@ -32,20 +26,17 @@ long GLTestWindow::onCmdLoadGltf(FXObject*, FXSelector, void*) {
 }
 
 bool GLTestWindow::LoadGltfModelFile(const std::string& path) {
-    std::string error;
-    std::vector<std::string> warnings;
+    Diagnostics diag;
     ShpModel model;
-    if (!LoadGltfFile(path, settings_->Read(), model, &error, &warnings, &doc_.Resources())) {
-        TellUser("Load glTF", path + " was not converted.\n" + error + "\nThe model is unchanged.");
+    if (!LoadGltfFile(path, settings_->Read(), model, diag, &doc_.Resources())) {
+        TellUser("Load glTF", diag, ConversionWords(path));
         ShowStatus("Could not convert " + BaseName(path));
         return false;
     }
     // The box a game file needs, as from-gltf makes it; the user may edit it.
     moldrake::CalculateBoundingBox(model);
     ShowOpenedModel(std::move(model), path, "Converted ");
-    if (!warnings.empty())
-        TellUser("Load glTF", path + " was converted; some parts were left out:" + Lines(warnings),
-                 MessageKind::Remark);
+    TellUser("Load glTF", diag, ConversionWords(path));
     return true;
 }
 
@@ -55,15 +46,11 @@ long GLTestWindow::onCmdSaveGltf(FXObject*, FXSelector, void*) {
     if (!chosen.Accepted || !ConfirmOverwrite(chosen.Path)) return 1;
     modelFolder_ = chosen.Folder;
 
-    std::string error;
-    std::vector<std::string> warnings;
-    const bool saved = SaveGltfFiles(doc_.Model(), doc_.Resources(), settings_->Read(), chosen.Path, &error, &warnings);
+    Diagnostics diag;
+    const bool saved = SaveGltfFiles(doc_.Model(), doc_.Resources(), settings_->Read(), chosen.Path, diag);
     if (saved) reload_->FileWritten(chosen.Path);  // an export over the opened glTF is no outside change
-    std::string text;
-    if (!saved) text = error + "\nAny file that was there is unchanged.";
-    if (!warnings.empty()) text += std::string(text.empty() ? "" : "\n\n") + "Some parts were left out:" + Lines(warnings);
     ShowStatus((saved ? "Saved " : "Could not save ") + BaseName(chosen.Path));
-    if (!text.empty()) TellUser("Save glTF", text, saved ? MessageKind::Remark : MessageKind::Failure);
+    TellUser("Save glTF", diag, {"", "Any file that was there is unchanged.", "What the export changed or left out:"});
     return 1;
 }
 

@@ -340,10 +340,10 @@ long MaterialsPanel::onSaveLibrary(FXObject*, FXSelector sel, void*) {
     const int library = int(FXSELID(sel)) - ID_LIBRARY_SAVE_DOWNTOWN;
     if (library < 0 || library > 2) return 1;
     const std::string file = LibraryFileName(library);
-    std::string error;
-    if (!doc_->SaveLibrary(library, &error)) {
-        host_->TellUser("Save " + file, "The file " + file + " could not be written: " + error +
-                                            ".\nAny file that was there is unchanged; the edits are still in memory.");
+    Diagnostics diag;
+    doc_->SaveLibrary(library, diag);
+    if (!host_->TellUser("Save " + file, diag,
+                         {"", "Any file that was there is unchanged; the edits are still in memory.", ""})) {
         host_->ShowStatus("Could not save " + file);
         return 1;
     }

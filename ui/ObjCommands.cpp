@@ -26,17 +26,16 @@ long GLTestWindow::onCmdSaveObj(FXObject*, FXSelector, void*) {
     modelFolder_ = chosen.Folder;
 
     ImportExportSettings options = settings_->Read();
-    std::string error;
+    Diagnostics diag;
     float scale = 0;
-    if (!ReadObjScale(options.ScaleText, scale, &error)) {
-        TellUser("Save Obj", error + "\nNothing was written.");
+    if (!ReadObjScale(options.ScaleText, scale, diag)) {
+        TellUser("Save Obj", diag, {"", "Nothing was written.", ""});
         return 1;
     }
 
     fileInfo_->CommitBoundingBox();
-    std::vector<std::string> warnings;
     int textures = 0;
-    bool saved = SaveObjFiles(doc_.Model(), doc_.Resources(), options, chosen.Path, &error, &warnings, &textures);
+    const bool saved = SaveObjFiles(doc_.Model(), doc_.Resources(), options, chosen.Path, diag, &textures);
     if (saved) reload_->FileWritten(chosen.Path);  // an export over the opened OBJ is no outside change
     if (saved) {
         const std::string name = BaseName(chosen.Path);
@@ -46,14 +45,9 @@ long GLTestWindow::onCmdSaveObj(FXObject*, FXSelector, void*) {
         ShowStatus("Could not save " + BaseName(chosen.Path));
     }
 
-    std::string text;
-    if (!saved) text = error + "\nAny file that was there is unchanged.";
-    if (!warnings.empty()) {
-        if (!text.empty()) text += "\n\n";
-        text += "Some textures were not converted to BMP files:";
-        for (const std::string& w : warnings) text += "\n" + w;
-    }
-    if (!text.empty()) TellUser("Save Obj", text, saved ? MessageKind::Remark : MessageKind::Failure);
+    // Its only warnings are the textures that were not converted.
+    TellUser("Save Obj", diag,
+             {"", "Any file that was there is unchanged.", "Some textures were not converted to BMP files:"});
     return 1;
 }
 

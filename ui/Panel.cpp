@@ -21,6 +21,12 @@ void RemoveShortcut(FXWindow* page, FXHotKey key) {
     if (FXAccelTable* keys = page->getShell()->getAccelTable()) keys->removeAccel(key);
 }
 
+bool PanelHost::TellUser(const std::string& title, const Diagnostics& diag, const MessageWords& words) {
+    const std::string text = DiagnosticsText(diag, words);
+    if (!text.empty()) TellUser(title, text, diag.Ok() ? MessageKind::Remark : MessageKind::Failure);
+    return diag.Ok();
+}
+
 bool DoEdit(Document& doc, PanelHost& host, const Edit& edit, int typingField) {
     std::string error;
     const bool done = typingField >= 0 ? doc.ApplyTyping(edit, typingField, &error) : doc.Apply(edit, &error);

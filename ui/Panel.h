@@ -13,6 +13,7 @@
 #include <string>
 
 #include "edit/Document.h"
+#include "ui/DiagnosticsText.h"
 #include "ui/Seams.h"
 
 namespace moldrake {
@@ -32,6 +33,10 @@ public:
     // Tells the user something went wrong, or remarks on work done (through the message-box seam).
     virtual void TellUser(const std::string& title, const std::string& text,
                           MessageKind kind = MessageKind::Failure) = 0;
+    // Tells the user what a load, a save or a conversion reported, in the words of
+    // DiagnosticsText: as a failure, or as a remark on work done; nothing when there is nothing to
+    // tell. Returns diag.Ok().
+    bool TellUser(const std::string& title, const Diagnostics& diag, const MessageWords& words);
     // The status line's message.
     virtual void ShowStatus(const std::string& message) = 0;
 

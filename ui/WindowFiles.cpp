@@ -132,8 +132,9 @@ void GLTestWindow::ShowOpenedModel(ShpModel model, const std::string& path, cons
 bool GLTestWindow::LoadShpFile(const std::string& path) {
     // A failed load leaves the model (and so the window) as it was.
     ShpModel model;
-    if (!model.Load(path)) {
-        TellUser("Load SHP", path + " could not be loaded: " + model.ShpLoadError + ".\nThe model is unchanged.");
+    Diagnostics diag;
+    model.Load(path, diag);
+    if (!TellUser("Load SHP", diag, {path + " could not be loaded:", "The model is unchanged.", ""})) {
         ShowStatus("Could not load " + BaseName(path));
         return false;
     }
@@ -145,11 +146,10 @@ bool GLTestWindow::LoadShpFile(const std::string& path) {
 bool GLTestWindow::LoadObjModelFile(const std::string& path) {
     // The parsed file goes to temp.obj in the working directory; a refused file leaves the
     // model, the view and the panels as they were.
-    std::string error;
-    ImportWarnings warnings;
+    Diagnostics diag;
     ShpModel model;
-    if (!LoadObjFile(path, settings_->Read(), model, "temp.obj", &error, &warnings, &doc_.Resources())) {
-        TellUser("Load Obj", path + " was not converted.\n" + error + "\nThe model is unchanged.");
+    if (!LoadObjFile(path, settings_->Read(), model, "temp.obj", diag, &doc_.Resources())) {
+        TellUser("Load Obj", diag, ConversionWords(path));
         ShowStatus("Could not convert " + BaseName(path));
         return false;
     }
@@ -157,11 +157,7 @@ bool GLTestWindow::LoadObjModelFile(const std::string& path) {
     moldrake::CalculateBoundingBox(model);
     ShowOpenedModel(std::move(model), path, "Converted ");
     // What the conversion changed or left out is told in one message once the new model shows.
-    if (!warnings.empty()) {
-        std::string text = path + " was converted with these changes:";
-        for (const ImportWarning& w : warnings) text += "\n- " + FormatImportWarning(w);
-        TellUser("Load Obj", text, MessageKind::Remark);
-    }
+    TellUser("Load Obj", diag, ConversionWords(path));
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/CliRunner.h"
+#include "gltf/TriangleGltf.h"
 #include "obj/ObjTestSupport.h"
 #include "resources/DemoData.h"
 #include "shp/ShpModel.h"
@@ -17,7 +18,7 @@ protected:
 };
 
 TEST_F(CliGltf, EveryDemoModelComesBackFromBothContainers) {
-    ASSERT_TRUE(WriteDemoData(Dir.string()));
+    ASSERT_TRUE(WriteDemoData(Dir.string(), test::Checked()));
     int models = 0;
     for (const std::string& name : DemoFileNames()) {
         if (name.size() < 4 || name.substr(name.size() - 4) != ".SHP") continue;
@@ -83,6 +84,49 @@ TEST_F(CliGltf, JsonWarningsSayWhatWasLeftOutAndWhatTheConversionChanged) {
     EXPECT_EQ(json["Warnings"][2]["Kind"], "FacesWithoutMaterial");
     EXPECT_NE(r.Err.find("tri.gltf: warning: left out: primitives of points or lines (1)"), std::string::npos) << r.Err;
     EXPECT_NE(r.Err.find("tri.gltf: warning: 1 face has fewer than 3 distinct corners"), std::string::npos) << r.Err;
+}
+
+// A file the import cannot read is told in a sentence about it, not in the JSON library's words
+// ("[json.exception.parse_error.101] parse error at line 1, column 2 ...").
+TEST_F(CliGltf, ATextFileNamedGlbIsToldInASentenceAboutTheFile) {
+    WriteText(P("ship.glb"), "solid ship\n  facet normal 0 0 1\nendsolid ship\n");
+    test::CliResult r = Cli({"from-gltf", "ship.glb", "out.shp", "--json"});
+    EXPECT_EQ(r.Status, 1);
+    EXPECT_EQ(r.Err, "moldrake-cli: ship.glb: it is not a glTF file: it is neither a binary glTF nor JSON text.\n");
+    EXPECT_EQ(r.Out, "");
+    EXPECT_FALSE(Exists("out.shp"));
+
+    // JSON text that breaks off: where it breaks, in plain words.
+    WriteText(P("cut.gltf"), "{\"asset\": {\"version\": \"2.0\"},\n \"nodes\": [{\"mesh\": 0}");
+    r = Cli({"from-gltf", "cut.gltf", "out.shp"});
+    EXPECT_EQ(r.Status, 1);
+    EXPECT_EQ(r.Err.rfind("moldrake-cli: cut.gltf: it is not a glTF file: its JSON text is broken at line 2, column ", 0),
+              0u)
+        << r.Err;
+    EXPECT_EQ(r.Err.find("json.exception"), std::string::npos) << r.Err;
+}
+
+// Materials that no loaded library holds are named, as from-obj names them: the archives come
+// from --res and --up, or from settings.txt.
+TEST_F(CliGltf, MaterialsThatNoLibraryHoldsAreWarnedAbout) {
+    ASSERT_TRUE(WriteDemoData(P("demo"), test::Checked()));
+    test::WriteTriangleGltf(Dir.string(), "tri", "NO SUCH PAINT");
+    test::CliResult r =
+        Cli({"from-gltf", "tri.gltf", "tri.shp", "--json", "--res", "demo/HardWar.RES", "--up", "demo/HardUp.RES"});
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    const nlohmann::json json = nlohmann::json::parse(r.Out);
+    ASSERT_EQ(json["Warnings"].size(), 1u) << r.Out;
+    EXPECT_EQ(json["Warnings"][0]["Kind"], "UnknownMaterials");
+    EXPECT_EQ(json["Warnings"][0]["Count"], 1);
+    EXPECT_EQ(json["Warnings"][0]["Text"],
+              "1 material is in no loaded library and will show in the default blue: NO SUCH PAINT.");
+    EXPECT_NE(r.Err.find("moldrake-cli: tri.gltf: warning: 1 material is in no loaded library"), std::string::npos)
+        << r.Err;
+
+    // Without archives there is no library to hold it, and nothing is said.
+    r = Cli({"from-gltf", "tri.gltf", "tri.shp", "--json"});
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    EXPECT_EQ(nlohmann::json::parse(r.Out)["Warnings"].size(), 0u) << r.Out;
 }
 
 TEST_F(CliGltf, RefusalsNameTheFileAndTheReason) {

@@ -34,7 +34,7 @@ TEST_F(CliObj, ToObjIsSaveObjWithTheGivenSettings) {
                                      {"HULL.SPR", BuildSpr(2, 2, Bytes{0, 1, 2, 1})}});
     WriteBytes(P("game.res"), archive);
     ShpModel model = SampleShp();
-    ASSERT_TRUE(model.Save(P("model.shp")));
+    ASSERT_TRUE(model.Save(P("model.shp"), test::Checked()));
     std::filesystem::create_directory(Dir / "out");
 
     CliRun r = Cli({"to-obj", "model.shp", "out/ship.obj", "--scale", "50", "--ambient", "1", "--colour-textured",
@@ -63,7 +63,7 @@ TEST_F(CliObj, ToObjIsSaveObjWithTheGivenSettings) {
 
 TEST_F(CliObj, ToObjFailures) {
     ShpModel model = SampleShp();
-    ASSERT_TRUE(model.Save(P("model.shp")));
+    ASSERT_TRUE(model.Save(P("model.shp"), test::Checked()));
     CliRun bad = Cli({"to-obj", "model.shp", "x.obj", "--scale", "-2"});
     EXPECT_EQ(bad.Status, 1);
     EXPECT_NE(bad.Err.find("\"Scale: \""), std::string::npos) << bad.Err;

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "cli/CliRunner.h"
+#include "common/Checked.h"
 #include "common/FileUtil.h"
 #include "common/TempDir.h"
 #include "resources/Builders.h"
@@ -51,9 +52,9 @@ protected:
     Picture Read(const std::string& name) {
         Picture p;
         Bytes png;
-        std::string error;
-        EXPECT_TRUE(ReadWholeFile(P(name), png, &error)) << name << ": " << error;
-        EXPECT_TRUE(DecodePng(png.data(), png.size(), p.Rgba, p.Width, p.Height, &error)) << name << ": " << error;
+        Diagnostics diag;
+        EXPECT_TRUE(ReadWholeFile(P(name), png, diag) && DecodePng(png.data(), png.size(), p.Rgba, p.Width, p.Height, diag))
+            << name << ": " << diag.Error;
         return p;
     }
 };
@@ -151,7 +152,7 @@ TEST_F(CliRender, FrameCentresTheModel) {
     ASSERT_TRUE(cube.Load(P("DEMOCUBE.SHP")));
     for (size_t i = 0; i < cube.NumVertices; ++i) cube.Vertices[i * cube.VertexStride] += 20000;
     ASSERT_TRUE(CalculateBoundingBox(cube));
-    ASSERT_TRUE(cube.Save(P("FAR.SHP")));
+    ASSERT_TRUE(cube.Save(P("FAR.SHP"), test::Checked()));
 
     for (const char* turn : {"upright", "below"}) {
         Result r = Cli({"render", "FAR.SHP", "far.png", "--frame", "--size", "200x150", "--view", turn});

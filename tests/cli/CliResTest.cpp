@@ -83,7 +83,7 @@ TEST_F(CliRes, ResourceAndSpr2BmpResolveNamesAsTheWindowDoes) {
     r = Cli({"resource", "hardwar.pal", "../pal.bin"}, "demo");
     ASSERT_EQ(r.Status, 0) << r.Err;
     Palette p;
-    ASSERT_TRUE(p.Parse(Get("pal.bin")));
+    ASSERT_TRUE(p.Parse(Get("pal.bin"), test::Checked()));
     EXPECT_EQ(p.NumColours, 256);
     Put("demo/MOTHS2.MAT", Text("loose"));
     ASSERT_EQ(Cli({"resource", "MOTHS2.MAT", "../m2.bin"}, "demo").Status, 0);

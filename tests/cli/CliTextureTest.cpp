@@ -33,14 +33,13 @@ protected:
 // --palette for the one that embeds it).
 TEST_F(CliTexture, EveryDemoTextureComesBackFromItsPng) {
     GameResources res;
-    ASSERT_TRUE(res.HardWarRes.Open("demo/HardWar.RES"));
-    ASSERT_TRUE(res.HardUpRes.Open("demo/HardUp.RES"));
+    ASSERT_TRUE(res.OpenArchives("demo/HardWar.RES", "demo/HardUp.RES", test::Checked()));
     for (const char* name : {"CHECKER.SPR", "STRIPES.SPR", "GRADIENT.SPR", "GRILLE.SPR", "ARROW.SPR"}) {
         SCOPED_TRACE(name);
         Bytes original;
         ASSERT_TRUE(res.LoadResource(name, original));
         SprImage image;
-        ASSERT_TRUE(image.Load(original));
+        ASSERT_TRUE(image.Load(original, test::Checked()));
 
         Result r = Cli({"spr", "to-png", name, "../out.png"}, "demo");
         ASSERT_EQ(r.Status, 0) << r.Err;
@@ -63,7 +62,7 @@ TEST_F(CliTexture, EveryDemoTextureComesBackFromItsPng) {
             EXPECT_EQ(Get("back.spr"), original);
         } else {
             SprImage back;
-            ASSERT_TRUE(back.Load(Get("back.spr")));
+            ASSERT_TRUE(back.Load(Get("back.spr"), test::Checked()));
             EXPECT_EQ(back.Pixels, image.Pixels);
             EXPECT_EQ(back.PaletteOffset, 0);  // written for the palette given, not embedding it
         }

@@ -32,7 +32,7 @@ protected:
     }
     std::vector<std::string> ArchiveNames(const std::string& path) {
         ResArchive a;
-        EXPECT_TRUE(a.Open(path)) << a.OpenError;
+        EXPECT_TRUE(a.Open(path, test::Checked()));
         std::vector<std::string> names;
         for (const ResEntry& e : a.Entries) names.push_back(e.NameText());
         return names;
@@ -40,8 +40,9 @@ protected:
     Bytes Entry(const std::string& archive, const std::string& name) {
         ResArchive a;
         Bytes out;
-        const int at = a.Open(archive) ? a.Find(PadResourceName(name)) : -1;
-        if (at < 0 || !a.ReadEntry(size_t(at - 1), out)) return Text("<none>");
+        Diagnostics diag;
+        const int at = a.Open(archive, diag) ? a.Find(PadResourceName(name)) : -1;
+        if (at < 0 || !a.ReadEntry(size_t(at - 1), out, diag)) return Text("<none>");
         return out;
     }
 };
@@ -112,9 +113,9 @@ TEST_F(CliWrite, MatAddSetAndRemove) {
 }
 
 TEST_F(CliWrite, MatAddTakesTheGamePaletteAsTheWindowLoadsIt) {
-    ASSERT_TRUE(WriteDemoData("demo"));
+    ASSERT_TRUE(WriteDemoData("demo", test::Checked()));
     GameResources res;
-    ASSERT_TRUE(res.HardWarRes.Open("demo/HardWar.RES"));
+    ASSERT_TRUE(res.HardWarRes.Open("demo/HardWar.RES", test::Checked()));
     res.LoadLibraries();
     ASSERT_EQ(res.GamePalette.NumColours, 256);
     const int expected = NearestPaletteColour(res.GamePalette, 30, 160, 90);
@@ -193,7 +194,7 @@ TEST_F(CliWrite, ResAddOnAFullDiskLeavesTheArchiveAsItWas) {
 }
 
 TEST_F(CliWrite, AnEntryAddedToTheGameArchiveIsFoundByTheLoader) {
-    ASSERT_TRUE(WriteDemoData("demo"));
+    ASSERT_TRUE(WriteDemoData("demo", test::Checked()));
     Put("demo/new.spr", BuildSpr(2, 2, Bytes{1, 2, 3, 4}));
     ASSERT_EQ(Cli({"res", "add", "HardWar.RES", "new.spr"}, "demo").Status, 0);
     std::filesystem::remove("demo/new.spr");

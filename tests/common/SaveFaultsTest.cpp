@@ -52,74 +52,68 @@ ShpModel SomeModel() {
 // The game data of a "Save Obj" with BMP conversion: HULL names HULL.SPR, a loose file here.
 GameResources SomeResources() {
     GameResources res;
-    res.MothsLibrary.Parse(BuildMatCompact({MakeMatMaterial("HULL", 3, "HULL.SPR")}));
+    Diagnostics diag;
+    EXPECT_TRUE(res.MothsLibrary.Parse(BuildMatCompact({MakeMatMaterial("HULL", 3, "HULL.SPR")}), diag));
     std::vector<uint8_t> colours;
     for (int i = 0; i < 16; ++i) colours.insert(colours.end(), {uint8_t(i), uint8_t(i * 2), uint8_t(i * 3)});
-    res.GamePalette.Parse(BuildPalette(colours));
+    EXPECT_TRUE(res.GamePalette.Parse(BuildPalette(colours), diag)) << diag.Error;
     return res;
 }
 
 struct SaveCase {
     const char* What;
     const char* File;
-    std::function<bool(const std::string& path, std::string* error)> Save;
+    std::function<bool(const std::string& path, Diagnostics& diag)> Save;
 };
 
 std::vector<SaveCase> Cases() {
     return {
         {"SHP model", "ship.shp",
-         [](const std::string& path, std::string* error) { return SomeModel().Save(path, error); }},
+         [](const std::string& path, Diagnostics& diag) { return SomeModel().Save(path, diag); }},
         {"MAT library", "MOTHS.MAT",
-         [](const std::string& path, std::string* error) {
+         [](const std::string& path, Diagnostics& diag) {
              MatLibrary library;
-             library.Parse(BuildMatCompact({MakeMatMaterial("HULL", 3, "HULL.SPR"), MakeMatMaterial("WING", 4)}));
-             return library.Save(path, error);
+             library.Parse(BuildMatCompact({MakeMatMaterial("HULL", 3, "HULL.SPR"), MakeMatMaterial("WING", 4)}), diag);
+             return library.Save(path, diag);
          }},
         {"OBJ file", "ship.obj",
-         [](const std::string& path, std::string* error) {
+         [](const std::string& path, Diagnostics& diag) {
              ObjModel obj;
              ExportObj(SomeModel(), obj, 100.0f);
-             return ObjFile().Write(obj, path, error);
+             return ObjFile().Write(obj, path, diag);
          }},
         {"MTL file", "ship.obj.mtl",
-         [](const std::string& path, std::string* error) {
-             return WriteMtl(path, SomeModel(), SomeResources(), false, 0.5, false, error);
+         [](const std::string& path, Diagnostics& diag) {
+             return WriteMtl(path, SomeModel(), SomeResources(), false, 0.5, false, diag);
          }},
         {"BMP image", "HULL.BMP",
-         [](const std::string& path, std::string* error) {
+         [](const std::string& path, Diagnostics& diag) {
              const Bytes pixels(8 * 8, 5);
-             return WriteBmp(path, 8, 8, pixels.data(), nullptr, 0, 16, error);
+             return WriteBmp(path, 8, 8, pixels.data(), nullptr, 0, 16, diag);
          }},
         {"BMP converted from an SPR image", "HULL.BMP",
-         [](const std::string& path, std::string* error) {
-             return SomeResources().ConvertSprToBmp("HULL.SPR", path, error) == BmpConversion::Written;
+         [](const std::string& path, Diagnostics& diag) {
+             return SomeResources().ConvertSprToBmp("HULL.SPR", path, diag) == BmpConversion::Written;
          }},
         {"generated file (a gallery's)", "0001.js",
-         [](const std::string& path, std::string* error) {
-             return WriteGeneratedFile(path, std::string(kLimit * 3, 'x'), error);
+         [](const std::string& path, Diagnostics& diag) {
+             return WriteGeneratedFile(path, std::string(kLimit * 3, 'x'), diag);
          }},
         {"RES archive written as a copy", "COPY.RES",
-         [](const std::string& path, std::string* error) {
+         [](const std::string& path, Diagnostics& diag) {
              ResArchive archive;
              ResWriteReport report;
-             Diagnostics diag;
-             const bool written = archive.Open("SRC.RES") &&
-                                  WriteResArchive(archive, {{ResChangeKind::Put, "NEW.SPR", Bytes(64, 1)}}, path,
-                                                  report, diag);
-             if (error) *error = diag.Error;
-             return written;
+             return archive.Open("SRC.RES", diag) &&
+                    WriteResArchive(archive, {{ResChangeKind::Put, "NEW.SPR", Bytes(64, 1)}}, path, report, diag);
          }},
         {"new RES archive", "NEW.RES",
-         [](const std::string& path, std::string* error) {
+         [](const std::string& path, Diagnostics& diag) {
              ResWriteReport report;
-             Diagnostics diag;
-             const bool written = CreateResArchive(path, {{ResChangeKind::Put, "NEW.SPR", Bytes(64, 1)}}, report, diag);
-             if (error) *error = diag.Error;
-             return written;
+             return CreateResArchive(path, {{ResChangeKind::Put, "NEW.SPR", Bytes(64, 1)}}, report, diag);
          }},
         {"archive paths", "settings.txt",
-         [](const std::string& path, std::string* error) {
-             return WriteArchivePaths(path, "/games/hardwar/HardWar.RES", "/games/hardwar/HardUp.RES", error);
+         [](const std::string& path, Diagnostics& diag) {
+             return WriteArchivePaths(path, "/games/hardwar/HardWar.RES", "/games/hardwar/HardUp.RES", diag);
          }},
     };
 }
@@ -145,21 +139,23 @@ TEST_F(SaveFaults, AFullDiskKeepsTheOldFileAndSaysWhy) {
         SCOPED_TRACE(c.What);
         Put(c.File, old);
         const std::vector<std::string> before = Files();
-        std::string error;
+        Diagnostics diag;
         bool saved;
         {
             FileSizeLimit full(kLimit);
             ASSERT_TRUE(full.Active);
-            saved = c.Save(c.File, &error);
+            saved = c.Save(c.File, diag);
         }
         EXPECT_FALSE(saved);
-        EXPECT_NE(error.find("too large"), std::string::npos) << error;  // EFBIG, from the real write
+        // EFBIG, from the real write, in a sentence that names the file.
+        EXPECT_NE(diag.Error.find("too large"), std::string::npos) << diag.Error;
+        EXPECT_NE(diag.Error.find(c.File), std::string::npos) << diag.Error;
         EXPECT_EQ(Get(c.File), old);
         EXPECT_EQ(Files(), before);  // no temporary file left beside it
 
         // With room again the same save goes through (the case can save at all).
-        error.clear();
-        EXPECT_TRUE(c.Save(c.File, &error)) << error;
+        Diagnostics again;
+        EXPECT_TRUE(c.Save(c.File, again)) << again.Error;
         EXPECT_GT(Get(c.File).size(), kLimit);
         std::filesystem::remove(c.File);
     }
@@ -169,11 +165,11 @@ TEST_F(SaveFaults, AFullDiskLeavesNoFileWhereThereWasNone) {
     for (const SaveCase& c : Cases()) {
         SCOPED_TRACE(c.What);
         const std::vector<std::string> before = Files();
-        std::string error;
+        Diagnostics diag;
         FileSizeLimit full(kLimit);
         ASSERT_TRUE(full.Active);
-        EXPECT_FALSE(c.Save(c.File, &error));
-        EXPECT_FALSE(error.empty());
+        EXPECT_FALSE(c.Save(c.File, diag));
+        EXPECT_FALSE(diag.Ok());
         EXPECT_FALSE(std::filesystem::exists(c.File));
         EXPECT_EQ(Files(), before);
     }
@@ -189,27 +185,27 @@ TEST_F(SaveFaults, SaveObjOnAFullDiskKeepsTheEarlierExport) {
     const std::vector<std::string> before = Files();
     ImportExportSettings options;
     options.ConvertSprs = true;
-    std::string error;
-    std::vector<std::string> warnings;
+    Diagnostics diag;
     bool saved;
     {
         FileSizeLimit full(kLimit);
         ASSERT_TRUE(full.Active);
-        saved = SaveObjFiles(SomeModel(), SomeResources(), options, "ship.obj", &error, &warnings);
+        saved = SaveObjFiles(SomeModel(), SomeResources(), options, "ship.obj", diag);
     }
     EXPECT_FALSE(saved);
-    EXPECT_NE(error.find("ship.obj.mtl could not be written"), std::string::npos) << error;
-    EXPECT_NE(error.find("ship.obj could not be written"), std::string::npos) << error;
-    ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_NE(warnings[0].find("HULL.SPR"), std::string::npos) << warnings[0];
+    EXPECT_NE(diag.Error.find("ship.obj.mtl could not be written"), std::string::npos) << diag.Error;
+    EXPECT_NE(diag.Error.find("ship.obj could not be written"), std::string::npos) << diag.Error;
+    ASSERT_EQ(diag.List.size(), 1u);
+    EXPECT_EQ(diag.List[0].Kind, WarningKind::NotWritten);
+    EXPECT_NE(FormatWarning(diag.List[0]).find("HULL.SPR"), std::string::npos) << FormatWarning(diag.List[0]);
     EXPECT_EQ(Get("ship.obj"), oldObj);
     EXPECT_EQ(Get("ship.obj.mtl"), oldMtl);
     EXPECT_EQ(Get("HULL.BMP"), oldBmp);
     EXPECT_EQ(Files(), before);
 
-    warnings.clear();
-    ASSERT_TRUE(SaveObjFiles(SomeModel(), SomeResources(), options, "ship.obj", &error, &warnings)) << error;
-    EXPECT_TRUE(warnings.empty());
+    Diagnostics again;
+    ASSERT_TRUE(SaveObjFiles(SomeModel(), SomeResources(), options, "ship.obj", again)) << again.Error;
+    EXPECT_FALSE(again.HasWarnings());
     const Bytes bmp = Get("HULL.BMP");
     ASSERT_GE(bmp.size(), 2u);
     EXPECT_EQ(bmp[0], 'B');

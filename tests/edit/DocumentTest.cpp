@@ -1,5 +1,6 @@
 // The document's history without any window: every kind of edit undone and redone, which edits
 // join one undo step, the save point of each file, and what the listeners are told.
+#include "common/Checked.h"
 #include "edit/Document.h"
 
 #include <gtest/gtest.h>
@@ -28,9 +29,8 @@ protected:
     // The demo set's archives and libraries, and DEMOSHIP.SHP opened.
     void SetUp() override {
         test::TempDir::SetUp();
-        ASSERT_TRUE(WriteDemoData(Dir.string()));
-        ASSERT_TRUE(Doc.Resources().HardWarRes.Open(P("HardWar.RES")));
-        ASSERT_TRUE(Doc.Resources().HardUpRes.Open(P("HardUp.RES")));
+        ASSERT_TRUE(WriteDemoData(Dir.string(), test::Checked()));
+        ASSERT_TRUE(Doc.Resources().OpenArchives(P("HardWar.RES"), P("HardUp.RES"), test::Checked()));
         Doc.LoadLibraries();
         ASSERT_GT(Doc.Library(1).NumRecords, 1);
         ShpModel ship;
@@ -152,7 +152,7 @@ TEST_F(DocumentTest, EditsJoinOneStepOnlyWhileTypingInTheSameField) {
         {"committed values: two colour picks", [&] { Doc.Apply(Colour(0, 1, 1)); Doc.Apply(Colour(0, 1, 2)); }, 2},
         {"a save between", [&] {
              Doc.ApplyTyping(BoxField(5, 1), 5);
-             ASSERT_TRUE(Doc.SaveModel(P("saved.shp")));
+             ASSERT_TRUE(Doc.SaveModel(P("saved.shp"), test::Checked()));
              Doc.ApplyTyping(BoxField(5, 2), 5);
          },
          2},
@@ -181,7 +181,7 @@ TEST_F(DocumentTest, EachFileHasItsOwnSavePoint) {
     Doc.Apply(SurfaceMaterialEdit(0, 9));
     Doc.Apply(Colour(1, 0, 50));
     Doc.Apply(BoxField(1, -30000));
-    ASSERT_TRUE(Doc.SaveModel(P("ship.shp")));
+    ASSERT_TRUE(Doc.SaveModel(P("ship.shp"), test::Checked()));
     EXPECT_EQ(Doc.ModelPath(), P("ship.shp"));
     EXPECT_FALSE(Doc.IsModified(DocumentFile::Model));
     EXPECT_TRUE(Doc.IsModified(DocumentFile::Moths)) << "the library was not saved";
@@ -195,12 +195,12 @@ TEST_F(DocumentTest, EachFileHasItsOwnSavePoint) {
     Doc.Redo();
     EXPECT_FALSE(Doc.IsModified(DocumentFile::Model)) << "redone up to the save point";
 
-    ASSERT_TRUE(Doc.SaveLibrary(1));
+    ASSERT_TRUE(Doc.SaveLibrary(1, test::Checked()));
     EXPECT_FALSE(Doc.IsModified(DocumentFile::Moths));
     MatLibrary saved;
     Bytes bytes;
     ASSERT_TRUE(ReadWholeFile(P("MOTHS.MAT"), bytes));
-    ASSERT_TRUE(saved.Parse(bytes));
+    ASSERT_TRUE(saved.Parse(bytes, test::Checked()));
     EXPECT_EQ(saved.Records[0].Colour, 50);
 
     // Undone past the save point, then a new edit: the saved state is out of reach for good.
@@ -217,15 +217,19 @@ TEST_F(DocumentTest, EachFileHasItsOwnSavePoint) {
 TEST_F(DocumentTest, AFailedSaveKeepsTheEditsUnsaved) {
     Doc.Apply(SurfaceMaterialEdit(0, 9));
     Doc.Apply(Colour(0, 0, 1));
-    std::string error;
-    EXPECT_FALSE(Doc.SaveModel(P("missing/ship.shp"), &error));
-    EXPECT_FALSE(error.empty());
+    Diagnostics missing;
+    EXPECT_FALSE(Doc.SaveModel(P("missing/ship.shp"), missing));
+    EXPECT_EQ(missing.Error.rfind("The file " + P("missing/ship.shp") + " could not be written: ", 0), 0u)
+        << missing.Error;
     EXPECT_EQ(Doc.ModelPath(), P("DEMOSHIP.SHP"));
     EXPECT_TRUE(Doc.IsModified(DocumentFile::Model));
     ASSERT_TRUE(std::filesystem::create_directory(P("DOWNTOWN.MAT")));  // in the way of the file
-    EXPECT_FALSE(Doc.SaveLibrary(0, &error));
+    Diagnostics inTheWay, noLibrary;
+    EXPECT_FALSE(Doc.SaveLibrary(0, inTheWay));
+    EXPECT_NE(inTheWay.Error.find("DOWNTOWN.MAT could not be written"), std::string::npos) << inTheWay.Error;
     EXPECT_TRUE(Doc.IsModified(DocumentFile::Downtown));
-    EXPECT_FALSE(Doc.SaveLibrary(3)) << "no such library";
+    EXPECT_FALSE(Doc.SaveLibrary(3, noLibrary)) << "no such library";
+    EXPECT_EQ(noLibrary.Error, "There is no library 3 to save.");
 }
 
 TEST_F(DocumentTest, ALoadDropsTheHistoryAndLeavesTheOtherFilesUnsaved) {
@@ -269,7 +273,7 @@ TEST_F(DocumentTest, ListenersAreToldWhatChanged) {
     EXPECT_EQ(Heard.Changes[0].What, C::LibraryRecord);
     EXPECT_EQ(Heard.Changes[0].Library, 1);
     EXPECT_EQ(Heard.Changes[0].Index, 1);
-    ASSERT_TRUE(Doc.SaveLibrary(1));
+    ASSERT_TRUE(Doc.SaveLibrary(1, test::Checked()));
     EXPECT_EQ(Heard.Changes.back().What, C::SaveState);
 
     // A listener that goes while it is told is not told again; the others still are.

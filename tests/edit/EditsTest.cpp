@@ -1,5 +1,6 @@
 // Edits as values: each applied edit returns its inverse, and undoing a whole sequence gives back
 // a model that saves to the bytes it was loaded from.
+#include "common/Checked.h"
 #include "edit/Edits.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,7 @@ class EditsTest : public test::TempDir {
 protected:
     void SetUp() override {
         test::TempDir::SetUp();
-        ASSERT_TRUE(WriteDemoData(Dir.string()));
+        ASSERT_TRUE(WriteDemoData(Dir.string(), test::Checked()));
         ASSERT_TRUE(ReadWholeFile(P("DEMOSHIP.SHP"), Loaded));
         ASSERT_TRUE(Model.LoadFromBytes(Loaded)) << Model.ShpLoadError;
         // What the unedited model saves: the loaded bytes but for the load marker (bytes 56 to 59).

@@ -7,6 +7,8 @@
 #include <functional>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "common/FileUtil.h"
 #include "gltf/Gltf.h"
 #include "gltf/TinyGltfConfig.h"
@@ -17,6 +19,15 @@
 namespace moldrake::objtest {
 namespace {
 
+Bytes Chars(const std::string& text) { return Bytes(text.begin(), text.end()); }
+
+// The warnings as the user reads them.
+std::vector<std::string> Said(const Diagnostics& diag) {
+    std::vector<std::string> said;
+    for (const Warning& w : diag.List) said.push_back(FormatWarning(w));
+    return said;
+}
+
 class GltfTest : public ObjTempDir {};
 
 // Steel (textured, with an alpha plane), glass (translucent), DUMMY; "LOST" is in no library.
@@ -26,7 +37,7 @@ GameResources SampleResources() {
     MatMaterial glass = MakeMatMaterial("GLASS", 2);
     glass.Transparency = 32;
     res.MothsLibrary = Library({steel, glass, MakeMatMaterial("DUMMY", 1)});
-    res.GamePalette.Parse(BuildPalette({0, 0, 0, 63, 32, 0, 0, 16, 63}));
+    res.GamePalette.Parse(BuildPalette({0, 0, 0, 63, 32, 0, 0, 16, 63}), test::Checked());
     WriteBytes("STEEL.SPR", BuildSpr(2, 1, Bytes{1, 2}, std::nullopt, Bytes{255, 64}));
     return res;
 }
@@ -83,9 +94,9 @@ const tinygltf::Material* MaterialNamed(const tinygltf::Model& g, const std::str
 TEST_F(GltfTest, ExportHoldsTheModelAsTheViewShowsIt) {
     const GameResources res = SampleResources();
     std::vector<GltfFile> files;
-    std::vector<std::string> warnings;
-    std::string error;
-    ASSERT_TRUE(BuildGltf(SampleModel(), res, 100, GltfContainer::Binary, "ship", files, &error, &warnings)) << error;
+    Diagnostics diag;
+    ASSERT_TRUE(BuildGltf(SampleModel(), res, 100, GltfContainer::Binary, "ship", files, diag)) << diag.Error;
+    const Warnings warnings = diag.List;
     ASSERT_EQ(files.size(), 1u);
     EXPECT_EQ(files[0].Name, "ship.glb");
     const tinygltf::Model g = Parse(files[0]);
@@ -114,7 +125,7 @@ TEST_F(GltfTest, ExportHoldsTheModelAsTheViewShowsIt) {
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes + 1), 3), "PNG");
     std::vector<uint8_t> rgba;
     int width = 0, height = 0;
-    ASSERT_TRUE(DecodePng(bytes, png.byteLength, rgba, width, height, &error)) << error;
+    ASSERT_TRUE(DecodePng(bytes, png.byteLength, rgba, width, height, diag)) << diag.Error;
     EXPECT_EQ(width, 2);
     EXPECT_EQ(height, 1);
     EXPECT_EQ(rgba, (std::vector<uint8_t>{252, 128, 0, 255, 0, 64, 252, 64}));
@@ -160,7 +171,7 @@ TEST_F(GltfTest, ExportHoldsTheModelAsTheViewShowsIt) {
     const std::vector<float> hiddenNormals = Floats(g, dummy.attributes.at("NORMAL"));
     EXPECT_NEAR(std::hypot(hiddenNormals[0], hiddenNormals[1], hiddenNormals[2]), 1.0, 1e-6);
     ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_NE(warnings[0].find("zero point normal"), std::string::npos);
+    EXPECT_EQ(FormatWarning(warnings[0]), "6 zero point normals were written as the surface's normal.");
 }
 
 // Every model field the round trip promises, compared field by field.
@@ -204,13 +215,12 @@ TEST_F(GltfTest, RoundTripKeepsVerticesSurfacesMaterialsCoordinatesAndNormals) {
     for (const char* path : {"out/ship.glb", "out/ship.gltf"}) {
         SCOPED_TRACE(path);
         std::filesystem::create_directory("out");
-        std::string error;
-        ASSERT_TRUE(SaveGltfFiles(model, res, options, path, &error)) << error;
+        ASSERT_TRUE(SaveGltfFiles(model, res, options, path, test::Checked()));
         ShpModel back;
-        std::vector<std::string> warnings;
-        ASSERT_TRUE(LoadGltfFile(path, options, back, &error, &warnings)) << error;
+        Diagnostics diag;
+        ASSERT_TRUE(LoadGltfFile(path, options, back, diag)) << diag.Error;
         // Only the DUMMY triangle, whose vertices 6 and 7 lie at one place, is remarked on.
-        EXPECT_EQ(warnings, std::vector<std::string>{
+        EXPECT_EQ(Said(diag), std::vector<std::string>{
                                 "1 face has fewer than 3 distinct corners and was converted as it stands."});
         ExpectSameModel(model, back);
         std::vector<std::string> table;
@@ -223,8 +233,8 @@ TEST_F(GltfTest, RoundTripKeepsVerticesSurfacesMaterialsCoordinatesAndNormals) {
 
 TEST_F(GltfTest, SeparateFilesSitBesideTheGltf) {
     std::filesystem::create_directory("out");
-    std::string error;
-    ASSERT_TRUE(SaveGltfFiles(SampleModel(), SampleResources(), {}, "out/ship.gltf", &error)) << error;
+    Diagnostics diag;
+    ASSERT_TRUE(SaveGltfFiles(SampleModel(), SampleResources(), {}, "out/ship.gltf", diag)) << diag.Error;
     EXPECT_TRUE(Exists("out/ship.bin"));
     EXPECT_TRUE(Exists("out/STEEL.png"));
     Bytes text;
@@ -233,9 +243,23 @@ TEST_F(GltfTest, SeparateFilesSitBesideTheGltf) {
     EXPECT_EQ(g.buffers[0].uri, "ship.bin");
     EXPECT_EQ(g.images[0].uri, "STEEL.png");
 
+    // The buffer file beside it cut short, or gone: a sentence that names it.
+    Bytes bin;
+    ASSERT_TRUE(ReadWholeFile("out/ship.bin", bin));
+    WriteBytes("out/ship.bin", Bytes(bin.begin(), bin.begin() + 8));
+    ShpModel back;
+    Diagnostics cut, gone;
+    EXPECT_FALSE(LoadGltfFile("out/ship.gltf", {}, back, cut));
+    EXPECT_EQ(cut.Error, "its buffer file ship.bin holds 8 bytes, not the " + std::to_string(bin.size()) +
+                             " its buffer says.");
+    std::filesystem::remove("out/ship.bin");
+    EXPECT_FALSE(LoadGltfFile("out/ship.gltf", {}, back, gone));
+    EXPECT_EQ(gone.Error, "it needs the file ship.bin, which is not beside it.");
+
     // A save that cannot be written says so.
-    EXPECT_FALSE(SaveGltfFiles(SampleModel(), SampleResources(), {}, "missing/ship.glb", &error));
-    EXPECT_NE(error.find("missing/ship.glb"), std::string::npos) << error;
+    Diagnostics missing;
+    EXPECT_FALSE(SaveGltfFiles(SampleModel(), SampleResources(), {}, "missing/ship.glb", missing));
+    EXPECT_EQ(missing.Error.rfind("The file missing/ship.glb could not be written: ", 0), 0u) << missing.Error;
 }
 
 // A glTF as other tools write it: one buffer, accessors packed by the builder.
@@ -308,10 +332,9 @@ tinygltf::Primitive Primitive(int positions, int indices, int material, int mode
 // A unit square in the glTF x-y plane: four positions.
 const std::vector<float> kSquare = {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0};
 
-bool Import(const Bytes& data, ShpModel& model, std::string& error, std::vector<std::string>* warnings = nullptr) {
+bool Import(const Bytes& data, ShpModel& model, Diagnostics& diag) {
     ObjModel obj;
-    if (!GltfToObj(data.data(), data.size(), "", obj, &error, warnings)) return false;
-    return ImportObj(model, obj, 100, &error);
+    return GltfToObj(data.data(), data.size(), "", obj, diag) && ImportObj(model, obj, 100, diag);
 }
 
 TEST_F(GltfTest, ImportsWhatOtherToolsWrite) {
@@ -337,12 +360,13 @@ TEST_F(GltfTest, ImportsWhatOtherToolsWrite) {
     f.G.nodes[size_t(fan)].rotation = {std::sqrt(0.5), 0, 0, std::sqrt(0.5)};
 
     ShpModel model;
-    std::string error;
-    std::vector<std::string> warnings;
-    ASSERT_TRUE(Import(f.Glb(), model, error, &warnings)) << error;
+    Diagnostics diag;
+    ASSERT_TRUE(Import(f.Glb(), model, diag)) << diag.Error;
     // Two triangles each for the indexed square, the strip and the fan; the lines are left out.
     EXPECT_EQ(model.NumSurfaces, 6);
-    EXPECT_EQ(warnings, (std::vector<std::string>{"left out: primitives of points or lines (1)"}));
+    EXPECT_EQ(Said(diag), (std::vector<std::string>{"left out: primitives of points or lines (1)"}));
+    EXPECT_EQ(diag.List[0].Kind, WarningKind::LeftOut);
+    EXPECT_EQ(diag.List[0].Count, 1u);
     // The first node's square (4 places) and the turned one (2 of its places are shared).
     EXPECT_EQ(model.NumVertices, 6);
     std::vector<std::string> table;
@@ -383,7 +407,21 @@ TEST_F(GltfTest, RefusesWhatItCannotImportAndSaysWhy) {
         const char* reason;
     };
     const std::vector<Case> cases = {
-        {"not glTF", [] { return Bytes{'h', 'e', 'l', 'l', 'o'}; }, ""},
+        {"not glTF", [] { return Bytes{'h', 'e', 'l', 'l', 'o'}; },
+         "it is not a glTF file: it is neither a binary glTF nor JSON text"},
+        {"broken JSON", [] { return Chars("{\"asset\": {\"version\": \"2.0\"},\n \"nodes\": [}"); },
+         "it is not a glTF file: its JSON text is broken at line 2, column 12"},
+        {"JSON that is no object", [] { return Chars("[1, 2, 3]"); }, "it is not a glTF file: its JSON text is not an object"},
+        {"no asset", [] { return Chars("{\"nodes\": []}"); }, "it is not a glTF file: it has no \"asset\" object"},
+        {"no accessor type", [&] {
+             ForeignGltf f = base();
+             std::ostringstream out;
+             tinygltf::TinyGLTF().WriteGltfSceneToStream(&f.G, out, false, false);
+             nlohmann::json json = nlohmann::json::parse(out.str());
+             json["accessors"][0].erase("type");
+             return Chars(json.dump());
+         },
+         "it is a damaged glTF file: the property \"type\" is missing"},
         {"GLB length", [&] { Bytes b = base().Glb(); b.push_back(0); return b; }, "says it is"},
         {"draco",
          [&] {
@@ -450,10 +488,10 @@ TEST_F(GltfTest, RefusesWhatItCannotImportAndSaysWhy) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ShpModel model;
-        std::string error;
-        EXPECT_FALSE(Import(c.make(), model, error));
-        EXPECT_FALSE(error.empty());
-        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        Diagnostics diag;
+        EXPECT_FALSE(Import(c.make(), model, diag));
+        EXPECT_FALSE(diag.Error.empty());
+        EXPECT_NE(diag.Error.find(c.reason), std::string::npos) << diag.Error;
         EXPECT_EQ(model.NumVertices, 0);
     }
 }
@@ -464,8 +502,8 @@ TEST_F(GltfTest, MaterialNamesFollowTheObjRule) {
     f.Node({Primitive(square, -1, f.Material("a-very-long-material-name"), TINYGLTF_MODE_TRIANGLE_FAN),
             Primitive(square, -1, f.Material("A VERY LONG MATERIAL"), TINYGLTF_MODE_TRIANGLE_FAN)});
     ShpModel fromGltf;
-    std::string error;
-    ASSERT_TRUE(Import(f.Glb(), fromGltf, error)) << error;
+    Diagnostics diag;
+    ASSERT_TRUE(Import(f.Glb(), fromGltf, diag)) << diag.Error;
 
     ShpModel fromObj;
     ObjModel obj;
@@ -476,7 +514,7 @@ TEST_F(GltfTest, MaterialNamesFollowTheObjRule) {
         group.Faces.push_back({{{1, -1, -1}, {2, -1, -1}, {3, -1, -1}}, 0});
         obj.Groups.push_back(group);
     }
-    ASSERT_TRUE(ImportObj(fromObj, obj, 100, &error)) << error;
+    ASSERT_TRUE(ImportObj(fromObj, obj, 100, diag)) << diag.Error;
     ASSERT_EQ(fromGltf.NumMaterials, fromObj.NumMaterials);
     for (size_t i = 0; i < fromObj.NumMaterials; ++i)
         EXPECT_EQ(fromGltf.Materials[i].NameText(), fromObj.Materials[i].NameText());

@@ -94,14 +94,14 @@ TEST(ExportObj, VerticesNoSurfaceUsesAreKeptAsLines) {
     for (ObjDialect dialect : {ObjDialect::Standard, ObjDialect::Narrow}) {
         ObjModel obj;
         if (dialect == ObjDialect::Standard) {
-            std::string error;
-            ASSERT_TRUE(ReadStandardObj(obj, text.data(), text.size(), &error)) << error;
+            Diagnostics diag;
+            ASSERT_TRUE(ReadStandardObj(obj, text.data(), text.size(), diag)) << diag.Error;
         } else {
             ObjFile().ReadText(obj, text);
         }
         ShpModel back;
-        std::string error;
-        ASSERT_TRUE(ImportObj(back, obj, 100, &error)) << error;
+        Diagnostics diag;
+        ASSERT_TRUE(ImportObj(back, obj, 100, diag)) << diag.Error;
         EXPECT_EQ(back.NumVertices, 5);
         EXPECT_EQ(back.Vertex(4)[0], 9);
         EXPECT_EQ(back.Surfaces[0].Indices, (std::vector<uint16_t>{0, 2, 3}));
@@ -148,8 +148,8 @@ TEST_F(Mtl, GoldenTextForEachOption) {
     ModelBuilder b;
     b.Material("Hull", 0).Material("DARK STEEL", 1).Material("GHOST", 2).Material("SHORT", 3).Material("BEYOND", 4);
     GameResources res = MtlResources();
-    std::string error;
-    ASSERT_TRUE(WriteMtl(P("a.mtl"), b.Model, res, false, 0.5, false, &error)) << error;
+    Diagnostics diag;
+    ASSERT_TRUE(WriteMtl(P("a.mtl"), b.Model, res, false, 0.5, false, diag)) << diag.Error;
     const std::string expected =
         "\n"
         "newmtl Hull\n"
@@ -187,7 +187,7 @@ TEST_F(Mtl, GoldenTextForEachOption) {
     EXPECT_EQ(ReadText(P("a.mtl")), expected);
 
     // Textured materials keep their palette colour when asked; the ambient factor scales "Ka".
-    ASSERT_TRUE(WriteMtl(P("b.mtl"), b.Model, res, true, 2, false, &error));
+    ASSERT_TRUE(WriteMtl(P("b.mtl"), b.Model, res, true, 2, false, diag));
     std::string text = ReadText(P("b.mtl"));
     EXPECT_EQ(LinesStarting(text, "Kd")[0], "Kd 0.984375 0.000000 0.500000");
     EXPECT_EQ(LinesStarting(text, "Ka")[0], "Ka 1.000000 1.000000 1.000000");
@@ -197,12 +197,12 @@ TEST_F(Mtl, GoldenTextForEachOption) {
 
 TEST_F(Mtl, EmptyTableAndNoMaterialBlock) {
     GameResources res;
-    ASSERT_TRUE(WriteMtl(P("empty.mtl"), ShpModel(), res, false, 0.5, false, nullptr));
+    ASSERT_TRUE(WriteMtl(P("empty.mtl"), ShpModel(), res, false, 0.5, false, test::Checked()));
     EXPECT_EQ(ReadText(P("empty.mtl")), "\n");
 
     ModelBuilder b;
     b.Vertex(0, 0, 0).Material("A", 1).Surface(1, {0, 0, 0}, {}).Surface(4, {0, 0, 0}, {});
-    ASSERT_TRUE(WriteMtl(P("no.mtl"), b.Model, res, false, 0.5, false, nullptr));
+    ASSERT_TRUE(WriteMtl(P("no.mtl"), b.Model, res, false, 0.5, false, test::Checked()));
     EXPECT_EQ(ReadText(P("no.mtl")),
               "\nnewmtl A\nKa 0.000000 0.000000 0.000000\nKd 0.800000 0.800000 0.800000\n"
               "Ks 0.000000 0.000000 0.000000\nNs 10.000000\n\n"
@@ -217,9 +217,13 @@ TEST_F(Mtl, ConvertsTexturesBesideTheMtlAndReportsWhatItCouldNot) {
     ModelBuilder b;
     b.Material("HULL", 0).Material("GONE", 1).Material("NODOT", 2);
     GameResources res = MtlResources();
+    Diagnostics diag;
+    ASSERT_TRUE(WriteMtl(P("out/ship.mtl"), b.Model, res, false, 0.5, true, diag)) << diag.Error;
     std::vector<std::string> warnings;
-    std::string error;
-    ASSERT_TRUE(WriteMtl(P("out/ship.mtl"), b.Model, res, false, 0.5, true, &error, &warnings)) << error;
+    for (const Warning& w : diag.List) {
+        EXPECT_EQ(w.Kind, WarningKind::NotWritten);
+        warnings.push_back(FormatWarning(w));
+    }
     Bytes bmp;
     ASSERT_TRUE(ReadWholeFile(P("out/Hull.BMP"), bmp));
     ASSERT_GT(bmp.size(), 2u);
@@ -249,8 +253,8 @@ ShpModel TexturedModel() {
 TEST_F(SaveObj, WritesObjAndMtlUnderTheChosenName) {
     GameResources res = MtlResources();
     ImportExportSettings options;
-    std::string error;
-    ASSERT_TRUE(SaveObjFiles(TexturedModel(), res, options, P("ship"), &error)) << error;
+    Diagnostics diag;
+    ASSERT_TRUE(SaveObjFiles(TexturedModel(), res, options, P("ship"), diag)) << diag.Error;
     EXPECT_EQ(Files(), (std::vector<std::string>{"ship", "ship.mtl"}));
     std::string obj = ReadText(P("ship"));
     EXPECT_EQ(obj.substr(0, obj.find('\n')), "mtllib ship.mtl");
@@ -260,24 +264,26 @@ TEST_F(SaveObj, WritesObjAndMtlUnderTheChosenName) {
               (std::vector<std::string>{"newmtl HULL", "newmtl DARK-STEEL"}));
 
     options.ScaleText = "abc";
-    EXPECT_FALSE(SaveObjFiles(TexturedModel(), res, options, P("other.obj"), &error));
-    EXPECT_NE(error.find("not a number"), std::string::npos);
+    Diagnostics scale;
+    EXPECT_FALSE(SaveObjFiles(TexturedModel(), res, options, P("other.obj"), scale));
+    EXPECT_NE(scale.Error.find("not a number"), std::string::npos);
     EXPECT_FALSE(Exists("other.obj"));
     EXPECT_FALSE(Exists("other.obj.mtl"));
 }
 
 TEST_F(SaveObj, FailuresAreReportedAndLeaveNoHalfWrittenFile) {
     GameResources res = MtlResources();
-    std::string error;
-    EXPECT_FALSE(SaveObjFiles(TexturedModel(), res, ImportExportSettings(), P("missing/ship.obj"), &error));
-    EXPECT_NE(error.find("ship.obj.mtl"), std::string::npos) << error;
-    EXPECT_NE(error.find("missing/ship.obj could not"), std::string::npos) << error;
+    Diagnostics diag;
+    EXPECT_FALSE(SaveObjFiles(TexturedModel(), res, ImportExportSettings(), P("missing/ship.obj"), diag));
+    EXPECT_NE(diag.Error.find("ship.obj.mtl"), std::string::npos) << diag.Error;
+    EXPECT_NE(diag.Error.find("missing/ship.obj could not"), std::string::npos) << diag.Error;
 
     // The MTL write stops half way: the old MTL stays, the OBJ is still written, the failure is reported.
     WriteText(P("ship.obj.mtl"), "old\n");
     FailNextWriteAfterBytes = 5;
-    EXPECT_FALSE(SaveObjFiles(TexturedModel(), res, ImportExportSettings(), P("ship.obj"), &error));
-    EXPECT_NE(error.find("ship.obj.mtl"), std::string::npos) << error;
+    Diagnostics stopped;
+    EXPECT_FALSE(SaveObjFiles(TexturedModel(), res, ImportExportSettings(), P("ship.obj"), stopped));
+    EXPECT_EQ(stopped.Error, "The file " + P("ship.obj.mtl") + " could not be written: simulated write failure.");
     EXPECT_EQ(ReadText(P("ship.obj.mtl")), "old\n");
     EXPECT_EQ(Files(), (std::vector<std::string>{"ship.obj", "ship.obj.mtl"}));
 }
@@ -300,10 +306,10 @@ TEST_F(SaveObj, RoundTripThroughLoadObj) {
         SCOPED_TRACE(scale);
         ImportExportSettings options;
         options.ScaleText = scale;
-        std::string error;
-        ASSERT_TRUE(SaveObjFiles(original, res, options, P("rt.obj"), &error)) << error;
+        Diagnostics diag;
+        ASSERT_TRUE(SaveObjFiles(original, res, options, P("rt.obj"), diag)) << diag.Error;
         ShpModel back;
-        ASSERT_TRUE(LoadObjFile(P("rt.obj"), options, back, "", &error)) << error;
+        ASSERT_TRUE(LoadObjFile(P("rt.obj"), options, back, "", diag)) << diag.Error;
 
         ASSERT_EQ(back.NumVertices, original.NumVertices);
         for (size_t i = 0; i < original.NumVertices; ++i)
@@ -336,10 +342,9 @@ TEST_F(SaveObj, AssimpReadsTheExportedPair) {
     std::filesystem::create_directory(Dir / "export");
     ImportExportSettings options;
     options.ConvertSprs = true;
-    std::string error;
-    std::vector<std::string> warnings;
-    ASSERT_TRUE(SaveObjFiles(TexturedModel(), res, options, P("export/ship.obj"), &error, &warnings)) << error;
-    EXPECT_TRUE(warnings.empty());
+    Diagnostics diag;
+    ASSERT_TRUE(SaveObjFiles(TexturedModel(), res, options, P("export/ship.obj"), diag)) << diag.Error;
+    EXPECT_FALSE(diag.HasWarnings());
 
     std::string command = "cd '" + P("export") + "' && assimp info ship.obj 2>&1";
     FILE* pipe = popen(command.c_str(), "r");

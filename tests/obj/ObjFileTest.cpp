@@ -152,15 +152,17 @@ TEST_F(ObjFileIo, ReadAddsToTheModelAndRefusesMissingFiles) {
     WriteText(P("a.obj"), "v 1 2 3\ng G\nf 1 1 1\n");
     ObjModel model;
     ObjFile file;
-    EXPECT_TRUE(file.Read(model, P("a.obj")));
-    EXPECT_TRUE(file.Read(model, P("a.obj")));  // the same object serves again, adding to the model
+    EXPECT_TRUE(file.Read(model, P("a.obj"), test::Checked()));
+    EXPECT_TRUE(file.Read(model, P("a.obj"), test::Checked()));  // the same object serves again, adding to the model
     EXPECT_EQ(model.NumPositions(), 2u);
     EXPECT_EQ(model.Groups.size(), 2u);
 
     ObjModel untouched;
-    EXPECT_FALSE(file.Read(untouched, P("missing.obj")));
-    EXPECT_FALSE(file.Read(untouched, ""));
-    EXPECT_FALSE(file.Read(untouched, Dir.string()));  // a directory
+    for (const std::string& path : {P("missing.obj"), std::string(), Dir.string() /* a directory */}) {
+        Diagnostics diag;
+        EXPECT_FALSE(file.Read(untouched, path, diag)) << path;
+        EXPECT_FALSE(diag.Ok()) << path;
+    }
     EXPECT_TRUE(untouched.Groups.empty());
 }
 
@@ -204,7 +206,7 @@ TEST_F(ObjFileIo, WriterGoldenText) {
         "usemtl DARK-STEEL\n"
         "f 1/1/1 2/1/1 1/1/1 \n";
     ObjFile file;
-    ASSERT_TRUE(file.Write(SampleModel(), P("out.obj")));
+    ASSERT_TRUE(file.Write(SampleModel(), P("out.obj"), test::Checked()));
     EXPECT_EQ(ReadText(P("out.obj")), expected);
     EXPECT_EQ(ObjFile::LastMaterial, "DARK-STEEL");
 }
@@ -218,34 +220,37 @@ TEST_F(ObjFileIo, EmptyModelAndTheProcessWideLastMaterial) {
     onlyEmpty.Groups[0].Name = "G";
     // Nothing written yet in this run: "usemtl " with nothing after it.
     EXPECT_EQ(file.WriteText(onlyEmpty), "mtllib \no \n\n\n\ng G\nusemtl \n");
-    ASSERT_TRUE(file.Write(SampleModel(), P("first.obj")));
+    ASSERT_TRUE(file.Write(SampleModel(), P("first.obj"), test::Checked()));
     // Another ObjFile, another file: the last material carries over.
     ObjFile other;
-    ASSERT_TRUE(other.Write(onlyEmpty, P("second.obj")));
+    ASSERT_TRUE(other.Write(onlyEmpty, P("second.obj"), test::Checked()));
     EXPECT_EQ(ReadText(P("second.obj")), "mtllib \no \n\n\n\ng G\nusemtl DARK-STEEL\n");
 }
 
 TEST_F(ObjFileIo, FailedWriteLeavesOldFileAndLastMaterial) {
     WriteText(P("old.obj"), "old content\n");
     ObjFile file;
-    std::string error;
+    Diagnostics diag;
     FailNextWriteAfterBytes = 10;
-    EXPECT_FALSE(file.Write(SampleModel(), P("old.obj"), &error));
-    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(file.Write(SampleModel(), P("old.obj"), diag));
+    EXPECT_EQ(diag.Error, "The file " + P("old.obj") + " could not be written: simulated write failure.");
     EXPECT_EQ(ReadText(P("old.obj")), "old content\n");
     EXPECT_EQ(ObjFile::LastMaterial, "");
     EXPECT_EQ(Files(), (std::vector<std::string>{"old.obj"}));
 
-    EXPECT_FALSE(file.Write(SampleModel(), P("no/such/dir/x.obj"), &error));
-    EXPECT_FALSE(file.Write(SampleModel(), "", &error));
+    Diagnostics noFolder, noName;
+    EXPECT_FALSE(file.Write(SampleModel(), P("no/such/dir/x.obj"), noFolder));
+    EXPECT_FALSE(noFolder.Ok());
+    EXPECT_FALSE(file.Write(SampleModel(), "", noName));
+    EXPECT_EQ(noName.Error, "No file name was given to write to.");
 }
 
 TEST_F(ObjFileIo, WrittenTextReadsBackToTheSameModel) {
     ObjModel original = SampleModel();
     ObjFile file;
-    ASSERT_TRUE(file.Write(original, P("a.obj")));
+    ASSERT_TRUE(file.Write(original, P("a.obj"), test::Checked()));
     ObjModel back;
-    ASSERT_TRUE(file.Read(back, P("a.obj")));
+    ASSERT_TRUE(file.Read(back, P("a.obj"), test::Checked()));
     EXPECT_EQ(back.MaterialLibrary, original.MaterialLibrary);
     EXPECT_EQ(back.ObjectName, original.ObjectName);
     EXPECT_EQ(back.TexCoords, original.TexCoords);

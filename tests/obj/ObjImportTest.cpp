@@ -11,8 +11,8 @@ namespace {
 
 ShpModel Import(const std::string& text, float scale = 100) {
     ShpModel model;
-    std::string error;
-    EXPECT_TRUE(ImportObj(model, ParseObj(text), scale, &error)) << error;
+    Diagnostics diag;
+    EXPECT_TRUE(ImportObj(model, ParseObj(text), scale, diag)) << diag.Error;
     return model;
 }
 
@@ -171,9 +171,9 @@ TEST(ImportObj, RefusesFilesItCannotUseAndKeepsTheModel) {
         model.Vertices = {1, 2, 3, 4};
         model.NumVertices = 1;
         model.VertexStride = 4;
-        std::string error;
-        EXPECT_FALSE(ImportObj(model, ParseObj(v3 + c.Text), 100, &error));
-        for (const std::string& part : c.MessageParts) EXPECT_NE(error.find(part), std::string::npos) << error;
+        Diagnostics diag;
+        EXPECT_FALSE(ImportObj(model, ParseObj(v3 + c.Text), 100, diag));
+        for (const std::string& part : c.MessageParts) EXPECT_NE(diag.Error.find(part), std::string::npos) << diag.Error;
         EXPECT_EQ(model.Header.Version, 14);
         EXPECT_EQ(model.Vertices, (std::vector<int16_t>{1, 2, 3, 4}));
         EXPECT_EQ(model.VertexStride, 4);
@@ -181,16 +181,20 @@ TEST(ImportObj, RefusesFilesItCannotUseAndKeepsTheModel) {
 }
 
 TEST(ImportObj, LimitsOfTheModelsFields) {
-    std::string error;
     ShpModel model;
+    // The reason ImportObj refuses `obj` for ("" when it converts it).
+    auto refusal = [&model](const ObjModel& obj) {
+        Diagnostics diag;
+        return ImportObj(model, obj, 100, diag) ? std::string() : diag.Error;
+    };
 
     ObjModel many;
     many.Positions.assign(65536 * 3, 0.0f);
-    EXPECT_FALSE(ImportObj(model, many, 100, &error));
-    EXPECT_NE(error.find("65536 positions"), std::string::npos) << error;
-    EXPECT_NE(error.find("65535"), std::string::npos) << error;
+    const std::string tooMany = refusal(many);
+    EXPECT_NE(tooMany.find("65536 positions"), std::string::npos) << tooMany;
+    EXPECT_NE(tooMany.find("65535"), std::string::npos) << tooMany;
     many.Positions.resize(65535 * 3);
-    EXPECT_TRUE(ImportObj(model, many, 100, &error)) << error;
+    EXPECT_EQ(refusal(many), "");
     EXPECT_EQ(model.NumVertices, 65535);
 
     ObjModel faces;
@@ -199,8 +203,7 @@ TEST(ImportObj, LimitsOfTheModelsFields) {
     ObjFace f;
     f.Vertices.assign(3, ObjFaceVertex{1, -1, -1});
     faces.Groups[0].Faces.assign(65536, f);
-    EXPECT_FALSE(ImportObj(model, faces, 100, &error));
-    EXPECT_NE(error.find("65536 faces"), std::string::npos) << error;
+    EXPECT_NE(refusal(faces).find("65536 faces"), std::string::npos) << refusal(faces);
 
     ObjModel materials;
     for (int i = 0; i < 257; ++i) {
@@ -208,10 +211,9 @@ TEST(ImportObj, LimitsOfTheModelsFields) {
         g.MaterialName = "M" + std::to_string(i);
         materials.Groups.push_back(g);
     }
-    EXPECT_FALSE(ImportObj(model, materials, 100, &error));
-    EXPECT_NE(error.find("256 materials"), std::string::npos) << error;
+    EXPECT_NE(refusal(materials).find("256 materials"), std::string::npos) << refusal(materials);
     materials.Groups.pop_back();
-    ASSERT_TRUE(ImportObj(model, materials, 100, &error)) << error;
+    ASSERT_EQ(refusal(materials), "");
     EXPECT_EQ(model.NumMaterials, 256);
     EXPECT_EQ(model.Materials[255].ID, 255);
 
@@ -222,11 +224,11 @@ TEST(ImportObj, LimitsOfTheModelsFields) {
     ObjFace small;
     small.Vertices.assign(2, ObjFaceVertex{1, -1, -1});
     two.Groups[0].Faces.push_back(small);
-    ImportWarnings warnings;
-    ASSERT_TRUE(ImportObj(model, two, 100, &error, &warnings)) << error;
+    Diagnostics diag;
+    ASSERT_TRUE(ImportObj(model, two, 100, diag)) << diag.Error;
     EXPECT_EQ(model.NumSurfaces, 0);
-    ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_EQ(FormatImportWarning(warnings[0]), "1 face with fewer than 3 corners was skipped.");
+    ASSERT_EQ(diag.List.size(), 1u);
+    EXPECT_EQ(FormatWarning(diag.List[0]), "1 face with fewer than 3 corners was skipped.");
 }
 
 TEST(ReadObjScale, AcceptsPositiveNumbersOnly) {
@@ -245,13 +247,13 @@ TEST(ReadObjScale, AcceptsPositiveNumbersOnly) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Text);
         float scale = -1;
-        std::string error;
-        EXPECT_EQ(ReadObjScale(c.Text, scale, &error), c.Ok);
+        Diagnostics diag;
+        EXPECT_EQ(ReadObjScale(c.Text, scale, diag), c.Ok);
         if (c.Ok) {
             EXPECT_EQ(scale, c.Value);
         } else {
-            EXPECT_NE(error.find(c.Why), std::string::npos) << error;
-            EXPECT_NE(error.find("\"Scale: \""), std::string::npos) << error;
+            EXPECT_NE(diag.Error.find(c.Why), std::string::npos) << diag.Error;
+            EXPECT_NE(diag.Error.find("\"Scale: \""), std::string::npos) << diag.Error;
             EXPECT_EQ(scale, -1);
         }
     }
@@ -265,8 +267,8 @@ TEST_F(LoadObj, WritesTempObjAndConverts) {
     options.ScaleText = "50";
     options.Dialect = ObjDialect::Narrow;
     ShpModel model;
-    std::string error;
-    ASSERT_TRUE(LoadObjFile(P("in.obj"), options, model, P("temp.obj"), &error)) << error;
+    Diagnostics diag;
+    ASSERT_TRUE(LoadObjFile(P("in.obj"), options, model, P("temp.obj"), diag)) << diag.Error;
     EXPECT_EQ(Xyz(model, 0), (std::vector<int16_t>{50, 150, -100}));
     // The parsed model as the writer writes it: the face was skipped (7 slashes).
     EXPECT_EQ(ReadText(P("temp.obj")), "mtllib \no \nv 1 2 3\n\n\n\ng \nusemtl Steel\n");
@@ -277,22 +279,24 @@ TEST_F(LoadObj, WritesTempObjAndConverts) {
 TEST_F(LoadObj, UnreadableFileGivesAnEmptyModelAndARefusedOneKeepsIt) {
     ShpModel model;
     model.Header.Version = 13;
-    std::string error;
-    ASSERT_TRUE(LoadObjFile(P("missing.obj"), ImportExportSettings(), model, P("temp.obj"), &error));
+    Diagnostics diag;
+    ASSERT_TRUE(LoadObjFile(P("missing.obj"), ImportExportSettings(), model, P("temp.obj"), diag));
     EXPECT_EQ(model.Header.Version, 16);
     EXPECT_EQ(model.NumVertices, 0);
     EXPECT_EQ(ReadText(P("temp.obj")), "mtllib \no \n\n\n\n");
 
     WriteText(P("bad.obj"), "v 0 0 0\nf 1 2 3\n");
     model.Header.Version = 13;
-    EXPECT_FALSE(LoadObjFile(P("bad.obj"), ImportExportSettings(), model, "", &error));
-    EXPECT_NE(error.find("line 2"), std::string::npos) << error;
+    Diagnostics bad;
+    EXPECT_FALSE(LoadObjFile(P("bad.obj"), ImportExportSettings(), model, "", bad));
+    EXPECT_NE(bad.Error.find("line 2"), std::string::npos) << bad.Error;
     EXPECT_EQ(model.Header.Version, 13);
 
     ImportExportSettings zero;
     zero.ScaleText = "0";
-    EXPECT_FALSE(LoadObjFile(P("missing.obj"), zero, model, "", &error));
-    EXPECT_NE(error.find("Scale"), std::string::npos);
+    Diagnostics scale;
+    EXPECT_FALSE(LoadObjFile(P("missing.obj"), zero, model, "", scale));
+    EXPECT_NE(scale.Error.find("Scale"), std::string::npos);
     EXPECT_EQ(model.Header.Version, 13);
 }
 
@@ -318,11 +322,11 @@ TEST(ImportObj, RandomFilesAreRefusedOrWhole) {
             text += "\n";
         }
         ShpModel model;
-        std::string error;
+        Diagnostics diag;
         ObjModel standard;
-        const bool ok = file % 2 ? ImportObj(model, ParseObj(text), 100, &error)
-                                 : ReadStandardObj(standard, text.data(), text.size(), &error) &&
-                                       ImportObj(model, standard, 100, &error);
+        const bool ok = file % 2 ? ImportObj(model, ParseObj(text), 100, diag)
+                                 : ReadStandardObj(standard, text.data(), text.size(), diag) &&
+                                       ImportObj(model, standard, 100, diag);
         if (ok) {
             ++converted;
             for (const ShpSurface& s : model.Surfaces) {
@@ -331,7 +335,7 @@ TEST(ImportObj, RandomFilesAreRefusedOrWhole) {
             }
         } else {
             ++refused;
-            EXPECT_FALSE(error.empty());
+            EXPECT_FALSE(diag.Error.empty());
         }
     }
     EXPECT_GT(converted, 0);
@@ -370,9 +374,9 @@ TEST(ImportObj, PolygonsWithMoreThanEightCornersAreSplitInsideThemselves) {
             }
             ObjModel obj = ParseStandard(PolygonObj(points));
             ShpModel m;
-            ImportWarnings warnings;
-            std::string error;
-            ASSERT_TRUE(ImportObj(m, obj, 100, &error, &warnings)) << error;
+            Diagnostics diag;
+            ASSERT_TRUE(ImportObj(m, obj, 100, diag)) << diag.Error;
+            const Warnings& warnings = diag.List;
 
             double original = 0, pieces = 0;
             for (size_t c = 0; c < n; ++c)
@@ -406,7 +410,7 @@ TEST(ImportObj, PolygonsWithMoreThanEightCornersAreSplitInsideThemselves) {
             // Fans of up to 8 corners, or triangles.
             EXPECT_EQ(m.NumSurfaces, convex ? (n - 2 + 5) / 6 : n - 2);
             ASSERT_EQ(warnings.size(), 1u);
-            EXPECT_EQ(warnings[0].Kind, ImportWarningKind::FacesSplit);
+            EXPECT_EQ(warnings[0].Kind, WarningKind::FacesSplit);
             EXPECT_EQ(warnings[0].Count, 1u);
             EXPECT_EQ(warnings[0].Surfaces, m.NumSurfaces);
             EXPECT_EQ(warnings[0].Lines, (std::vector<int>{int(3 * n + 2)}));
@@ -424,9 +428,9 @@ TEST(ImportObj, LongMaterialNamesAreCutAndKeptApart) {
         "usemtl Spaceship_Hull_Lighter\nf 1 2 3\n"
         "usemtl Glass\nf 1 2 3\n");
     ShpModel m;
-    ImportWarnings warnings;
-    std::string error;
-    ASSERT_TRUE(ImportObj(m, obj, 1, &error, &warnings)) << error;
+    Diagnostics diag;
+    ASSERT_TRUE(ImportObj(m, obj, 1, diag)) << diag.Error;
+    const Warnings& warnings = diag.List;
     std::vector<std::string> names;
     for (const ShpMaterialRef& ref : m.Materials) names.push_back(ref.NameText());
     EXPECT_EQ(names, (std::vector<std::string>{"Spaceship_Hull_", "Spaceship_Hul~2", "Spaceship_Hul~1",
@@ -436,11 +440,11 @@ TEST(ImportObj, LongMaterialNamesAreCutAndKeptApart) {
     EXPECT_EQ(materials, (std::vector<int>{0, 1, 0, 2, 3, 4}));
 
     ASSERT_EQ(warnings.size(), 2u);
-    EXPECT_EQ(FormatImportWarning(warnings[0]),
+    EXPECT_EQ(FormatWarning(warnings[0]),
               "3 material names longer than 15 characters were cut: Spaceship_Hull_Dark -> Spaceship_Hull_, "
               "Spaceship_Hull_Light -> Spaceship_Hul~2, Spaceship_Hull_Lighter -> Spaceship_Hul~3.");
     EXPECT_EQ(warnings[0].Lines, (std::vector<int>{5, 7, 13}));
-    EXPECT_EQ(FormatImportWarning(warnings[1]),
+    EXPECT_EQ(FormatWarning(warnings[1]),
               "2 cut material names met other names and were made unique: Spaceship_Hull_Light -> "
               "Spaceship_Hul~2, Spaceship_Hull_Lighter -> Spaceship_Hul~3.");
 }
@@ -459,12 +463,10 @@ TEST(ImportObj, WarningsSayWhatWasChangedOrLeftOut) {
         "usemtl Green\n"               // 12: no faces: not reported
         "usemtl Blue\nf 2 3 4\nf 1 2 2 2\n";  // 14, 15: unknown, degenerate
     ShpModel m;
-    ImportWarnings warnings;
-    std::string error;
-    ASSERT_TRUE(ImportObj(m, ParseStandard(text), 1, &error, &warnings, &res)) << error;
+    Diagnostics diag;
+    ASSERT_TRUE(ImportObj(m, ParseStandard(text), 1, diag, &res)) << diag.Error;
     std::vector<std::string> said;
-    for (const ImportWarning& w : warnings)
-        said.push_back(std::string(ImportWarningKindName(w.Kind)) + ": " + FormatImportWarning(w));
+    for (const Warning& w : diag.List) said.push_back(std::string(WarningKindName(w.Kind)) + ": " + FormatWarning(w));
     EXPECT_EQ(said, (std::vector<std::string>{
                         "FacesSplit: 1 face with more than 8 corners was split into 7 surfaces (line 11).",
                         "FacesSkipped: 1 face with fewer than 3 corners was skipped (line 6).",
@@ -478,18 +480,20 @@ TEST(ImportObj, WarningsSayWhatWasChangedOrLeftOut) {
     EXPECT_EQ(m.NumSurfaces, 12);
 
     // Without libraries nothing is said about them; a clean file gives no warnings at all.
-    ASSERT_TRUE(ImportObj(m, ParseStandard(text), 1, &error, &warnings));
-    EXPECT_EQ(warnings.size(), 4u);
-    ASSERT_TRUE(ImportObj(m, ParseStandard("v 0 0 0\nv 1 0 0\nv 0 1 0\nusemtl HULL\nf 1 2 3\n"), 1, &error,
-                          &warnings, &res));
-    EXPECT_TRUE(warnings.empty());
+    Diagnostics withoutLibraries, clean;
+    ASSERT_TRUE(ImportObj(m, ParseStandard(text), 1, withoutLibraries));
+    EXPECT_EQ(withoutLibraries.List.size(), 4u);
+    ASSERT_TRUE(ImportObj(m, ParseStandard("v 0 0 0\nv 1 0 0\nv 0 1 0\nusemtl HULL\nf 1 2 3\n"), 1, clean, &res));
+    EXPECT_FALSE(clean.HasWarnings());
 
     // Many cases: the first lines, then "...".
     std::string many = "v 0 0 0\nv 1 0 0\nv 0 1 0\n";
     for (int i = 0; i < 7; ++i) many += "f 1 2\n";
-    ASSERT_TRUE(ImportObj(m, ParseStandard(many), 1, &error, &warnings));
+    Diagnostics skipped;
+    ASSERT_TRUE(ImportObj(m, ParseStandard(many), 1, skipped));
+    const Warnings& warnings = skipped.List;
     ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_EQ(FormatImportWarning(warnings[0]),
+    EXPECT_EQ(FormatWarning(warnings[0]),
               "7 faces with fewer than 3 corners were skipped (lines 4, 5, 6, 7, 8, ...).");
 }
 

@@ -94,8 +94,8 @@ TEST(ObjStandardReader, EachRunOfOneMaterialIsAGroupNamedAfterGOrO) {
 
     // Converted, every face keeps its own material.
     ShpModel shp;
-    std::string error;
-    ASSERT_TRUE(ImportObj(shp, m, 100, &error)) << error;
+    Diagnostics diag;
+    ASSERT_TRUE(ImportObj(shp, m, 100, diag)) << diag.Error;
     ASSERT_EQ(shp.NumMaterials, 3);
     std::vector<int> materials;
     for (const ShpSurface& s : shp.Surfaces) materials.push_back(s.Material);
@@ -166,9 +166,9 @@ TEST(ObjStandardReader, IndicesUpToThirtyTwoBits) {
     for (const char* corner : {"2147483648", "-2147483649", "1/2147483648", "-", "+"}) {
         const std::string line = kLists + "f 1 2 " + corner + "\n";
         ObjModel refused;
-        std::string error;
-        EXPECT_FALSE(ReadStandardObj(refused, line.data(), line.size(), &error)) << corner;
-        EXPECT_NE(error.find(std::string("the face corner \"") + corner + "\""), std::string::npos) << error;
+        Diagnostics diag;
+        EXPECT_FALSE(ReadStandardObj(refused, line.data(), line.size(), diag)) << corner;
+        EXPECT_NE(diag.Error.find(std::string("the face corner \"") + corner + "\""), std::string::npos) << diag.Error;
     }
 }
 
@@ -195,16 +195,16 @@ TEST(ObjStandardReader, RefusesWhatItCannotReadWithTheLineAndTheReason) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Text);
         ObjModel m;
-        std::string error;
-        EXPECT_FALSE(ReadStandardObj(m, c.Text.data(), c.Text.size(), &error));
-        EXPECT_NE(error.find(c.Why), std::string::npos) << error;
+        Diagnostics diag;
+        EXPECT_FALSE(ReadStandardObj(m, c.Text.data(), c.Text.size(), diag));
+        EXPECT_NE(diag.Error.find(c.Why), std::string::npos) << diag.Error;
     }
 
     // An index beyond the lists is the conversion's to refuse: it says which list and how long.
     ShpModel shp;
-    std::string error;
-    EXPECT_FALSE(ImportObj(shp, ParseStandard("v 0 0 0\nv 1 0 0\nv 0 1 0\nvn 0 0 1\nf 1//1 2//1 3//2\n"), 100, &error));
-    EXPECT_EQ(error, "The face on line 5, corner 3: normal index 2 names no normal; the file has 1.");
+    Diagnostics diag;
+    EXPECT_FALSE(ImportObj(shp, ParseStandard("v 0 0 0\nv 1 0 0\nv 0 1 0\nvn 0 0 1\nf 1//1 2//1 3//2\n"), 100, diag));
+    EXPECT_EQ(diag.Error, "The face on line 5, corner 3: normal index 2 names no normal; the file has 1.");
 }
 
 // Models that cover every surface form "Save Obj" meets: 3 to 8 corners, textured and plain,
@@ -254,8 +254,8 @@ void ExpectSameModel(const ObjModel& a, const ObjModel& b) {
 class ReadersAgree : public ObjTempDir {};
 
 TEST_F(ReadersAgree, OnEverythingSaveObjWrites) {
-    std::string error;
-    ASSERT_TRUE(WriteDemoData(P("demo"), &error)) << error;
+    Diagnostics diag;
+    ASSERT_TRUE(WriteDemoData(P("demo"), diag)) << diag.Error;
     std::vector<std::pair<std::string, ShpModel>> models = {{"every surface kind", EverySurfaceKind()}};
     for (const std::string& name : DemoFileNames()) {
         if (name.size() < 4 || name.substr(name.size() - 4) != ".SHP") continue;
@@ -274,8 +274,8 @@ TEST_F(ReadersAgree, OnEverythingSaveObjWrites) {
         const ObjModel narrow = ParseObj(text), standard = ParseStandard(text);
         ExpectSameModel(narrow, standard);
         ShpModel fromNarrow, fromStandard;
-        ASSERT_TRUE(ImportObj(fromNarrow, narrow, 100, &error)) << error;
-        ASSERT_TRUE(ImportObj(fromStandard, standard, 100, &error)) << error;
+        ASSERT_TRUE(ImportObj(fromNarrow, narrow, 100, diag)) << diag.Error;
+        ASSERT_TRUE(ImportObj(fromStandard, standard, 100, diag)) << diag.Error;
         EXPECT_EQ(fromNarrow.SaveToBytes(), fromStandard.SaveToBytes());
         EXPECT_EQ(fromStandard.NumSurfaces, shp.NumSurfaces);
     }

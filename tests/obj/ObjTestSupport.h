@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "common/Checked.h"
 #include "common/TempDir.h"
 #include "obj/ObjInterchange.h"
 #include "obj/ObjStandardReader.h"
@@ -68,8 +69,7 @@ inline ObjModel ParseObj(const std::string& text) {
 // The standard reader; a refused text fails the test.
 inline ObjModel ParseStandard(const std::string& text) {
     ObjModel model;
-    std::string error;
-    EXPECT_TRUE(ReadStandardObj(model, text.data(), text.size(), &error)) << error;
+    EXPECT_TRUE(ReadStandardObj(model, text.data(), text.size(), test::Checked()));
     return model;
 }
 

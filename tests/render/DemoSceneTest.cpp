@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 
+#include "common/Checked.h"
 #include "common/TempDir.h"
 #include "render/Offscreen.h"
 #include "render/PictureSupport.h"
@@ -38,12 +39,11 @@ protected:
         ASSERT_FALSE(dir.empty());
         TheDemo = new Demo;
         TheDemo->Dir = dir;
-        std::string error;
-        ASSERT_TRUE(WriteDemoData(dir.string(), &error)) << error;
+        ASSERT_TRUE(WriteDemoData(dir.string(), test::Checked()));
         std::string hardWar, hardUp;
         ReadArchivePaths((dir / "settings.txt").string(), hardWar, hardUp);
-        ASSERT_TRUE(TheDemo->Resources.HardWarRes.Open(hardWar));
-        ASSERT_TRUE(TheDemo->Resources.HardUpRes.Open(hardUp));
+        ASSERT_TRUE(TheDemo->Resources.HardWarRes.Open(hardWar, test::Checked()));
+        ASSERT_TRUE(TheDemo->Resources.HardUpRes.Open(hardUp, test::Checked()));
         TheDemo->Resources.LoadLibraries();
         for (const char* name : {"DEMOCUBE.SHP", "DEMOSHIP.SHP", "DEMOTOWER.SHP", "DEMOPOD.SHP"})
             ASSERT_TRUE(TheDemo->Models[name].Load((dir / name).string())) << name;
@@ -357,7 +357,7 @@ TEST_F(DemoScene, TheWireFrameShowsEachSurfacesSides) {
 TEST_F(DemoScene, TheViewLooksAtItsCentre) {
     GameResources resources;
     const std::vector<uint8_t> colours = {63, 63, 63, 63, 0, 0};
-    ASSERT_TRUE(resources.GamePalette.Parse(BuildPalette(colours)));
+    ASSERT_TRUE(resources.GamePalette.Parse(BuildPalette(colours), test::Checked()));
     resources.MothsLibrary.Records = {MakeMatMaterial("HULL", 1)};
     resources.MothsLibrary.NumRecords = 1;
     ModelBuilder b;

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 
+#include "common/Checked.h"
 #include "common/TempDir.h"
 #include "render/Offscreen.h"
 #include "render/PictureSupport.h"
@@ -30,7 +31,7 @@ protected:
     void SetUp() override {
         std::string error;
         ASSERT_TRUE(Context.Create(View.Width, View.Height, &error)) << error;
-        ASSERT_TRUE(Resources.GamePalette.Parse(BuildPalette(kColours)));
+        ASSERT_TRUE(Resources.GamePalette.Parse(BuildPalette(kColours), test::Checked()));
         // Looking straight down the z axis: the model's x to the right, y up.
         View.Pitch = 0;
         View.Yaw = 0;

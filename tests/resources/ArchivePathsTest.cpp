@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "common/Checked.h"
 #include "resources/ArchivePaths.h"
 
 namespace moldrake {
@@ -37,7 +38,7 @@ TEST(ArchivePaths, FindsTheFileInAnyLetterCaseAndWritesBothLines) {
     EXPECT_EQ(FindSettingsFile(dir.string()), "Settings.txt");
 
     const std::string path = (dir / "Settings.txt").string();
-    ASSERT_TRUE(WriteArchivePaths(path, "/games/HardWar.RES", ""));
+    ASSERT_TRUE(WriteArchivePaths(path, "/games/HardWar.RES", "", test::Checked()));
     std::string a, b;
     ReadArchivePaths(path, a, b);
     EXPECT_EQ(a, "/games/HardWar.RES");

@@ -101,8 +101,7 @@ TEST_F(BmpImageMagick, AnotherReaderSeesTheSizeAndTheColours) {
     // 3 x 2: top row red, green, blue; bottom row (63,0,32), black, white.
     const Bytes pixels = {0, 1, 2, 3, 4, 5};
     const std::vector<uint8_t> colours = {63, 0, 0, 0, 63, 0, 0, 0, 63, 63, 0, 32, 0, 0, 0, 63, 63, 63};
-    std::string error;
-    ASSERT_TRUE(WriteBmp("t.bmp", 3, 2, pixels.data(), colours.data(), 6, 6, &error)) << error;
+    ASSERT_TRUE(WriteBmp("t.bmp", 3, 2, pixels.data(), colours.data(), 6, 6, test::Checked()));
     EXPECT_EQ(RunCapture("/usr/bin/identify -format '%w %h' t.bmp 2>&1"), "3 2");
     std::string txt = RunCapture("/usr/bin/convert t.bmp txt:- 2>&1");
     for (const char* pixel : {"0,0: (252,0,0)", "1,0: (0,252,0)", "2,0: (0,0,252)", "0,1: (252,0,128)",
@@ -112,12 +111,12 @@ TEST_F(BmpImageMagick, AnotherReaderSeesTheSizeAndTheColours) {
 
 TEST_F(BmpImageMagick, WriteFailureKeepsTheOldFile) {
     const Bytes pixels = {0, 1, 2, 3};
-    ASSERT_TRUE(WriteBmp("t.bmp", 2, 2, pixels.data(), nullptr, 0, 255));
+    ASSERT_TRUE(WriteBmp("t.bmp", 2, 2, pixels.data(), nullptr, 0, 255, test::Checked()));
     Bytes before = Get("t.bmp");
     FailNextWriteAfterBytes = 20;
-    std::string error;
-    EXPECT_FALSE(WriteBmp("t.bmp", 4, 1, pixels.data(), nullptr, 0, 255, &error));
-    EXPECT_FALSE(error.empty());
+    Diagnostics diag;
+    EXPECT_FALSE(WriteBmp("t.bmp", 4, 1, pixels.data(), nullptr, 0, 255, diag));
+    EXPECT_EQ(diag.Error, "The file t.bmp could not be written: simulated write failure.");
     EXPECT_EQ(Get("t.bmp"), before);
 }
 

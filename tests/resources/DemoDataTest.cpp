@@ -20,13 +20,13 @@ protected:
     GameResources Res;
     void SetUp() override {
         InTempDir::SetUp();
-        std::string error;
-        ASSERT_TRUE(WriteDemoData("demo", &error)) << error;
+        ASSERT_TRUE(WriteDemoData("demo", test::Checked()));
         std::string hardWar, hardUp;
         ReadArchivePaths("demo/settings.txt", hardWar, hardUp);
         EXPECT_TRUE(std::filesystem::path(hardWar).is_absolute()) << hardWar;
-        ASSERT_TRUE(Res.HardWarRes.Open(hardWar)) << Res.HardWarRes.OpenError;
-        ASSERT_TRUE(Res.HardUpRes.Open(hardUp)) << Res.HardUpRes.OpenError;
+        Diagnostics diag;
+        ASSERT_TRUE(Res.OpenArchives(hardWar, hardUp, diag)) << FormatWarning(diag.List.at(0));
+        EXPECT_FALSE(diag.HasWarnings());
         Res.LoadLibraries();
     }
 };
@@ -44,7 +44,8 @@ TEST_F(DemoData, ArchivesLibrariesPaletteAndTextures) {
         for (const MatMaterial& m : lib->Records) {
             if (m.SprText().empty()) continue;
             SprImage image;
-            ASSERT_TRUE(Res.LoadSprImage(m.SprText(), image)) << m.SprText() << ": " << image.LoadError;
+            Diagnostics diag;
+            ASSERT_TRUE(Res.LoadSprImage(m.SprText(), image, diag)) << m.SprText() << ": " << diag.Error;
             EXPECT_EQ(image.Width, 64);
             ++textures;
             ownPalette += !image.UsesDefaultPalette;
@@ -120,9 +121,9 @@ TEST_F(DemoData, ModelsLoadAndShowWhatTheyAreFor) {
 
 TEST_F(DemoData, FailsCleanlyWhereItCannotWrite) {
     test::InTempDir::Put("blocker", Text("a file where a folder should be"));
-    std::string error;
-    EXPECT_FALSE(WriteDemoData("blocker/demo", &error));
-    EXPECT_FALSE(error.empty());
+    Diagnostics diag;
+    EXPECT_FALSE(WriteDemoData("blocker/demo", diag));
+    EXPECT_NE(diag.Error.find("The folder blocker/demo cannot be made: "), std::string::npos) << diag.Error;
 }
 
 }  // namespace

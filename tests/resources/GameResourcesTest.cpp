@@ -35,8 +35,7 @@ protected:
                              {"BROKEN.SPR", Text("not an image at all, but long enough for a header..")}}));
         Put("HardUp.RES", BuildResArchive({{"MOTHS2.MAT", BuildMatCompact({MakeMatMaterial("SHARED", 5), MakeMatMaterial("DOOR", 6)})},
                                            {"HARDWAR.PAL", BuildPalette(Grey(256))}}));
-        ASSERT_TRUE(Res.HardWarRes.Open("HardWar.RES"));
-        ASSERT_TRUE(Res.HardUpRes.Open("HardUp.RES"));
+        ASSERT_TRUE(Res.OpenArchives("HardWar.RES", "HardUp.RES", test::Checked()));
         Res.LoadLibraries();
     }
 };
@@ -61,8 +60,8 @@ TEST_F(GameResourcesTest, LoadLibrariesAndFindMaterialInTheGamesOrder) {
 TEST_F(GameResourcesTest, ALibrarySavedInTheWorkingDirectoryWinsAndAMissingOneStaysEmpty) {
     MatLibrary edited = Res.DowntownLibrary;
     edited.Records[0].Colour = 99;
-    ASSERT_TRUE(edited.Save("DOWNTOWN.MAT"));
-    ASSERT_TRUE(Res.HardUpRes.Open("HardWar.RES"));  // HardUp now lacks MOTHS2.MAT and the palette
+    ASSERT_TRUE(edited.Save("DOWNTOWN.MAT", test::Checked()));
+    ASSERT_TRUE(Res.HardUpRes.Open("HardWar.RES", test::Checked()));  // HardUp now lacks MOTHS2.MAT and the palette
     Res.LoadLibraries();
     EXPECT_EQ(Res.DowntownLibrary.Records[0].Colour, 99);
     EXPECT_EQ(Res.Moths2Library.NumRecords, 0);
@@ -71,43 +70,56 @@ TEST_F(GameResourcesTest, ALibrarySavedInTheWorkingDirectoryWinsAndAMissingOneSt
 
 TEST_F(GameResourcesTest, LoadSprImage) {
     SprImage image;
-    ASSERT_TRUE(Res.LoadSprImage("own.spr", image));
+    ASSERT_TRUE(Res.LoadSprImage("own.spr", image, test::Checked()));
     EXPECT_EQ(image.Width, 2);
-    EXPECT_FALSE(Res.LoadSprImage("NONE.SPR", image));
+    Diagnostics missing, broken;
+    EXPECT_FALSE(Res.LoadSprImage("NONE.SPR", image, missing));
+    EXPECT_EQ(missing.Error, "It was not found in the working folder, HardWar.RES or HardUp.RES.");
     EXPECT_FALSE(image.HasPixels());
-    EXPECT_FALSE(Res.LoadSprImage("BROKEN.SPR", image));
+    EXPECT_FALSE(Res.LoadSprImage("BROKEN.SPR", image, broken));
+    EXPECT_EQ(broken.Error, "It is not an SPR image: it does not start with the TRPS magic.");
     EXPECT_FALSE(image.HasPixels());
 }
 
 TEST_F(GameResourcesTest, ConvertSprToBmpChoosesThePaletteAndReportsFailures) {
-    std::string error;
     // Own palette: 2 colours in the table.
-    ASSERT_EQ(Res.ConvertSprToBmp("OWN.SPR", "own.bmp", &error), BmpConversion::Written) << error;
+    ASSERT_EQ(Res.ConvertSprToBmp("OWN.SPR", "own.bmp", test::Checked()), BmpConversion::Written);
     Bytes own = Get("own.bmp");
     ASSERT_EQ(own.size(), 54u + 8 + 4);
     EXPECT_EQ((Bytes(own.begin() + 54, own.begin() + 62)), (Bytes{128, 0, 252, 0, 12, 8, 4, 0}));
 
     // No embedded palette: the game palette, even when a default palette file lies here.
     Put("HARDWAR .PAL", BuildPalette({1, 1, 1}));
-    ASSERT_EQ(Res.ConvertSprToBmp("PLAIN.SPR", "plain.bmp", &error), BmpConversion::Written) << error;
+    ASSERT_EQ(Res.ConvertSprToBmp("PLAIN.SPR", "plain.bmp", test::Checked()), BmpConversion::Written);
     Bytes plain = Get("plain.bmp");
     ASSERT_EQ(plain.size(), 54u + 1024 + 4);
     EXPECT_EQ(plain[54 + 4 * 8], 8);  // grey 2 (8 / 4) shifted left by 2
 
     // No game palette: 255 black entries.
     Res.GamePalette.Clear();
-    ASSERT_EQ(Res.ConvertSprToBmp("PLAIN.SPR", "black.bmp", &error), BmpConversion::Written);
+    ASSERT_EQ(Res.ConvertSprToBmp("PLAIN.SPR", "black.bmp", test::Checked()), BmpConversion::Written);
     Bytes black = Get("black.bmp");
     ASSERT_EQ(black.size(), 54u + 1020 + 4);
     EXPECT_TRUE(std::all_of(black.begin() + 54, black.begin() + 54 + 1020, [](uint8_t b) { return b == 0; }));
 
-    EXPECT_EQ(Res.ConvertSprToBmp("NONE.SPR", "none.bmp", &error), BmpConversion::NoResource);
-    EXPECT_EQ(Res.ConvertSprToBmp("BROKEN.SPR", "broken.bmp", &error), BmpConversion::NotAnImage);
-    EXPECT_NE(error.find("magic"), std::string::npos) << error;
-    EXPECT_EQ(Res.ConvertSprToBmp("../OWN.SPR", "x.bmp", &error), BmpConversion::UnsafeName);
-    EXPECT_EQ(Res.ConvertSprToBmp("OWN.SPR", "sub/..", &error), BmpConversion::UnsafeName);
-    EXPECT_EQ(Res.ConvertSprToBmp("OWN.SPR", "no-such-dir/own.bmp", &error), BmpConversion::WriteFailed);
-    EXPECT_FALSE(error.empty());
+    struct Case {
+        const char* spr;
+        const char* bmp;
+        BmpConversion result;
+        const char* reason;
+    };
+    const Case refused[] = {
+        {"NONE.SPR", "none.bmp", BmpConversion::NoResource, "It was not found in the working folder"},
+        {"BROKEN.SPR", "broken.bmp", BmpConversion::NotAnImage, "It is not an SPR image: it does not start with the TRPS magic."},
+        {"../OWN.SPR", "x.bmp", BmpConversion::UnsafeName, "\"../OWN.SPR\" is not a plain file name"},
+        {"OWN.SPR", "sub/..", BmpConversion::UnsafeName, "\"..\" is not a plain file name"},
+        {"OWN.SPR", "no-such-dir/own.bmp", BmpConversion::WriteFailed, "The file no-such-dir/own.bmp could not be written: "},
+    };
+    for (const Case& c : refused) {
+        Diagnostics diag;
+        EXPECT_EQ(Res.ConvertSprToBmp(c.spr, c.bmp, diag), c.result) << c.spr << " " << c.bmp;
+        EXPECT_EQ(diag.Error.rfind(c.reason, 0), 0u) << diag.Error;
+    }
     for (const char* f : {"none.bmp", "broken.bmp", "x.bmp"}) EXPECT_FALSE(std::filesystem::exists(f)) << f;
 }
 

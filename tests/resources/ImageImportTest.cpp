@@ -27,10 +27,8 @@ protected:
 
     void SetUp() override {
         InTempDir::SetUp();
-        std::string error;
-        ASSERT_TRUE(WriteDemoData("demo", &error)) << error;
-        ASSERT_TRUE(Res.HardWarRes.Open("demo/HardWar.RES"));
-        ASSERT_TRUE(Res.HardUpRes.Open("demo/HardUp.RES"));
+        ASSERT_TRUE(WriteDemoData("demo", test::Checked()));
+        ASSERT_TRUE(Res.OpenArchives("demo/HardWar.RES", "demo/HardUp.RES", test::Checked()));
         Res.LoadLibraries();
         ASSERT_EQ(Res.GamePalette.NumColours, 256);
         for (const ResArchive* a : {&Res.HardWarRes, &Res.HardUpRes})
@@ -41,7 +39,8 @@ protected:
     }
     SprImage Load(const std::string& name) {
         SprImage image;
-        EXPECT_TRUE(Res.LoadSprImage(name, image)) << name;
+        Diagnostics diag;
+        EXPECT_TRUE(Res.LoadSprImage(name, image, diag)) << name << ": " << diag.Error;
         return image;
     }
 };
@@ -54,7 +53,8 @@ TEST_F(DemoTextures, EverySprWrittenAgainIsTheSameFile) {
         const Bytes written = EncodeSpr(image);
         EXPECT_EQ(written, original) << name;
         SprImage back;
-        ASSERT_TRUE(back.Load(written)) << name << ": " << back.LoadError;
+        Diagnostics diag;
+        ASSERT_TRUE(back.Load(written, diag)) << name << ": " << diag.Error;
         EXPECT_EQ(back.Width, image.Width);
         EXPECT_EQ(back.Height, image.Height);
         EXPECT_EQ(back.PixelsOffset, 48);
@@ -72,7 +72,7 @@ TEST(SprWriter, LaysOutTheHeaderAndRefusesPlanesOfTheWrongSize) {
     const Bytes spr = EncodeSpr(6, 2, pixels, &alpha);
     ASSERT_EQ(spr.size(), 48u + 12 + 12);
     SprImage image;
-    ASSERT_TRUE(image.Load(spr));
+    ASSERT_TRUE(image.Load(spr, test::Checked()));
     EXPECT_EQ(image.PaletteOffset, 0);  // no embedded palette: the game palette
     EXPECT_EQ(image.AlphaOffset, 60);
     EXPECT_TRUE(image.UsesDefaultPalette);
@@ -114,8 +114,7 @@ TEST_F(DemoTextures, EditedInIndexedModeEveryUntouchedIndexStays) {
             for (size_t i = 0; i < picture.IndexColours.size(); i += 4)
                 colours.insert(colours.end(), picture.IndexColours.begin() + ptrdiff_t(i),
                                picture.IndexColours.begin() + ptrdiff_t(i + 3));
-            std::string why;
-            ASSERT_TRUE(EncodeIndexedPng(picture.Indices, picture.Width, picture.Height, colours, png, &why)) << why;
+            ASSERT_TRUE(EncodeIndexedPng(picture.Indices, picture.Width, picture.Height, colours, png, diag)) << diag.Error;
             ASSERT_TRUE(DecodeImage(png, picture, diag)) << diag.Error;
         }
         Texture texture;

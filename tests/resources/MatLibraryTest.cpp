@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "common/Checked.h"
 #include "common/Names.h"
 #include "resources/Builders.h"
 #include "resources/MatLibrary.h"
@@ -70,7 +71,7 @@ TEST(MatLibrary, CompactLayoutRoundTrip) {
     EXPECT_EQ(0, std::memcmp(r + 16, fields, sizeof fields));
 
     MatLibrary lib;
-    ASSERT_TRUE(lib.Parse(bytes));
+    ASSERT_TRUE(lib.Parse(bytes, test::Checked()));
     EXPECT_EQ(lib.NumRecords, 3);
     EXPECT_EQ(lib.FormatVersion, 2);
     ASSERT_EQ(lib.Records.size(), 3u);
@@ -88,7 +89,7 @@ TEST(MatLibrary, LongLayoutReadsLastBytesAndSavesCompact) {
     EXPECT_EQ(bytes[4 + 30], 0);
 
     MatLibrary lib;
-    ASSERT_TRUE(lib.Parse(bytes));
+    ASSERT_TRUE(lib.Parse(bytes, test::Checked()));
     EXPECT_EQ(lib.FormatVersion, 1);
     ASSERT_EQ(lib.NumRecords, 3);
     for (size_t i = 0; i < 3; ++i) {
@@ -103,7 +104,7 @@ TEST(MatLibrary, LongLayoutReadsLastBytesAndSavesCompact) {
     EXPECT_EQ(compact.size(), 142u);
     EXPECT_EQ(compact[2], 2);
     MatLibrary again;
-    ASSERT_TRUE(again.Parse(compact));
+    ASSERT_TRUE(again.Parse(compact, test::Checked()));
     EXPECT_EQ(again.FormatVersion, 2);
     ASSERT_EQ(again.NumRecords, 3);
     for (size_t i = 0; i < 3; ++i) ExpectSame(again.Records[i], lib.Records[i], true);
@@ -113,34 +114,36 @@ TEST(MatLibrary, ShortBuffersGiveTheWholeRecordsThatAreThere) {
     Bytes compact = BuildMatCompact(Three());
     Bytes cut(compact.begin(), compact.end() - 1);
     MatLibrary lib;
-    ASSERT_TRUE(lib.Parse(cut));
+    ASSERT_TRUE(lib.Parse(cut, test::Checked()));
     EXPECT_EQ(lib.NumRecords, 2);
     EXPECT_EQ(lib.Records.size(), 2u);
     ExpectSame(lib.Records[1], Three()[1], true);
 
     Bytes forged = compact;  // NumRecords 65535 over three records
     forged[0] = forged[1] = 0xFF;
-    ASSERT_TRUE(lib.Parse(forged));
+    ASSERT_TRUE(lib.Parse(forged, test::Checked()));
     EXPECT_EQ(lib.NumRecords, 3);
 
     Bytes longCut = BuildMatLong(Three());
     longCut.resize(4 + 199);
-    ASSERT_TRUE(lib.Parse(longCut));
+    ASSERT_TRUE(lib.Parse(longCut, test::Checked()));
     EXPECT_EQ(lib.NumRecords, 1);
 
-    ASSERT_TRUE(lib.Parse(Bytes{0, 0, 2, 0}));  // no records
+    ASSERT_TRUE(lib.Parse(Bytes{0, 0, 2, 0}, test::Checked()));  // no records
     EXPECT_EQ(lib.NumRecords, 0);
     EXPECT_TRUE(lib.Records.empty());
 
-    ASSERT_TRUE(lib.Parse(compact));
-    EXPECT_FALSE(lib.Parse(Bytes{3, 0, 2}));  // too short even for the counts: empty
+    ASSERT_TRUE(lib.Parse(compact, test::Checked()));
+    Diagnostics diag;
+    EXPECT_FALSE(lib.Parse(Bytes{3, 0, 2}, diag));  // too short even for the counts: empty
+    EXPECT_EQ(diag.Error, "It is too short for a MAT library (3 bytes).");
     EXPECT_EQ(lib.NumRecords, 0);
     EXPECT_EQ(lib.FormatVersion, 0);
 }
 
 TEST(MatLibrary, FindByNameIgnoresLetterCaseAndPadding) {
     MatLibrary lib;
-    ASSERT_TRUE(lib.Parse(BuildMatCompact({Full("HULL", 1, ""), Full("GLASS", 2, ""), Full("hull", 3, "")})));
+    ASSERT_TRUE(lib.Parse(BuildMatCompact({Full("HULL", 1, ""), Full("GLASS", 2, ""), Full("hull", 3, "")}), test::Checked()));
     EXPECT_EQ(lib.FindByName(PadMaterialName("hull")), 0);  // first match wins
     EXPECT_EQ(lib.FindByName(PadMaterialName("Glass")), 1);
     EXPECT_EQ(lib.FindByName("GLASS"), 1);                 // unpadded
@@ -168,7 +171,7 @@ TEST(MatLibrary, SameMaterialNameDropsTrailingSpacesAndNuls) {
 
 TEST(MatLibrary, RenamePadsLikeTheOtherNames) {
     MatLibrary spaced;  // the game's libraries pad with spaces
-    ASSERT_TRUE(spaced.Parse(BuildMatCompact({Full("HULL", 1, ""), Full("CANOPY", 2, "")})));
+    ASSERT_TRUE(spaced.Parse(BuildMatCompact({Full("HULL", 1, ""), Full("CANOPY", 2, "")}), test::Checked()));
     spaced.Rename(1, "glass");
     EXPECT_EQ(std::string(spaced.Records[1].Name, 16), std::string("glass          \0", 16));
     spaced.Rename(1, "A_NAME_LONGER_THAN_15");
@@ -176,7 +179,7 @@ TEST(MatLibrary, RenamePadsLikeTheOtherNames) {
     EXPECT_EQ(spaced.FindByName("a_name_longer_t"), 1);
 
     MatLibrary nulled;
-    ASSERT_TRUE(nulled.Parse(BuildMatCompact({Full("HULL", 1, ""), Full("CANOPY", 2, "")})));
+    ASSERT_TRUE(nulled.Parse(BuildMatCompact({Full("HULL", 1, ""), Full("CANOPY", 2, "")}), test::Checked()));
     std::memset(nulled.Records[0].Name + 4, 0, 12);  // the other name NUL-padded
     nulled.Rename(1, "GLASS   ");
     EXPECT_EQ(std::string(nulled.Records[1].Name, 16), std::string("GLASS\0\0\0\0\0\0\0\0\0\0\0", 16));
@@ -184,7 +187,7 @@ TEST(MatLibrary, RenamePadsLikeTheOtherNames) {
 
 TEST(MatLibrary, RecordsAddedDuplicatedAndRemovedKeepNamesUniqueAndTheCountRight) {
     MatLibrary lib;
-    ASSERT_TRUE(lib.Parse(BuildMatCompact(Three())));
+    ASSERT_TRUE(lib.Parse(BuildMatCompact(Three()), test::Checked()));
     Diagnostics diag;
     MatMaterial fields = Full("IGNORED", 70, "NEW.SPR");
     EXPECT_EQ(lib.AddRecord("New", fields, diag), 3) << diag.Error;
@@ -226,13 +229,13 @@ TEST(MatLibrary, RecordsAddedDuplicatedAndRemovedKeepNamesUniqueAndTheCountRight
     const Bytes bytes = lib.SaveToBytes();
     EXPECT_EQ(bytes.size(), 4 + 4 * kMatCompactRecord);
     MatLibrary back;
-    ASSERT_TRUE(back.Parse(bytes));
+    ASSERT_TRUE(back.Parse(bytes, test::Checked()));
     ASSERT_EQ(back.NumRecords, 4);
     for (size_t i = 0; i < 4; ++i) ExpectSame(back.Records[i], lib.Records[i], true);
 
     // A library whose names are NUL-padded gets NUL-padded names.
     MatLibrary nulled;
-    ASSERT_TRUE(nulled.Parse(BuildMatCompact({Full("HULL", 1, "")})));
+    ASSERT_TRUE(nulled.Parse(BuildMatCompact({Full("HULL", 1, "")}), test::Checked()));
     std::memset(nulled.Records[0].Name + 4, 0, 12);
     EXPECT_EQ(nulled.AddRecord("GLASS", NewMatMaterial(5), diag), 1);
     EXPECT_EQ(std::string(nulled.Records[1].Name, 16), std::string("GLASS\0\0\0\0\0\0\0\0\0\0\0", 16));
@@ -251,19 +254,21 @@ class MatLibrarySave : public InTempDir {};
 
 TEST_F(MatLibrarySave, SaveWritesCompactAndKeepsTheOldFileOnFailure) {
     MatLibrary lib;
-    ASSERT_TRUE(lib.Parse(BuildMatLong(Three())));
-    std::string error;
-    ASSERT_TRUE(lib.Save("MOTHS.MAT", &error)) << error;
+    ASSERT_TRUE(lib.Parse(BuildMatLong(Three()), test::Checked()));
+    ASSERT_TRUE(lib.Save("MOTHS.MAT", test::Checked()));
     EXPECT_EQ(Get("MOTHS.MAT"), lib.SaveToBytes());
 
     Bytes before = Get("MOTHS.MAT");
     lib.Records.pop_back();
     lib.NumRecords = 2;
     FailNextWriteAfterBytes = 10;
-    EXPECT_FALSE(lib.Save("MOTHS.MAT", &error));
-    EXPECT_FALSE(error.empty());
+    Diagnostics diag;
+    EXPECT_FALSE(lib.Save("MOTHS.MAT", diag));
+    EXPECT_EQ(diag.Error, "The file MOTHS.MAT could not be written: simulated write failure.");
     EXPECT_EQ(Get("MOTHS.MAT"), before);
-    EXPECT_FALSE(lib.Save("no-such-dir/MOTHS.MAT", &error));
+    Diagnostics noFolder;
+    EXPECT_FALSE(lib.Save("no-such-dir/MOTHS.MAT", noFolder));
+    EXPECT_NE(noFolder.Error.find("no-such-dir/MOTHS.MAT could not be written"), std::string::npos) << noFolder.Error;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/Checked.h"
 #include "resources/Builders.h"
 #include "resources/SprImage.h"
 #include "resources/ResTestSupport.h"
@@ -20,7 +21,7 @@ std::vector<uint8_t> Ramp(int n) {  // colour i = (i % 64, (i / 4) % 64, 63 - i 
 
 TEST(Palette, ParsesColoursAndRefusesTextPalettesTooManyColoursAndShortBuffers) {
     Palette p;
-    ASSERT_TRUE(p.Parse(BuildPalette(Ramp(256), 0x0102)));
+    ASSERT_TRUE(p.Parse(BuildPalette(Ramp(256), 0x0102), test::Checked()));
     EXPECT_EQ(p.FormatWord, 0x0102);
     EXPECT_EQ(p.NumColours, 256);
     uint8_t rgb[3];
@@ -33,19 +34,28 @@ TEST(Palette, ParsesColoursAndRefusesTextPalettesTooManyColoursAndShortBuffers) 
     Bytes jasc = {'J', 'A', 'S', 'C', '-', 'P', 'A', 'L', '\r', '\n', '0', '1', '0', '0'};
     Bytes shortBuffer = BuildPalette(Ramp(4));
     shortBuffer.pop_back();
-    const std::pair<const char*, Bytes> refused[] = {
-        {"257 colours", tooMany}, {"JASC", jasc}, {"short", shortBuffer}, {"three bytes", Bytes{1, 0, 0}}};
-    for (const auto& [what, bytes] : refused) {
-        ASSERT_TRUE(p.Parse(BuildPalette(Ramp(8))));
-        EXPECT_FALSE(p.Parse(bytes)) << what;
-        EXPECT_EQ(p.NumColours, 0) << what;
-        EXPECT_TRUE(p.Colours.empty()) << what;
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        const char* reason;
+    };
+    const Case refused[] = {{"257 colours", tooMany, "257 colours"},
+                            {"JASC", jasc, "JASC text palette"},
+                            {"short", shortBuffer, "too short for its 4 colours"},
+                            {"three bytes", Bytes{1, 0, 0}, "too short for a palette (3 bytes)"}};
+    for (const Case& c : refused) {
+        ASSERT_TRUE(p.Parse(BuildPalette(Ramp(8)), test::Checked()));
+        Diagnostics diag;
+        EXPECT_FALSE(p.Parse(c.bytes, diag)) << c.what;
+        EXPECT_NE(diag.Error.find(c.reason), std::string::npos) << diag.Error;
+        EXPECT_EQ(p.NumColours, 0) << c.what;
+        EXPECT_TRUE(p.Colours.empty()) << c.what;
     }
 }
 
 TEST(Palette, ColourBeyondNumColoursIsBlack) {
     Palette p;
-    ASSERT_TRUE(p.Parse(BuildPalette({63, 0, 32, 10, 20, 30})));
+    ASSERT_TRUE(p.Parse(BuildPalette({63, 0, 32, 10, 20, 30}), test::Checked()));
     uint8_t rgb[3] = {9, 9, 9};
     EXPECT_TRUE(p.Colour(0, rgb));
     EXPECT_EQ(rgb[0], 63);
@@ -65,7 +75,7 @@ protected:
 
 TEST_F(SprImageTest, WithoutEmbeddedPaletteUsesTheDefaultPaletteFile) {
     SprImage image;
-    ASSERT_TRUE(image.Load(BuildSpr(64, 32, Pixels(64, 32)))) << image.LoadError;
+    ASSERT_TRUE(image.Load(BuildSpr(64, 32, Pixels(64, 32)), test::Checked()));
     EXPECT_EQ(image.Width, 64);
     EXPECT_EQ(image.Height, 32);
     EXPECT_EQ(image.PixelsOffset, 48);
@@ -77,7 +87,7 @@ TEST_F(SprImageTest, WithoutEmbeddedPaletteUsesTheDefaultPaletteFile) {
     EXPECT_EQ(std::memcmp(image.HeaderBytes, "TRPS", 4), 0);
 
     Put(kDefaultPaletteFile, BuildPalette(Ramp(16)));
-    ASSERT_TRUE(image.Load(BuildSpr(64, 32, Pixels(64, 32))));
+    ASSERT_TRUE(image.Load(BuildSpr(64, 32, Pixels(64, 32)), test::Checked()));
     EXPECT_TRUE(image.UsesDefaultPalette);
     EXPECT_EQ(image.OwnPalette.NumColours, 16);
 }
@@ -85,7 +95,7 @@ TEST_F(SprImageTest, WithoutEmbeddedPaletteUsesTheDefaultPaletteFile) {
 TEST_F(SprImageTest, EmbeddedPaletteAndAlphaPlane) {
     Bytes alpha(64 * 32, 200);
     SprImage image;
-    ASSERT_TRUE(image.Load(BuildSpr(64, 32, Pixels(64, 32), Ramp(256), alpha))) << image.LoadError;
+    ASSERT_TRUE(image.Load(BuildSpr(64, 32, Pixels(64, 32), Ramp(256), alpha), test::Checked()));
     EXPECT_EQ(image.PaletteOffset, 2096);
     EXPECT_EQ(image.AlphaOffset, 2096 + 4 + 768);
     EXPECT_FALSE(image.UsesDefaultPalette);
@@ -121,29 +131,30 @@ TEST_F(SprImageTest, RefusesBadImagesAndLeavesTheImageEmpty) {
     };
     for (const auto& [what, bytes] : cases) {
         SprImage image;
-        ASSERT_TRUE(image.Load(good));
-        EXPECT_FALSE(image.Load(bytes)) << what;
+        ASSERT_TRUE(image.Load(good, test::Checked()));
+        Diagnostics diag;
+        EXPECT_FALSE(image.Load(bytes, diag)) << what;
         EXPECT_FALSE(image.HasPixels()) << what;
         EXPECT_FALSE(image.HasAlpha()) << what;
         EXPECT_TRUE(image.Buffer.empty()) << what;
         EXPECT_EQ(image.Width, 0) << what;
-        EXPECT_FALSE(image.LoadError.empty()) << what;
+        EXPECT_FALSE(diag.Error.empty()) << what;
     }
 }
 
 TEST_F(SprImageTest, RgbConversionAndTexturePalette) {
     // Pixel values 0..3 with a 2-colour palette: 2 and 3 have no colour and come out black.
     SprImage image;
-    ASSERT_TRUE(image.Load(BuildSpr(2, 2, Bytes{0, 1, 2, 3}, std::vector<uint8_t>{63, 0, 32, 1, 2, 3})));
+    ASSERT_TRUE(image.Load(BuildSpr(2, 2, Bytes{0, 1, 2, 3}, std::vector<uint8_t>{63, 0, 32, 1, 2, 3}), test::Checked()));
     Palette game;
-    ASSERT_TRUE(game.Parse(BuildPalette(Ramp(256))));
+    ASSERT_TRUE(game.Parse(BuildPalette(Ramp(256)), test::Checked()));
     EXPECT_EQ(&TexturePalette(image, game), &image.OwnPalette);
     int components = 0;
     std::vector<uint8_t> rgb = SprToRgb(image, image.OwnPalette, components);
     EXPECT_EQ(components, 3);
     EXPECT_EQ(rgb, (std::vector<uint8_t>{252, 0, 128, 4, 8, 12, 0, 0, 0, 0, 0, 0}));
 
-    ASSERT_TRUE(image.Load(BuildSpr(2, 1, Bytes{5, 6}, std::nullopt, Bytes{10, 250})));
+    ASSERT_TRUE(image.Load(BuildSpr(2, 1, Bytes{5, 6}, std::nullopt, Bytes{10, 250}), test::Checked()));
     EXPECT_EQ(&TexturePalette(image, game), &game);  // no colours of its own
     rgb = SprToRgb(image, game, components);
     EXPECT_EQ(components, 4);

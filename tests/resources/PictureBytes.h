@@ -80,12 +80,13 @@ inline Bytes EncodePicture(const RgbaImage& p, PictureKind kind) {
     std::vector<uint8_t> rgb(size_t(p.Width) * size_t(p.Height) * 3);
     for (size_t i = 0; i < rgb.size() / 3; ++i)
         for (int k = 0; k < 3; ++k) rgb[3 * i + size_t(k)] = p.Rgba[4 * i + size_t(k)];
+    Diagnostics unused;  // the pictures are made of valid sizes: the encoders do not refuse them
     switch (kind) {
-        case PictureKind::PngRgba: EncodePng(p.Rgba, p.Width, p.Height, 4, out, nullptr); break;
+        case PictureKind::PngRgba: EncodePng(p.Rgba, p.Width, p.Height, 4, out, unused); break;
         case PictureKind::PngIndexed: {
             std::vector<uint8_t> grey;
             for (int i = 0; i < 256; ++i) grey.insert(grey.end(), {uint8_t(i), uint8_t(i), uint8_t(i)});
-            EncodeIndexedPng(detail::GreenIndices(p), p.Width, p.Height, grey, out, nullptr);
+            EncodeIndexedPng(detail::GreenIndices(p), p.Width, p.Height, grey, out, unused);
             break;
         }
         case PictureKind::Jpeg: out = detail::Jpeg(rgb, p.Width, p.Height); break;

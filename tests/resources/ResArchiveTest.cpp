@@ -3,6 +3,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "common/Checked.h"
 #include "resources/Builders.h"
 #include "resources/ResArchive.h"
 #include "resources/ResTestSupport.h"
@@ -30,8 +31,10 @@ TEST(ResArchive, DirectoryIsScrambledOnFileAndReadBackDescrambled) {
     EXPECT_EQ(file[record + 4 + 15], uint8_t(0 ^ 'X'));
 
     ResArchive a;
-    ASSERT_TRUE(a.OpenFromBytes(file)) << a.OpenError;
-    EXPECT_EQ(a.OpenError, "");
+    Diagnostics diag;
+    ASSERT_TRUE(a.OpenFromBytes(file, diag)) << diag.Error;
+    EXPECT_TRUE(diag.Ok());
+    EXPECT_FALSE(diag.HasWarnings());
     EXPECT_EQ(a.DirectoryOffset, 15u);
     EXPECT_EQ(a.FileLength, file.size());
     EXPECT_EQ(a.NumEntries, 2);
@@ -46,14 +49,15 @@ TEST(ResArchive, DirectoryIsScrambledOnFileAndReadBackDescrambled) {
     EXPECT_EQ(a.Entries[1].Size, 5u);
 
     Bytes data;
-    ASSERT_TRUE(a.ReadEntryFromBytes(1, file, data));
+    ASSERT_TRUE(a.ReadEntryFromBytes(1, file, data, diag));
     EXPECT_EQ(data, Fill(5, 0xBB));
-    EXPECT_FALSE(a.ReadEntryFromBytes(2, file, data));
+    EXPECT_FALSE(a.ReadEntryFromBytes(2, file, data, diag));
+    EXPECT_EQ(diag.Error, "It has no entry 3: it holds 2.");
 }
 
 TEST(ResArchive, FindIsOneBasedAndIgnoresLetterCase) {
     ResArchive a;
-    ASSERT_TRUE(a.OpenFromBytes(BuildResArchive(TwoEntries())));
+    ASSERT_TRUE(a.OpenFromBytes(BuildResArchive(TwoEntries()), test::Checked()));
     EXPECT_EQ(a.Find("HARDWAR .PAL"), 1);
     EXPECT_EQ(a.Find("hardwar .pal"), 1);
     EXPECT_EQ(a.Find("Moths   .Mat"), 2);
@@ -110,30 +114,32 @@ TEST_F(ResArchiveFile, FailedOpensLeaveNoEntriesAndAValidOpenAfterwardsSucceeds)
         {"runspast.res", "runs past the end"},
         {"short.res", "too short"},
         {"missing.res", "No such file"},
-        {"folder.res", "directory"},
+        {"folder.res", "it is a folder"},
     };
     for (const Case& c : cases) {
         ResArchive a;
-        ASSERT_TRUE(a.Open("valid.res"));
+        ASSERT_TRUE(a.Open("valid.res", test::Checked()));
         ASSERT_EQ(a.NumEntries, 2);
-        EXPECT_FALSE(a.Open(c.path)) << c.path;
+        Diagnostics diag;
+        EXPECT_FALSE(a.Open(c.path, diag)) << c.path;
         EXPECT_EQ(a.NumEntries, 0) << c.path;
         EXPECT_TRUE(a.Entries.empty()) << c.path;
         EXPECT_EQ(a.Path, c.path);
-        EXPECT_NE(a.OpenError.find(c.reason), std::string::npos) << c.path << ": " << a.OpenError;
+        EXPECT_NE(diag.Error.find(c.reason), std::string::npos) << c.path << ": " << diag.Error;
         // The same object opens a valid archive afterwards.
-        EXPECT_TRUE(a.Open("valid.res")) << a.OpenError;
+        EXPECT_TRUE(a.Open("valid.res", test::Checked()));
         EXPECT_EQ(a.NumEntries, 2);
-        EXPECT_EQ(a.OpenError, "");
     }
 }
 
 TEST_F(ResArchiveFile, PathOfOneCharacterChangesNothing) {
     Put("valid.res", BuildResArchive(TwoEntries()));
     ResArchive a;
-    ASSERT_TRUE(a.Open("valid.res"));
-    EXPECT_FALSE(a.Open("x"));
-    EXPECT_FALSE(a.Open(""));
+    ASSERT_TRUE(a.Open("valid.res", test::Checked()));
+    Diagnostics diag;
+    EXPECT_FALSE(a.Open("x", diag));
+    EXPECT_FALSE(a.Open("", diag));
+    EXPECT_FALSE(diag.Ok());
     EXPECT_EQ(a.Path, "valid.res");
     EXPECT_EQ(a.NumEntries, 2);
 }
@@ -149,11 +155,12 @@ TEST_F(ResArchiveFile, EntriesNeverReadPastTheArchiveEnd) {
     Put("forged.res", file);
 
     ResArchive a;
-    ASSERT_TRUE(a.Open("forged.res")) << a.OpenError;
+    ASSERT_TRUE(a.Open("forged.res", test::Checked()));
     for (int pass = 0; pass < 2; ++pass) {
         auto read = [&](size_t i) {
             Bytes out;
-            EXPECT_TRUE(pass == 0 ? a.ReadEntry(i, out) : a.ReadEntryFromBytes(i, file, out));
+            Diagnostics diag;
+            EXPECT_TRUE(pass == 0 ? a.ReadEntry(i, out, diag) : a.ReadEntryFromBytes(i, file, out, diag)) << diag.Error;
             return out;
         };
         Bytes e0 = read(0);
@@ -174,8 +181,8 @@ protected:
     void OpenArchives(const std::vector<ResBuildEntry>& hardWar, const std::vector<ResBuildEntry>& hardUp) {
         Put("HardWar.RES", BuildResArchive(hardWar));
         Put("HardUp.RES", BuildResArchive(hardUp));
-        ASSERT_TRUE(HardWar.Open("HardWar.RES"));
-        ASSERT_TRUE(HardUp.Open("HardUp.RES"));
+        ASSERT_TRUE(HardWar.Open("HardWar.RES", test::Checked()));
+        ASSERT_TRUE(HardUp.Open("HardUp.RES", test::Checked()));
     }
     Bytes Load(const std::string& name) {
         Bytes out;
@@ -200,7 +207,8 @@ TEST_F(LoadResourceOrder, LooseFileThenPaddedLooseFileThenHardWarThenHardUp) {
 
 TEST_F(LoadResourceOrder, FailedHardWarGoesStraightToHardUp) {
     OpenArchives({{"MOTHS.MAT", Text("hardwar")}}, {{"MOTHS.MAT", Text("hardup")}});
-    EXPECT_FALSE(HardWar.Open("missing.res"));
+    Diagnostics diag;
+    EXPECT_FALSE(HardWar.Open("missing.res", diag));
     EXPECT_EQ(Load("MOTHS.MAT"), Text("hardup"));
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/ByteReader.h"
+#include "common/Checked.h"
 #include "common/FileUtil.h"
 #include "common/TempDir.h"
 

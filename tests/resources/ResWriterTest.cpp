@@ -55,7 +55,7 @@ protected:
     // The archive in `path` after the changes, written in memory; fails the test when refused.
     static Bytes Changed(const Bytes& archive, const std::vector<ResChange>& changes) {
         ResArchive a;
-        EXPECT_TRUE(a.OpenFromBytes(archive)) << a.OpenError;
+        EXPECT_TRUE(a.OpenFromBytes(archive, test::Checked()));
         Bytes out;
         Diagnostics diag;
         EXPECT_TRUE(WriteResArchiveBytes(a, archive, changes, out, diag)) << diag.Error;
@@ -64,23 +64,24 @@ protected:
     static Bytes EntryData(const Bytes& archive, const std::string& name) {
         ResArchive a;
         Bytes out;
-        if (!a.OpenFromBytes(archive)) return Data("<not an archive>");
+        Diagnostics diag;
+        if (!a.OpenFromBytes(archive, diag)) return Data("<not an archive>");
         const int at = a.Find(PadResourceName(name));
-        if (at < 0 || !a.ReadEntryFromBytes(size_t(at - 1), archive, out)) return Data("<none>");
+        if (at < 0 || !a.ReadEntryFromBytes(size_t(at - 1), archive, out, diag)) return Data("<none>");
         return out;
     }
     // Writes `changes` over the archive file `path` to `target` ("" in place).
     static bool WriteFile(const std::string& path, const std::vector<ResChange>& changes, const std::string& target,
                           Diagnostics& diag, ResWriteReport* report = nullptr) {
         ResArchive a;
-        EXPECT_TRUE(a.Open(path)) << a.OpenError;
+        EXPECT_TRUE(a.Open(path, test::Checked()));
         ResWriteReport local;
         return WriteResArchive(a, changes, target, report ? *report : local, diag);
     }
 };
 
 TEST_F(ResWriter, AnArchiveWrittenWithNoChangeIsTheSameFile) {
-    ASSERT_TRUE(WriteDemoData("demo"));
+    ASSERT_TRUE(WriteDemoData("demo", test::Checked()));
     const std::pair<const char*, Bytes> archives[] = {
         {"demo HardWar.RES", Get("demo/HardWar.RES")},
         {"demo HardUp.RES", Get("demo/HardUp.RES")},
@@ -106,7 +107,7 @@ TEST_F(ResWriter, AnArchiveWrittenWithNoChangeIsTheSameFile) {
 TEST_F(ResWriter, ChangesTouchOnlyTheEntriesTheyName) {
     const Bytes old = OddArchive();
     ResArchive before;
-    ASSERT_TRUE(before.OpenFromBytes(old));
+    ASSERT_TRUE(before.OpenFromBytes(old, test::Checked()));
     // Names in any letter case and either form; B goes, but SHARED, which uses part of B's bytes,
     // keeps them.
     const std::vector<ResChange> changes = {PutEntry("new.spr", "new data"), PutEntry("a.SPR", "AAAA"), Remove("B.spr"),
@@ -128,7 +129,7 @@ TEST_F(ResWriter, ChangesTouchOnlyTheEntriesTheyName) {
 
     const Bytes out = Changed(old, changes);
     ResArchive after;
-    ASSERT_TRUE(after.OpenFromBytes(out)) << after.OpenError;
+    ASSERT_TRUE(after.OpenFromBytes(out, test::Checked()));
     EXPECT_EQ(after.DirectoryWord, 0xBEEF);
     ASSERT_EQ(after.NumEntries, 5);
     // Replaced: same place in the directory, same name bytes and EntryWord, new data.
@@ -179,7 +180,7 @@ TEST_F(ResWriter, SpaceAtTheEndOfTheDataIsGivenBack) {
 TEST_F(ResWriter, RefusesWhatItCannotWriteAsAsked) {
     ResArchive a;
     const Bytes old = OddArchive();
-    ASSERT_TRUE(a.OpenFromBytes(old));
+    ASSERT_TRUE(a.OpenFromBytes(old, test::Checked()));
     const std::pair<std::string, const char*> refused[] = {
         {"TOOLONGNAME.SPR", "base name of 1 to 8"},
         {".SPR", "base name of 1 to 8"},
@@ -206,7 +207,7 @@ TEST_F(ResWriter, RefusesWhatItCannotWriteAsAsked) {
     // An entry whose data runs into the directory cannot be kept; it can be removed.
     Bytes bad = old;
     PatchResEntry(bad, 1, 30, 20);
-    ASSERT_TRUE(a.OpenFromBytes(bad));
+    ASSERT_TRUE(a.OpenFromBytes(bad, test::Checked()));
     Bytes out;
     Diagnostics refusal;
     EXPECT_FALSE(WriteResArchiveBytes(a, bad, {PutEntry("C.SPR", "c")}, out, refusal));
@@ -220,7 +221,7 @@ TEST_F(ResWriter, RefusesWhatItCannotWriteAsAsked) {
     std::vector<ResBuildEntry> many(65535);
     for (size_t i = 0; i < many.size(); ++i) many[i].Name = "E" + std::to_string(i) + ".SPR";
     const Bytes full = BuildResArchive(many);
-    ASSERT_TRUE(a.OpenFromBytes(full));
+    ASSERT_TRUE(a.OpenFromBytes(full, test::Checked()));
     Diagnostics tooMany;
     EXPECT_FALSE(WriteResArchiveBytes(a, full, {PutEntry("ONEMORE.SPR", "x")}, out, tooMany));
     EXPECT_NE(tooMany.Error.find("more than 65535 entries"), std::string::npos) << tooMany.Error;
@@ -283,7 +284,7 @@ TEST_F(ResWriter, TheOriginalIsKeptOnceAndACopyLeavesTheArchiveAlone) {
 TEST_F(ResWriter, AnArchiveChangedOnDiskSinceItWasOpenedIsNotWritten) {
     InTempDir::Put("GAME.RES", OddArchive());
     ResArchive a;
-    ASSERT_TRUE(a.Open("GAME.RES"));
+    ASSERT_TRUE(a.Open("GAME.RES", test::Checked()));
     const Bytes other = BuildResArchive({{"OTHER.SPR", Data("other")}});
     InTempDir::Put("GAME.RES", other);
     ResWriteReport report;
@@ -305,7 +306,7 @@ TEST_F(ResWriter, AWriteThatFailsHalfWayLeavesTheArchiveAsItWas) {
         InTempDir::Put("GAME.RES", original);
         const std::vector<std::string> before = Files();
         ResArchive a;
-        ASSERT_TRUE(a.Open("GAME.RES"));
+        ASSERT_TRUE(a.Open("GAME.RES", test::Checked()));
         ResWriteReport report;
         Diagnostics diag;
         bool written;
@@ -329,7 +330,7 @@ TEST_F(ResWriter, AWriteThatFailsHalfWayLeavesTheArchiveAsItWas) {
     }
     // With room, the same write goes through.
     ResArchive a;
-    ASSERT_TRUE(a.Open("GAME.RES"));
+    ASSERT_TRUE(a.Open("GAME.RES", test::Checked()));
     ResWriteReport report;
     Diagnostics diag;
     ASSERT_TRUE(WriteResArchive(a, {{ResChangeKind::Put, "NEW.SPR", newData}}, "", report, diag)) << diag.Error;

@@ -15,7 +15,8 @@ namespace {
 TEST(ResourcesRegression, ArchiveWithAnEmptyDirectoryOpensWithNoEntries) {
     const Bytes reproducer = {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
     ResArchive archive;
-    ASSERT_TRUE(archive.OpenFromBytes(reproducer)) << archive.OpenError;
+    Diagnostics diag;
+    ASSERT_TRUE(archive.OpenFromBytes(reproducer, diag)) << diag.Error;
     EXPECT_EQ(archive.NumEntries, 0);
     EXPECT_TRUE(archive.Entries.empty());
     EXPECT_EQ(archive.Find("HARDWAR .PAL"), -1);

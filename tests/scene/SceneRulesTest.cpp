@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "common/Checked.h"
 #include "resources/Builders.h"
 #include "scene/SceneRules.h"
 
@@ -12,7 +13,7 @@ namespace {
 
 Palette TwoColourPalette() {
     Palette p;
-    EXPECT_TRUE(p.Parse(BuildPalette({63, 32, 0, /* colour 1: */ 16, 48, 8})));
+    EXPECT_TRUE(p.Parse(BuildPalette({63, 32, 0, /* colour 1: */ 16, 48, 8}), test::Checked()));
     return p;
 }
 

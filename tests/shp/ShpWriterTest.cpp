@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "common/Checked.h"
 #include "common/FileUtil.h"
 #include "shp/ShpBuilder.h"
 #include "shp/ShpModel.h"
@@ -269,8 +270,7 @@ TEST_P(ShpRoundTrip, WrittenFileLoadsBackToTheSameModel) {
 
     test::TempFolder dir;
     const std::string path = dir.File("model.shp");
-    std::string error;
-    ASSERT_TRUE(m.Save(path, &error)) << error;
+    ASSERT_TRUE(m.Save(path, test::Checked()));
     ShpModel back;
     ASSERT_TRUE(back.Load(path)) << back.ShpLoadError;
     test::ExpectSameContent(back, m);  // the saved model, as the writer changed it
@@ -293,10 +293,10 @@ INSTANTIATE_TEST_SUITE_P(Versions, ShpRoundTrip, ::testing::Values(13, 14, 15, 1
 TEST(ShpWriterSave, FailedSaveReportsAndLeavesTheOldFile) {
     test::TempFolder dir;
     ShpModel m = BuiltModel(16, 6, 30);
-    std::string error;
-
-    EXPECT_FALSE(m.Save(dir.File("missing/folder/model.shp"), &error));
-    EXPECT_FALSE(error.empty());
+    Diagnostics diag;
+    EXPECT_FALSE(m.Save(dir.File("missing/folder/model.shp"), diag));
+    EXPECT_EQ(diag.Error, "The file " + dir.File("missing/folder/model.shp") +
+                              " could not be written: No such file or directory.");
     EXPECT_EQ(m.Header.FileSize, 82 + 2 + 60 + 44 + 2 + 30 * 12 + 2 + 3 * 18);  // the changes still happen
     EXPECT_EQ(m.Surfaces[1].Unknown, 0);
 
@@ -304,14 +304,14 @@ TEST(ShpWriterSave, FailedSaveReportsAndLeavesTheOldFile) {
     const Bytes old = {'o', 'l', 'd'};
     ASSERT_TRUE(WriteFileAtomic(path, old));
     FailNextWriteAfterBytes = 100;  // the writer stops half way
-    error.clear();
-    EXPECT_FALSE(m.Save(path, &error));
-    EXPECT_FALSE(error.empty());
+    Diagnostics stopped;
+    EXPECT_FALSE(m.Save(path, stopped));
+    EXPECT_EQ(stopped.Error, "The file " + path + " could not be written: simulated write failure.");
     Bytes now;
     ASSERT_TRUE(ReadWholeFile(path, now));
     EXPECT_EQ(now, old);
 
-    ASSERT_TRUE(m.Save(path, &error)) << error;
+    ASSERT_TRUE(m.Save(path, test::Checked()));
     ASSERT_TRUE(ReadWholeFile(path, now));
     EXPECT_EQ(now, m.SaveToBytes());
 }

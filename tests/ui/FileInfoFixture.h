@@ -102,11 +102,11 @@ protected:
         std::vector<uint8_t> colours(8 * 3, 0);
         colours[5 * 3 + 0] = 63;  // colour 5: (63, 32, 0)
         colours[5 * 3 + 1] = 32;
-        ASSERT_TRUE(Resources().GamePalette.Parse(BuildPalette(colours)));
+        ASSERT_TRUE(Resources().GamePalette.Parse(BuildPalette(colours), test::Checked()));
     }
 
     static void Library(MatLibrary& library, const std::vector<MatMaterial>& records) {
-        ASSERT_TRUE(library.Parse(BuildMatCompact(records)));
+        ASSERT_TRUE(library.Parse(BuildMatCompact(records), test::Checked()));
     }
 
     // Answers the next material selector: picks the item with this text (or, when absent, leaves

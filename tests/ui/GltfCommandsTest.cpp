@@ -1,17 +1,27 @@
 // "Load glTF" and "Save glTF" pressed in the real window, with the file dialogs answered.
 #include <filesystem>
 
+#include "gltf/TriangleGltf.h"
 #include "resources/DemoData.h"
 #include "ui/GuiHarness.h"
 
 namespace moldrake::testing {
 namespace {
 
-class GltfCommandsTest : public GuiTest {};
+class GltfCommandsTest : public GuiTest {
+protected:
+    // "Load glTF" in a fresh window, of a file `name` that holds `text`.
+    void LoadText(const std::string& name, const std::string& text) {
+        OpenWindow();
+        WriteText(name, text);
+        ChooseFile(Path(name));
+        Command(GLTestWindow::ID_LOAD_GLTF);
+    }
+};
 
 TEST_F(GltfCommandsTest, SaveThenLoadGivesTheModelBackAndRefreshesThePanels) {
     OpenWindow();
-    ASSERT_TRUE(WriteDemoData(Path("demo")));
+    ASSERT_TRUE(WriteDemoData(Path("demo"), test::Checked()));
     ShpModel ship;
     ASSERT_TRUE(ship.Load(Path("demo/DEMOSHIP.SHP")));
     Show(ship);
@@ -45,10 +55,7 @@ TEST_F(GltfCommandsTest, SaveThenLoadGivesTheModelBackAndRefreshesThePanels) {
 }
 
 TEST_F(GltfCommandsTest, RefusedFileLeavesTheModelAndSaysWhy) {
-    OpenWindow();
-    WriteText("bad.glb", "glTF but not really");
-    ChooseFile(Path("bad.glb"));
-    Command(GLTestWindow::ID_LOAD_GLTF);
+    LoadText("bad.glb", "glTF but not really");
     ASSERT_EQ(Messages.size(), 1u);
     EXPECT_EQ(Messages[0].rfind("Load glTF: ", 0), 0u) << Messages[0];
     EXPECT_NE(Messages[0].find("The model is unchanged."), std::string::npos) << Messages[0];
@@ -61,6 +68,33 @@ TEST_F(GltfCommandsTest, RefusedFileLeavesTheModelAndSaysWhy) {
     CancelFileDialog();
     Command(GLTestWindow::ID_LOAD_GLTF);
     EXPECT_EQ(Messages.size(), 2u);
+}
+
+// A text file named .glb: the box says what the file is not, in a sentence about it, never in the
+// JSON library's words.
+TEST_F(GltfCommandsTest, ATextFileNamedGlbIsToldInASentenceAboutTheFile) {
+    LoadText("ship.glb", "solid ship\n  facet normal 0 0 1\nendsolid ship\n");
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(MessageKinds[0], MessageKind::Failure);
+    EXPECT_EQ(Messages[0], "Load glTF: " + Path("ship.glb") +
+                               " was not converted.\nIt is not a glTF file: it is neither a binary glTF nor JSON "
+                               "text.\nThe model is unchanged.");
+    EXPECT_EQ(Window->StatusMessageLabel()->getText(), "Could not convert ship.glb");
+}
+
+// As "Load Obj" does, "Load glTF" names the materials that no loaded library holds.
+TEST_F(GltfCommandsTest, MaterialsThatNoLibraryHoldsAreNamed) {
+    ASSERT_TRUE(WriteDemoData(WorkDir, test::Checked()));
+    OpenWindow();  // with the demo's settings.txt: the libraries load
+    test::WriteTriangleGltf(WorkDir, "tri", "NO SUCH PAINT");
+    ChooseFile(Path("tri.gltf"));
+    Command(GLTestWindow::ID_LOAD_GLTF);
+    EXPECT_EQ(Model().NumSurfaces, 1);
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(MessageKinds[0], MessageKind::Remark);
+    EXPECT_EQ(Messages[0], "Load glTF: " + Path("tri.gltf") +
+                               " was converted with these changes:\n- 1 material is in no loaded library and will "
+                               "show in the default blue: NO SUCH PAINT.");
 }
 
 }  // namespace

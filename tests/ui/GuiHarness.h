@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ui/FileInfoPanel.h"
+#include "common/Checked.h"
 #include "ui/GLTestWindow.h"
 #include "ui/MaterialsPanel.h"
 #include "ui/Seams.h"

@@ -389,7 +389,7 @@ TEST_F(MaterialsTabTest, SaveButtonsWriteTheirLibraryIntoTheWorkingDirectory) {
     ASSERT_TRUE(ReadWholeFile(Path("MOTHS2.MAT"), bytes));
     EXPECT_EQ(bytes, Resources().Moths2Library.SaveToBytes());
     MatLibrary saved;
-    ASSERT_TRUE(saved.Parse(bytes));
+    ASSERT_TRUE(saved.Parse(bytes, test::Checked()));
     ASSERT_EQ(saved.NumRecords, 1);
     EXPECT_EQ(saved.FormatVersion, 2);
     EXPECT_EQ(saved.Records[0].Colour, 99);

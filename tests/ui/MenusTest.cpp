@@ -17,7 +17,7 @@ protected:
     }
     // The window in the demo set: the libraries load at start.
     void OpenInDemoSet() {
-        ASSERT_TRUE(WriteDemoData(WorkDir));
+        ASSERT_TRUE(WriteDemoData(WorkDir, test::Checked()));
         OpenWindow();
     }
 

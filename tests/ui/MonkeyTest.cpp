@@ -110,8 +110,7 @@ protected:
     }
 
     void MakeFiles() {
-        std::string error;
-        ASSERT_TRUE(WriteDemoData(WorkDir, &error)) << error;  // with settings.txt: libraries load at start
+        ASSERT_TRUE(WriteDemoData(WorkDir, test::Checked()));  // with settings.txt: libraries load at start
         std::filesystem::create_directories(Path("bad"));
         std::filesystem::create_directories(Path("saves"));
         for (const std::string& name : DemoFileNames()) {

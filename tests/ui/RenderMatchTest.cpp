@@ -12,8 +12,7 @@ protected:
     void SetUp() override {
         GuiTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        std::string error;
-        ASSERT_TRUE(WriteDemoData(WorkDir, &error)) << error;
+        ASSERT_TRUE(WriteDemoData(WorkDir, test::Checked()));
         OpenWindow();  // reads the demo settings.txt and loads the libraries
     }
 };

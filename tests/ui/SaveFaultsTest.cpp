@@ -45,8 +45,7 @@ protected:
 };
 
 TEST_F(SaveFaultsTest, EverySaveOnAFullDiskKeepsTheOldFilesAndTellsTheUser) {
-    std::string error;
-    ASSERT_TRUE(WriteDemoData(WorkDir, &error)) << error;
+    ASSERT_TRUE(WriteDemoData(WorkDir, test::Checked()));
     OpenWindow();
     ASSERT_TRUE(Button(GLTestWindow::ID_LOAD_SHP)->isEnabled());
     ChooseFile(Path("DEMOSHIP.SHP"));
@@ -102,8 +101,7 @@ TEST_F(SaveFaultsTest, EverySaveOnAFullDiskKeepsTheOldFilesAndTellsTheUser) {
 }
 
 TEST_F(SaveFaultsTest, TheArchivePathFileAtExitFailsSilentlyAndKeepsItsOldContent) {
-    std::string error;
-    ASSERT_TRUE(WriteDemoData(WorkDir, &error)) << error;
+    ASSERT_TRUE(WriteDemoData(WorkDir, test::Checked()));
     std::filesystem::copy_file(Path("HardUp.RES"), Path("HardUp2.RES"));
     const std::string old = ReadText("settings.txt");
     ASSERT_GT(old.size(), kLimit);

@@ -134,7 +134,7 @@ TEST_F(ShellTest, ASettingsFileOfOneLineOpensOnlyTheFirstArchive) {
 
 TEST_F(ShellTest, LoadShpLoadsTheChosenFileAndABadFileChangesNothing) {
     ShpModel first = SmallModel(16);
-    ASSERT_TRUE(first.Save(Path("first.shp")));
+    ASSERT_TRUE(first.Save(Path("first.shp"), test::Checked()));
     std::filesystem::create_directory(Path("other"));
     WriteText("other/broken.shp", "not a model");
     OpenWindow();
@@ -169,7 +169,7 @@ TEST_F(ShellTest, LoadShpLoadsTheChosenFileAndABadFileChangesNothing) {
 TEST_F(ShellTest, AFailedSaveKeepsTheOldFileAndTellsTheUser) {
     OpenWindow();
     ShpModel small = SmallModel(14);
-    ASSERT_TRUE(small.Save(Path("kept.shp")));
+    ASSERT_TRUE(small.Save(Path("kept.shp"), test::Checked()));
     Show(small);
     Bytes before;
     ASSERT_TRUE(ReadWholeFile(Path("kept.shp"), before));

@@ -57,7 +57,7 @@ protected:
 
     // A palette of the game with the colours given (6-bit triples), set into the window.
     void SetGamePalette(const std::vector<uint8_t>& colours) {
-        ASSERT_TRUE(Resources().GamePalette.Parse(BuildPalette(colours)));
+        ASSERT_TRUE(Resources().GamePalette.Parse(BuildPalette(colours), test::Checked()));
     }
     static void SetLibrary(MatLibrary& library, const std::vector<MatMaterial>& records) {
         library.Records = records;

@@ -23,7 +23,7 @@ protected:
     // The demo set in the working folder: libraries loaded at start, DEMOSHIP.SHP opened.
     void OpenDemoShip() {
         CloseWindow();  // it writes the archive-path file as it goes
-        ASSERT_TRUE(WriteDemoData(WorkDir));
+        ASSERT_TRUE(WriteDemoData(WorkDir, test::Checked()));
         OpenWindow();
         Window->RecentFiles()->clear();
         ASSERT_TRUE(Button(GLTestWindow::ID_LOAD_SHP)->isEnabled());
