@@ -37,4 +37,37 @@ std::string EightThreeNameProblem(const std::string& name) {
     return "";
 }
 
+namespace {
+
+bool StartsWithIgnoringCase(const std::string& item, const std::string& typed) {
+    size_t i = item.find_first_not_of(' ');
+    if (i == std::string::npos) i = item.size();
+    if (item.size() - i < typed.size()) return false;
+    for (size_t k = 0; k < typed.size(); ++k)
+        if (std::tolower(static_cast<unsigned char>(item[i + k])) != std::tolower(static_cast<unsigned char>(typed[k])))
+            return false;
+    return true;
+}
+
+int FindFrom(const std::vector<std::string>& items, int start, const std::string& typed) {
+    const int n = int(items.size());
+    for (int k = 0; k < n; ++k) {
+        const int i = ((start % n) + n + k) % n;
+        if (StartsWithIgnoringCase(items[size_t(i)], typed)) return i;
+    }
+    return -1;
+}
+
+}  // namespace
+
+int TypeAheadMatch(const std::vector<std::string>& items, int current, const std::string& typed, bool fresh) {
+    if (items.empty() || typed.empty()) return -1;
+    const int from = current < 0 ? 0 : fresh ? current + 1 : current;
+    const int found = FindFrom(items, from, typed);
+    if (found >= 0) return found;
+    if (typed.find_first_not_of(typed[0]) == std::string::npos)  // "hh": the next item with "h"
+        return FindFrom(items, current + 1, typed.substr(0, 1));
+    return -1;
+}
+
 }  // namespace moldrake

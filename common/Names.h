@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace moldrake {
 
@@ -17,5 +18,13 @@ bool SameMaterialName(const std::string& a, const std::string& b);
 // a base name of 1 to 8 characters, one dot, an extension of 1 to 3 characters, each character a
 // letter, a digit or one of ! # $ % & ' ( ) - @ ^ _ ` { } ~. "" when it is one.
 std::string EightThreeNameProblem(const std::string& name);
+
+// Type-ahead in a list: the item that the letters typed so far select, or -1. Items match when
+// they start with `typed` (letter case and leading spaces ignored). The first key of a run
+// (`fresh`) looks from the item after `current`, so that a letter pressed again goes on to the next
+// item with that letter; later keys of the run look from `current` itself. A run of one letter
+// that no item starts with ("hh") goes on to the next item starting with that letter. The search
+// wraps round the end of the list.
+int TypeAheadMatch(const std::vector<std::string>& items, int current, const std::string& typed, bool fresh);
 
 }  // namespace moldrake

@@ -6,17 +6,19 @@
 
 namespace moldrake {
 
-long long TextToInteger(const std::string& text) {
+long long TextToInteger(const std::string& text, bool* ok) {
     size_t i = 0;
     while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
     long long value = 0;
     const long long limit = 1LL << 40;  // far beyond any field width; stops overflow
+    const size_t digits = i;
     while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) {
         if (value < limit) value = value * 10 + (text[i] - '0');
         ++i;
     }
+    if (ok) *ok = i > digits;
     return negative ? -value : value;
 }
 

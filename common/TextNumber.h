@@ -7,7 +7,8 @@
 
 namespace moldrake {
 
-long long TextToInteger(const std::string& text);
+// Sets *ok to whether the text holds any digit there (no digits: not a number).
+long long TextToInteger(const std::string& text, bool* ok = nullptr);
 
 // Decimal fraction: the longest prefix forming a decimal number (sign, fraction, exponent),
 // 0 when there is none. Sets *ok to whether any number was found.

@@ -79,8 +79,7 @@ bool Document::Record(const Edit& edit, bool typing, int field, std::string* err
 
     const DocumentFile file = FileOf(edit);
     Step* last = done_ > 0 && done_ == steps_.size() ? &steps_[done_ - 1] : nullptr;
-    if (typing && last && last->Open && last->Field == field && last->File == file && last->Redo.Part == edit.Part &&
-        last->Redo.Index == edit.Index && last->Redo.Library == edit.Library) {
+    if (typing && OpenStepFor(edit, field)) {
         last->Redo = edit;  // the newest value; the step's undo keeps the value before the first key
     } else {
         // A new step cuts the redo list: a saved state only Redo could reach is gone for good.
@@ -105,6 +104,31 @@ bool Document::Record(const Edit& edit, bool typing, int field, std::string* err
 
 void Document::CloseStep() {
     if (done_ > 0) steps_[done_ - 1].Open = false;
+}
+
+Document::Step* Document::OpenStepFor(const Edit& edit, int field) {
+    if (done_ == 0 || done_ != steps_.size()) return nullptr;
+    Step& last = steps_[done_ - 1];
+    const bool same = last.Open && last.Field == field && last.File == FileOf(edit) && last.Redo.Part == edit.Part &&
+                      last.Redo.Index == edit.Index && last.Redo.Library == edit.Library;
+    return same ? &last : nullptr;
+}
+
+bool Document::RevertTyping(const Edit& like, int field) {
+    Step* step = OpenStepFor(like, field);
+    if (!step) return false;
+    bool before[kDocumentFiles];
+    ModifiedStates(before);
+    EditTarget target = Target();
+    Edit inverse;
+    if (!ApplyEdit(target, step->Undo, inverse)) return false;
+    const Edit undone = step->Undo;
+    --stepsDone_[int(step->File)];
+    --done_;
+    steps_.pop_back();
+    Tell(ChangeOf(undone, std::string()));
+    TellSaveState(before);
+    return true;
 }
 
 std::string Document::UndoLabel() const { return CanUndo() ? steps_[done_ - 1].Redo.Label : std::string(); }

@@ -86,6 +86,10 @@ public:
     bool ApplyTyping(const Edit& edit, int field, std::string* error = nullptr);
     // The value is committed (Enter, the focus leaving, a release): the next edit is a new step.
     void CloseStep();
+    // The value typed in `field` is refused: the open step that typing there made (the step an
+    // ApplyTyping of `like` in `field` would join) is taken back and forgotten, as if nothing had
+    // been typed; no redo is left. False, and nothing changes, when there is no such step.
+    bool RevertTyping(const Edit& like, int field);
 
     bool CanUndo() const { return done_ > 0; }
     bool CanRedo() const { return done_ < steps_.size(); }
@@ -122,6 +126,8 @@ private:
     };
 
     bool Record(const Edit& edit, bool typing, int field, std::string* error);
+    // The last step, when it is open for values typed in `field` of the part `edit` changes.
+    Step* OpenStepFor(const Edit& edit, int field);
     bool Replay(bool undo);
     MatLibrary& LibraryAt(int library);
     EditTarget Target();

@@ -31,6 +31,15 @@ struct ShpHeader {
 constexpr uint8_t kFlagsTextured = 0xC0;
 constexpr uint8_t kFlagsPlain = 0x40;
 
+// A surface's Flags byte for a person: unsigned, in hexadecimal, beside what it means here.
+// Only 0xC0 carries texture coordinates ("0xC0 (textured, coloured)"); a surface with any other
+// value is drawn in its material's colour alone ("0x40 (coloured)").
+std::string FlagsText(uint8_t flags);
+// A surface's kind word (its Unknown) in hexadecimal beside what it means to the reader and the
+// viewer: "0x8000 (quad, textured)" (a compact layout of a Version 14 file), "0x1234 (generic)",
+// ", z-fighting" for bit 2 (drawn only while "View ZFighting Polys" is on).
+std::string SurfaceKindText(uint16_t kind, int32_t version);
+
 struct ShpSurface {
     uint16_t Unknown = 0;          // the surface kind word
     uint8_t Material = 0;
@@ -75,6 +84,9 @@ public:
 
     void Reset();
     int FindMaterialById(uint8_t id) const;
+    // The surfaces (indices, rising) that find their material at `entry` of the table: those
+    // whose Material is its ID, unless an earlier entry has that ID (the first one wins).
+    std::vector<int> SurfacesUsingEntry(size_t entry) const;
     int FindMaterialIdByName(const std::string& name) const;
     void ResizeMaterials(uint16_t count);
 

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "common/TextNumber.h"
+#include "edit/FieldChecks.h"
 
 namespace moldrake {
 
@@ -29,6 +30,9 @@ FXDEFMAP(FileInfoPanel) FileInfoPanelMap[] = {
     FXMAPFUNC(SEL_CHANGED, FileInfoPanel::ID_SURFACE_INDEX, FileInfoPanel::onShowSurface),
     FXMAPFUNC(SEL_CHANGED, FileInfoPanel::ID_SURFACE_MATERIAL, FileInfoPanel::onSurfaceMaterial),
     FXMAPFUNC(SEL_COMMAND, FileInfoPanel::ID_SURFACE_MATERIAL, FileInfoPanel::onSurfaceMaterial),
+    FXMAPFUNC(SEL_COMMAND, FileInfoPanel::ID_MATERIAL_USERS, FileInfoPanel::onMaterialUser),
+    // The lists offer their keys here first: letters are type-ahead.
+    FXMAPFUNC(SEL_KEYPRESS, FileInfoPanel::ID_INFO_LIST, FileInfoPanel::onListKey),
 };
 // clang-format on
 
@@ -80,6 +84,8 @@ FXVerticalFrame* VFrame(FXComposite* parent, FXuint options, int top = 0) {
 }
 
 const FXuint kFill = LAYOUT_FILL_X | LAYOUT_FILL_Y;
+// Below the page's last rows: the lists end above the window's status line, not under it.
+const int kPageBottomPadding = 6;
 const FXuint kArrowOptions = FRAME_RAISED | FRAME_THICK;
 
 const char* const kHeaderCreationTexts[10] = {
@@ -88,9 +94,11 @@ const char* const kHeaderCreationTexts[10] = {
     "headerMaterialOffset", "headerUnknown5",
 };
 
-// One row of the bounding-box editor: "<title>" x "," y "," z ")".
+// One row of the bounding-box editor: "<title>" x "," y "," z ")". Its seven parts are spaced
+// closer than the toolkit's 4: the row sets the vertices column's width, and the page's width
+// must fit the window's starting width of 800.
 void BoundsRow(FXObject* target, FXComposite* parent, const char* title, FXTextField* fields[3]) {
-    auto* row = HFrame(parent, LAYOUT_FILL_X);
+    auto* row = new FXHorizontalFrame(parent, LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 0, 0, 2, DEFAULT_SPACING);
     PageLabel(row, title, JUSTIFY_LEFT);
     for (int axis = 0; axis < 3; ++axis) {
         fields[axis] = new FXTextField(row, kBoundsFieldColumns, target, FileInfoPanel::ID_BOUNDS_FIELD, 0);
@@ -105,14 +113,17 @@ FileInfoPanel* FileInfoPanel::Add(FXTabBook* book, Document& doc, PanelHost& hos
     return new FileInfoPanel(book, doc, host);
 }
 
+// The page's height goes to its lists: the header, vertex and box groups keep their own height,
+// and the material list and the three surface lists take what the window has beyond it. Nothing
+// else fills height, so a bigger window shows longer lists instead of gaps between the rows.
 FileInfoPanel::FileInfoPanel(FXComposite* book, Document& doc, PanelHost& host)
-    : FXHorizontalFrame(book, kFill, 0, 0, 0, 0, 0, 0, 0, 0, DEFAULT_SPACING, DEFAULT_SPACING),
+    : FXHorizontalFrame(book, kFill, 0, 0, 0, 0, 0, 0, 0, kPageBottomPadding, DEFAULT_SPACING, DEFAULT_SPACING),
       doc_(&doc),
       host_(&host) {
     auto* left = VFrame(this, kFill);
-    auto* upper = HFrame(left, kFill, 10);
-    auto* headerColumn = VFrame(upper, kFill, 10);
-    auto* verticesColumn = VFrame(upper, kFill, 10);
+    auto* upper = HFrame(left, LAYOUT_FILL_X, 10);
+    auto* headerColumn = VFrame(upper, LAYOUT_FILL_X, 10);
+    auto* verticesColumn = VFrame(upper, LAYOUT_FILL_X, 10);
     auto* lower = HFrame(left, kFill);
     auto* materialsColumn = VFrame(lower, kFill);
     auto* surfacesColumn = VFrame(this, kFill, 10);
@@ -124,11 +135,11 @@ FileInfoPanel::FileInfoPanel(FXComposite* book, Document& doc, PanelHost& host)
         header_[i] = PageLabel(headerColumn, kHeaderCreationTexts[i], JUSTIFY_LEFT | LAYOUT_FILL_X);
 
     // Vertices
-    auto* vertexGroup = VFrame(verticesColumn, kFill);
+    auto* vertexGroup = VFrame(verticesColumn, LAYOUT_FILL_X);
     PageLabel(vertexGroup, "Vertices:", LAYOUT_FILL_X);
     new FXHorizontalSeparator(vertexGroup, SEPARATOR_GROOVE | LAYOUT_FILL_X);
     vertexCount_ = PageLabel(vertexGroup, "Number of Vertices: 0", JUSTIFY_LEFT | LAYOUT_FILL_X);
-    auto* browser = HFrame(vertexGroup, LAYOUT_FIX_X | LAYOUT_FILL_Y, 0, 0);
+    auto* browser = HFrame(vertexGroup, LAYOUT_FIX_X, 0, 0);
     (new FXArrowButton(browser, this, ID_VERTEX_PREV, kArrowOptions | ARROW_LEFT, 0, 0, 0, 0, 2, 2, 2, 2))
         ->setTipText("Previous vertex");
     vertexIndex_ = new FXTextField(browser, kIndexFieldColumns, this, ID_VERTEX_INDEX, 0);
@@ -155,6 +166,10 @@ FileInfoPanel::~FileInfoPanel() {
     if (doc_) doc_->RemoveListener(this);
 }
 
+long FileInfoPanel::onListKey(FXObject* sender, FXSelector, void* data) {
+    return typeAhead_.Key(dynamic_cast<FXList*>(sender), *static_cast<const FXEvent*>(data)) ? 1 : 0;
+}
+
 void FileInfoPanel::DocumentChanged(const DocumentChange& change) {
     const ShpModel& model = doc_->Model();
     switch (change.What) {
@@ -166,6 +181,7 @@ void FileInfoPanel::DocumentChanged(const DocumentChange& change) {
             break;
         case DocumentChange::MaterialTable: {
             FillMaterialList();
+            FillMaterialChoices();
             const int count = int(std::min<size_t>(model.NumMaterials, model.Materials.size()));
             if (count > 0)
                 ShowCurrentMaterial(std::clamp(change.Index, 0, count - 1));
@@ -174,13 +190,17 @@ void FileInfoPanel::DocumentChanged(const DocumentChange& change) {
             ShowSurface();
             break;
         }
-        case DocumentChange::Surface:
+        case DocumentChange::Surface: {
             // Undo and redo show the surface they changed.
             if (!typing_ && change.Index >= 0) {
                 surfaceIndex_->setText(FormatText("%d", change.Index));
                 ShowSurface();
             }
+            // The surfaces that use the entry shown may be others now.
+            const int current = materialList_->getCurrentItem();
+            if (current >= 0) ShowMaterialUsers(current);
             break;
+        }
         case DocumentChange::LibraryRecord:
         case DocumentChange::ResourcesReloaded: {
             // The details of the entry shown come from the libraries.
@@ -204,7 +224,11 @@ bool FileInfoPanel::EditTyped(const Edit& edit, int field) {
 void FileInfoPanel::ShowModel() {
     ShowHeader();
     FillMaterialList();
-    if (doc_->Model().NumMaterials > 0) ShowMaterialEntry(0);
+    FillMaterialChoices();
+    if (doc_->Model().NumMaterials > 0)
+        ShowMaterialEntry(0);
+    else
+        ShowMaterialCreationTexts();
     vertexIndex_->setText("1");
     StepVertex(-1);
     surfaceIndex_->setText("1");
@@ -256,16 +280,53 @@ void FileInfoPanel::StepVertex(int step) {
     if (StepBrowserField(vertexIndex_, doc_->Model().NumVertices, step)) ShowVertex();
 }
 
+FXTextField* FileInfoPanel::BoxField(int field) const {
+    return field < 3 ? boundsMin_[field] : boundsMax_[field - 3];
+}
+
+int32_t& FileInfoPanel::ModelBoxValue(ShpHeader& header, int field) {
+    return field < 3 ? header.BoundingBoxMin[field] : header.BoundingBoxMax[field - 3];
+}
+
 bool FileInfoPanel::BoxInFields(int32_t boxMin[3], int32_t boxMax[3]) const {
-    for (int axis = 0; axis < 3; ++axis) {
-        boxMin[axis] = int32_t(FieldNumber(boundsMin_[axis]));
-        boxMax[axis] = int32_t(FieldNumber(boundsMax_[axis]));
+    ShpHeader box = doc_->Model().Header;
+    for (int field = 0; field < 6; ++field) {
+        int32_t value = 0;
+        std::string why;
+        // A field that holds no coordinate (yet) stands for the model's value.
+        if (CheckBoxCoordinate(BoxField(field)->getText().text(), value, why)) ModelBoxValue(box, field) = value;
     }
+    std::copy(box.BoundingBoxMin, box.BoundingBoxMin + 3, boxMin);
+    std::copy(box.BoundingBoxMax, box.BoundingBoxMax + 3, boxMax);
     const ShpHeader& h = doc_->Model().Header;
     return !std::equal(boxMin, boxMin + 3, h.BoundingBoxMin) || !std::equal(boxMax, boxMax + 3, h.BoundingBoxMax);
 }
 
+bool FileInfoPanel::CommitBoxField(int field) {
+    int32_t value = 0;
+    std::string why;
+    const bool taken = CheckBoxCoordinate(BoxField(field)->getText().text(), value, why);
+    if (!taken) {
+        int32_t boxMin[3], boxMax[3];
+        BoxInFields(boxMin, boxMax);
+        doc_->RevertTyping(BoundingBoxEdit(boxMin, boxMax), field);
+    }
+    ShpHeader header = doc_->Model().Header;
+    const int32_t held = ModelBoxValue(header, field);
+    BoxField(field)->setText(FormatText("%i", int(held)));  // "12abc" shows as the 12 it is
+    if (!taken) {
+        static const char* const kNames[6] = {"Min x", "Min y", "Min z", "Max x", "Max y", "Max z"};
+        host_->TellUser("Bounding box", std::string(kNames[field]) + " keeps " + std::to_string(held) + ": " + why + ".");
+    }
+    return taken;
+}
+
 void FileInfoPanel::CommitBoundingBox() {
+    for (int field = 0; field < 6; ++field) {
+        int32_t value = 0;
+        std::string why;
+        if (!CheckBoxCoordinate(BoxField(field)->getText().text(), value, why)) CommitBoxField(field);
+    }
     int32_t boxMin[3], boxMax[3];
     if (BoxInFields(boxMin, boxMax)) DoEdit(*doc_, *host_, BoundingBoxEdit(boxMin, boxMax));
 }
@@ -299,7 +360,8 @@ long FileInfoPanel::onCalculate(FXObject*, FXSelector, void*) {
 }
 
 // A key in a box field makes the six fields the model's box, one undo step for the run of typing
-// in that field; Enter or the focus leaving the field ends the run.
+// in that field; Enter or the focus leaving the field ends the run. Text that holds no coordinate
+// changes nothing while it is typed, and is refused when it is committed (the run is taken back).
 long FileInfoPanel::onBoundsField(FXObject* sender, FXSelector sel, void*) {
     int field = 6;  // a sender that is none of the six: the box as a whole
     for (int axis = 0; axis < 3; ++axis) {
@@ -308,7 +370,10 @@ long FileInfoPanel::onBoundsField(FXObject* sender, FXSelector sel, void*) {
     }
     int32_t boxMin[3], boxMax[3];
     if (BoxInFields(boxMin, boxMax)) EditTyped(BoundingBoxEdit(boxMin, boxMax), field);
-    if (FXSELTYPE(sel) == SEL_COMMAND) doc_->CloseStep();
+    if (FXSELTYPE(sel) == SEL_COMMAND) {
+        if (field < 6) CommitBoxField(field);
+        doc_->CloseStep();
+    }
     return 1;
 }
 

@@ -1,6 +1,7 @@
 // The "&File Information" page: the model's header, the vertex browser and the bounding-box editor
-// (FileInfoPanel.cpp), the material table with "ID: ", "Replace", "Add" and "Remove", and the
-// surface browser with its three point lists (FileInfoSurfaces.cpp). It is enabled once a model
+// (FileInfoPanel.cpp), the material table with "ID: ", the surfaces that use the entry, its
+// texture and colours, "Replace", "Add" and "Remove", and the surface browser with its material
+// drop-down and its three point lists (FileInfoSurfaces.cpp). It is enabled once a model
 // exists and shows the document's model; its edits go through the document.
 #pragma once
 
@@ -8,7 +9,9 @@
 
 #include <string>
 
+#include "ui/ListTypeAhead.h"
 #include "ui/Panel.h"
+#include "ui/TexturePicture.h"
 
 namespace moldrake {
 
@@ -31,6 +34,7 @@ public:
         ID_MATERIAL_REMOVE,
         ID_MATERIAL_ID,
         ID_BOUNDS_FIELD = kWindowIdsEnd,  // the six box fields
+        ID_MATERIAL_USERS,                // the drop-down of the surfaces that use the entry shown
         ID_LAST
     };
 
@@ -39,7 +43,8 @@ public:
     ~FileInfoPanel() override;
 
     // Takes the box the six fields show into the model (an edit) when it differs: what a save
-    // writes is what the page shows.
+    // writes is what the page shows. A field that holds no coordinate is refused as when it is
+    // committed.
     void CommitBoundingBox();
 
     FXTabItem* TabItem() const { return TabItemOf(this); }
@@ -55,10 +60,19 @@ public:
     FXLabel* MaterialUnknownLabel() const { return materialUnknown_; }
     // Details of the current entry from the libraries: 0 SPRFile ... 8 Shinniness2.
     FXLabel* MaterialDetailLabel(int i) const { return materialDetails_[i]; }
+    // The swatch of the palette colour beside detail 1 (Colour) or 2 (Unknown: the ambient
+    // colour's index); hidden when the palette has no such colour. Null for other details.
+    FXFrame* MaterialSwatch(int detail) const { return detail == 1 || detail == 2 ? swatches_[detail - 1] : nullptr; }
+    // The texture of the entry shown (its library record's SPR file).
+    TexturePicture* MaterialTexture() const { return texture_; }
+    // "Used by N surfaces:" and the drop-down of those surfaces; choosing one shows it.
+    FXLabel* MaterialUsersLabel() const { return materialUsersLabel_; }
+    FXListBox* MaterialUsersBox() const { return materialUsers_; }
     FXLabel* SurfaceCountLabel() const { return surfaceCount_; }
     FXTextField* SurfaceIndexField() const { return surfaceIndex_; }
     FXLabel* SurfaceUnknownLabel() const { return surfaceUnknown_; }
-    FXTextField* SurfaceMaterialField() const { return surfaceMaterial_; }
+    // The surface's material: typed as an ID, or chosen among the table's entries ("ID: NAME").
+    FXComboBox* SurfaceMaterialField() const { return surfaceMaterial_; }
     FXLabel* SurfaceMaterialUnknownLabel() const { return surfaceMaterialUnknown_; }
     FXLabel* SurfaceNormalLabel() const { return surfaceNormal_; }
     FXLabel* SurfaceNumPointsLabel() const { return surfaceNumPoints_; }
@@ -83,6 +97,8 @@ public:
     long onNextSurface(FXObject*, FXSelector, void*);
     long onPreviousSurface(FXObject*, FXSelector, void*);
     long onSurfaceMaterial(FXObject*, FXSelector, void*);
+    long onMaterialUser(FXObject*, FXSelector, void*);
+    long onListKey(FXObject*, FXSelector, void*);
 
     void DocumentChanged(const DocumentChange& change) override;
 
@@ -98,8 +114,16 @@ private:
     void ShowHeader();
     void ShowVertex();
     void StepVertex(int step);
-    // The box the six fields show; true when it is not the model's.
+    // Box field 0..5: min x, y, z, max x, y, z; and its value in a header.
+    FXTextField* BoxField(int field) const;
+    static int32_t& ModelBoxValue(ShpHeader& header, int field);
+    // The box the six fields show (a field with no coordinate in it: the model's value); true
+    // when it is not the model's.
     bool BoxInFields(int32_t boxMin[3], int32_t boxMax[3]) const;
+    // A box field's value committed: a coordinate stays (the field shows it as the model holds
+    // it); text that is none is refused (its run of typing taken back, the user told). True when
+    // it was a coordinate.
+    bool CommitBoxField(int field);
     void FillMaterialList();
     // Makes `position` the material list's current and selected item and shows its entry.
     void ShowCurrentMaterial(int position);
@@ -108,6 +132,11 @@ private:
     void ShowMaterialDetails(int position);
     // The labels of an empty material table.
     void ShowMaterialCreationTexts();
+    // A swatch beside a detail: the palette's colour `index`, hidden when there is none.
+    void ShowSwatch(int which, int index);
+    void ShowMaterialUsers(int position);
+    // The surface material drop-down's items, from the table.
+    void FillMaterialChoices();
     void ShowSurface();
     void FillSurfaceLists(int surface);
     void StepSurface(int step);
@@ -129,10 +158,14 @@ private:
     FXTextField* materialId_ = nullptr;
     FXLabel* materialUnknown_ = nullptr;
     FXLabel* materialDetails_[9] = {};
+    FXFrame* swatches_[2] = {};
+    TexturePicture* texture_ = nullptr;
+    FXLabel* materialUsersLabel_ = nullptr;
+    FXListBox* materialUsers_ = nullptr;
     FXLabel* surfaceCount_ = nullptr;
     FXTextField* surfaceIndex_ = nullptr;
     FXLabel* surfaceUnknown_ = nullptr;
-    FXTextField* surfaceMaterial_ = nullptr;
+    FXComboBox* surfaceMaterial_ = nullptr;
     FXLabel* surfaceMaterialUnknown_ = nullptr;
     FXLabel* surfaceNormal_ = nullptr;
     FXLabel* surfaceNumPoints_ = nullptr;
@@ -141,6 +174,7 @@ private:
     FXList* surfaceTexCoords_ = nullptr;
     FXList* surfaceNormals_ = nullptr;
     std::string selectorResult_;
+    ListTypeAhead typeAhead_;
 };
 
 // Pieces shared by the two files of the page.

@@ -1,8 +1,10 @@
-// The "&File Information" page: the material table (details from the libraries, "ID: ",
-// "Replace", "Add", "Remove") and the surface browser with its three per-point lists.
+// The "&File Information" page: the material table (details from the libraries with swatches of
+// their palette colours and the texture, "ID: ", the surfaces that use the entry, "Replace", "Add",
+// "Remove") and the surface browser with its material drop-down and three per-point lists.
 #include <algorithm>
 #include <cstring>
 
+#include "edit/FieldChecks.h"
 #include "ui/FileInfoPanel.h"
 #include "ui/MaterialSelectorDialog.h"
 
@@ -22,6 +24,25 @@ FXLabel* LeftLabel(FXComposite* parent, const char* text) {
 
 FXButton* TableButton(FXComposite* parent, const char* text, FXObject* target, FXSelector id) {
     return new FXButton(parent, text, nullptr, target, id, FRAME_RAISED | FRAME_THICK, 0, 0, 0, 0, 3, 3, 3, 3);
+}
+
+// A drop-down's tip, on its field and on its arrow alike (the toolkit gives it to the field only).
+void DropDownTip(FXComposite* dropDown, const char* tip) {
+    for (FXWindow* part = dropDown->getFirst(); part; part = part->getNext()) {
+        if (part->isMemberOf(FXMETACLASS(FXLabel))) static_cast<FXLabel*>(part)->setTipText(tip);
+        if (part->isMemberOf(FXMETACLASS(FXTextField))) static_cast<FXTextField*>(part)->setTipText(tip);
+    }
+}
+
+// The rows a list of this page shows in the smallest window; it shows more in a bigger one.
+constexpr int kListRowsAtLeast = 3;
+constexpr int kTextureSide = 48;  // the texture's picture, pixels a side
+constexpr int kSwatchSide = 12;
+
+FXList* SurfaceList(FXComposite* column, FXObject* target) {
+    auto* list = new FXList(column, target, FileInfoPanel::ID_INFO_LIST, LIST_NORMAL | kFill);
+    list->setNumVisible(kListRowsAtLeast);
+    return list;
 }
 
 const char* const kDetailCreationTexts[9] = {
@@ -50,6 +71,54 @@ void FileInfoPanel::ShowMaterialCreationTexts() {
     materialId_->setText("");
     materialUnknown_->setText("Unknown:");
     for (int i = 0; i < 9; ++i) materialDetails_[i]->setText(kDetailCreationTexts[i]);
+    ShowSwatch(0, -1);
+    ShowSwatch(1, -1);
+    texture_->Clear();
+    ShowMaterialUsers(-1);
+}
+
+void FileInfoPanel::ShowSwatch(int which, int index) {
+    FXFrame* swatch = swatches_[which];
+    uint8_t rgb[3] = {0, 0, 0};
+    if (index < 0 || !doc_->Resources().GamePalette.Colour(index, rgb)) {
+        if (swatch->shown()) swatch->hide();
+        return;
+    }
+    // Six-bit components, as the textures take them.
+    swatch->setBackColor(FXRGB(rgb[0] << 2, rgb[1] << 2, rgb[2] << 2));
+    if (!swatch->shown()) swatch->show();
+}
+
+void FileInfoPanel::ShowMaterialUsers(int position) {
+    materialUsers_->clearItems();
+    const ShpModel& model = doc_->Model();
+    std::vector<int> users;
+    if (position >= 0) users = model.SurfacesUsingEntry(size_t(position));
+    for (int s : users) materialUsers_->appendItem(FormatText("Surface %d", s), nullptr, (void*)(FXival)s);
+    materialUsers_->setNumVisible(std::clamp(int(users.size()), 1, 12));
+    if (users.empty()) {
+        materialUsersLabel_->setText(position >= 0 ? "Used by no surface" : "Used by:");
+        materialUsers_->disable();
+    } else {
+        materialUsersLabel_->setText(users.size() == 1 ? FXString("Used by 1 surface:")
+                                                       : FormatText("Used by %d surfaces:", int(users.size())));
+        materialUsers_->enable();
+    }
+}
+
+long FileInfoPanel::onMaterialUser(FXObject*, FXSelector, void* data) {
+    const FXint item = FXint(FXival(data));
+    if (item < 0 || item >= materialUsers_->getNumItems()) return 1;
+    const int surface = int(FXival(materialUsers_->getItemData(item)));
+    surfaceIndex_->setText(FormatText("%d", surface));
+    ShowSurface();
+    return 1;
+}
+
+void FileInfoPanel::FillMaterialChoices() {
+    surfaceMaterial_->clearItems();
+    for (const std::string& choice : MaterialChoices(doc_->Model())) surfaceMaterial_->appendItem(choice.c_str());
+    surfaceMaterial_->setNumVisible(std::clamp(surfaceMaterial_->getNumItems(), 1, 12));
 }
 
 bool FileInfoPanel::ChooseMaterial() {
@@ -63,18 +132,35 @@ void FileInfoPanel::BuildMaterialTableGroup(FXComposite* column) {
     PageLabel(column, "Materials:", LAYOUT_FILL_X | JUSTIFY_CENTER_X);
     new FXHorizontalSeparator(column, SEPARATOR_GROOVE | LAYOUT_FILL_X);
     auto* frame = HFrame(column, kFill);
-    materialList_ = new FXList(frame, this, ID_INFO_LIST, LIST_EXTENDEDSELECT | kFill);
-    materialList_->setNumVisible(15);
+    // The list is as high as the details beside it less the texture's picture and the surfaces
+    // that use the entry below it, and grows with the window.
+    auto* listColumn = new FXVerticalFrame(frame, kFill, 0, 0, 0, 0, 0, 0, 0, 0, DEFAULT_SPACING, DEFAULT_SPACING);
+    materialList_ = new FXList(listColumn, this, ID_INFO_LIST, LIST_EXTENDEDSELECT | kFill);
+    materialList_->setNumVisible(kListRowsAtLeast);
+    texture_ = new TexturePicture(listColumn, kTextureSide, FRAME_SUNKEN);
+    materialUsersLabel_ = LeftLabel(listColumn, "Used by:");
+    materialUsers_ = new FXListBox(listColumn, this, ID_MATERIAL_USERS, FRAME_SUNKEN | FRAME_THICK);
+    DropDownTip(materialUsers_, "Show a surface that uses this material");
 
     auto* detail = new FXVerticalFrame(frame, LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0, DEFAULT_SPACING,
                                        DEFAULT_SPACING);
-    auto* idRow = HFrame(detail, kFill);
+    auto* idRow = HFrame(detail, LAYOUT_FILL_X);
     LeftLabel(idRow, "ID: ");
     materialId_ = new FXTextField(idRow, 3, this, ID_MATERIAL_ID, 0);
     materialUnknown_ = LeftLabel(detail, "Unknown:");
     AddSpacerLabel(detail);
-    for (int i = 0; i < 9; ++i) materialDetails_[i] = LeftLabel(detail, kDetailCreationTexts[i]);
-    auto* buttons = HFrame(detail, kFill);
+    for (int i = 0; i < 9; ++i) {
+        if (i == 1 || i == 2) {  // palette indices: the colour beside its number
+            auto* row = HFrame(detail, LAYOUT_FILL_X);
+            materialDetails_[i] = LeftLabel(row, kDetailCreationTexts[i]);
+            swatches_[i - 1] = new FXFrame(row, FRAME_LINE | LAYOUT_FIX_WIDTH | LAYOUT_FIX_HEIGHT | LAYOUT_CENTER_Y, 0, 0,
+                                           kSwatchSide, kSwatchSide);
+            swatches_[i - 1]->hide();
+        } else {
+            materialDetails_[i] = LeftLabel(detail, kDetailCreationTexts[i]);
+        }
+    }
+    auto* buttons = HFrame(detail, LAYOUT_FILL_X);
     TableButton(buttons, "&Replace\tGive the current entry another library material", this, ID_MATERIAL_REPLACE);
     TableButton(buttons, "&Add\tAppend an entry with a library material", this, ID_MATERIAL_ADD);
     TableButton(buttons, "Rem&ove\tRemove the current entry", this, ID_MATERIAL_REMOVE);
@@ -92,25 +178,26 @@ void FileInfoPanel::BuildSurfaceGroup(FXComposite* column) {
     (new FXArrowButton(browser, this, ID_SURFACE_NEXT, arrow | ARROW_RIGHT, 0, 0, 0, 0, 2, 2, 2, 2))
         ->setTipText("Next surface");
     surfaceUnknown_ = LeftLabel(column, "surfaceUnknown: 0");
-    auto* materialRow = HFrame(column, kFill);
+    auto* materialRow = HFrame(column, LAYOUT_FILL_X);
     LeftLabel(materialRow, "surfaceMaterial:");
-    surfaceMaterial_ = new FXTextField(materialRow, 3, this, ID_SURFACE_MATERIAL, 0);
+    // Editable: an ID typed is checked as it is committed; a choice reads as its ID.
+    surfaceMaterial_ = new FXComboBox(materialRow, 12, this, ID_SURFACE_MATERIAL,
+                                      COMBOBOX_NORMAL | FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X);
+    DropDownTip(surfaceMaterial_, "The surface's material: an ID of the table, or a choice of its entries");
     surfaceMaterialUnknown_ = LeftLabel(column, "surfaceMaterialUnknown: 0");
     surfaceNormal_ = LeftLabel(column, "surfaceNormal: 0");
     surfaceNumPoints_ = LeftLabel(column, "surfaceNumPoints: 0");
     surfaceFlags_ = LeftLabel(column, "surfaceFlags: 0");
     LeftLabel(column, " ");
     LeftLabel(column, "Surface Indices: ");
-    surfaceIndices_ = new FXList(column, this, ID_INFO_LIST, LIST_NORMAL | LAYOUT_FILL_X);
-    surfaceIndices_->setNumVisible(4);
+    // The three lists share the column's height beyond its rows, equally.
+    surfaceIndices_ = SurfaceList(column, this);
     AddSpacerLabel(column);
     LeftLabel(column, "Surface TextureCoords: ");
-    surfaceTexCoords_ = new FXList(column, this, ID_INFO_LIST, LIST_NORMAL | LAYOUT_FILL_X);
-    surfaceTexCoords_->setNumVisible(4);
+    surfaceTexCoords_ = SurfaceList(column, this);
     LeftLabel(column, " ");
     LeftLabel(column, "Surface Normals: ");
-    surfaceNormals_ = new FXList(column, this, ID_INFO_LIST, LIST_NORMAL | LAYOUT_FILL_X);
-    surfaceNormals_->setNumVisible(4);
+    surfaceNormals_ = SurfaceList(column, this);
 }
 
 // ---- material table ----
@@ -144,10 +231,24 @@ void FileInfoPanel::ShowMaterialEntry(int position) {
 void FileInfoPanel::ShowMaterialDetails(int position) {
     const GameResources& resources = doc_->Resources();
     const MatMaterial* m = resources.FindMaterial(doc_->Model().Materials[size_t(position)].NameText());
+    ShowMaterialUsers(position);
     if (!m) {
         for (int i = 0; i < 9; ++i) materialDetails_[i]->setText(kDetailEmptyTexts[i]);
+        ShowSwatch(0, -1);
+        ShowSwatch(1, -1);
+        texture_->Clear();
         return;
     }
+    ShowSwatch(0, m->Colour);
+    ShowSwatch(1, m->Unknown);
+    // A texture that is missing or cannot be read shows as an empty picture: the SPRFile detail
+    // names the file, and the 3D view and the exports say what failed when they need it.
+    SprImage image;
+    Diagnostics unread;
+    if (m->SPRFile[0] && resources.LoadSprImage(m->SprText(), image, unread))
+        texture_->Show(image, TexturePalette(image, resources.GamePalette));
+    else
+        texture_->Clear();
     const std::string spr(m->SPRFile, strnlen(m->SPRFile, sizeof m->SPRFile));
     materialDetails_[0]->setText(FormatText("SPRFile: %s", spr.c_str()));
     uint8_t rgb[3] = {0, 0, 0};
@@ -171,18 +272,24 @@ long FileInfoPanel::onShowCurrentMaterial(FXObject*, FXSelector, void*) {
     return 1;
 }
 
+// An ID that is no number, out of 0..255 or another entry's is refused: the field shows the entry's
+// ID again and the user is told why.
 long FileInfoPanel::onSetMaterialId(FXObject*, FXSelector, void*) {
     const ShpModel& model = doc_->Model();
     const int current = materialList_->getCurrentItem();
     if (current < 0 || current >= MaterialCount(model)) return 1;
     const ShpMaterialRef& entry = model.Materials[size_t(current)];
-    const long long id = FieldNumber(materialId_);
-    if (id < 0 || id > 255) {
-        materialId_->setText(FormatText("%i", int(entry.ID)));
+    uint8_t id = 0;
+    std::string why;
+    const bool taken = CheckMaterialId(model, current, materialId_->getText().text(), id, why);
+    const int kept = entry.ID;
+    materialId_->setText(FormatText("%i", taken ? int(id) : kept));
+    if (!taken) {
+        host_->TellUser("Material ID", EntryName(entry) + " keeps the ID " + std::to_string(kept) + ": " + why + ".");
         return 1;
     }
     // Surfaces now find (or no longer find) this entry by its ID.
-    if (entry.ID != uint8_t(id)) DoEdit(*doc_, *host_, MaterialIdEdit(model, current, uint8_t(id)));
+    if (entry.ID != id) DoEdit(*doc_, *host_, MaterialIdEdit(model, current, id));
     return 1;
 }
 
@@ -209,6 +316,18 @@ long FileInfoPanel::onAddMaterial(FXObject*, FXSelector, void*) {
 long FileInfoPanel::onRemoveMaterial(FXObject*, FXSelector, void*) {
     const int current = materialList_->getCurrentItem();
     if (current < 0 || current >= MaterialCount(doc_->Model())) return 1;
+    // Surfaces that find their material here would find none (or a later entry with the same ID):
+    // the user hears how many and decides.
+    const size_t users = doc_->Model().SurfacesUsingEntry(size_t(current)).size();
+    if (users > 0) {
+        const ShpMaterialRef& entry = doc_->Model().Materials[size_t(current)];
+        const std::string question = std::to_string(users) + (users == 1 ? " surface uses " : " surfaces use ") +
+                                     EntryName(entry) + " (ID " + std::to_string(entry.ID) +
+                                     "): without the entry " + (users == 1 ? "it finds" : "they find") +
+                                     " no material of the table and " + (users == 1 ? "is" : "are") +
+                                     " drawn in another colour.\nRemove the entry all the same?";
+        if (!Seams::Ask(getShell(), "Remove Material", question)) return 1;
+    }
     // The entry that followed the removed one (after the last entry, the new last one) is the
     // current item and the one shown.
     DoEdit(*doc_, *host_, RemoveMaterialEdit(doc_->Model(), current));
@@ -226,13 +345,13 @@ void FileInfoPanel::ShowSurface() {
     if (s < 0) return;
 
     const ShpSurface& surface = model.Surfaces[size_t(s)];
-    surfaceUnknown_->setText(FormatText("Unknown: %i", int(surface.Unknown)));
-    surfaceMaterial_->setText(FormatText("%i", int(surface.Material)));
+    surfaceUnknown_->setText(("Kind: " + SurfaceKindText(surface.Unknown, model.Header.Version)).c_str());
+    surfaceMaterial_->setText(MaterialChoiceText(model, surface.Material).c_str());
     surfaceMaterialUnknown_->setText(FormatText("MaterialUnknown: %i", int(surface.MaterialUnknown)));
     surfaceNormal_->setText(FormatText("Normal: (%.2f,%.2f,%.2f)", surface.Normal[0] / 16384.0,
                                        surface.Normal[1] / 16384.0, surface.Normal[2] / 16384.0));
     surfaceNumPoints_->setText(FormatText("NumPoints: %i", int(surface.NumPoints)));
-    surfaceFlags_->setText(FormatText("Flags: %i", int(int8_t(surface.Flags))));
+    surfaceFlags_->setText(("Flags: " + FlagsText(surface.Flags)).c_str());
     surfaceCount_->setText(FormatText("Number of Surfaces: %i", int(model.NumSurfaces)));
     FillSurfaceLists(int(s));
 }
@@ -280,19 +399,32 @@ long FileInfoPanel::onShowSurface(FXObject*, FXSelector, void*) {
     return 1;
 }
 
-// Each key typed in the field stores the surface's material: one undo step for the run of typing,
-// which Enter or the focus leaving the field ends.
+// Each key typed in the field that makes it an ID of the material table stores the surface's
+// material: one undo step for the run of typing, which Enter or the focus leaving the field ends.
+// Text on its way to an ID ("", "-", an ID half typed) stores nothing; text that is still no
+// material of the table when it is committed is refused: the run is taken back, the field shows
+// the surface's material again and the user is told why.
 long FileInfoPanel::onSurfaceMaterial(FXObject*, FXSelector sel, void*) {
+    const bool committed = FXSELTYPE(sel) == SEL_COMMAND;
     const ShpModel& model = doc_->Model();
     const int count = SurfaceCount(model);
     if (!FieldEmpty(surfaceIndex_) && count > 0) {
-        const long long s = CorrectBrowserIndex(surfaceIndex_, count);
-        // The low 8 bits, no range check: 300 stores 44, -1 stores 255, an empty field 0.
-        const uint8_t material = uint8_t(FieldNumber(surfaceMaterial_) & 0xFF);
-        FillSurfaceLists(int(s));
-        if (model.Surfaces[size_t(s)].Material != material) EditTyped(SurfaceMaterialEdit(int(s), material), 0);
+        const int s = int(CorrectBrowserIndex(surfaceIndex_, count));
+        FillSurfaceLists(s);
+        uint8_t material = 0;
+        std::string why;
+        if (CheckSurfaceMaterial(model, surfaceMaterial_->getText().text(), material, why)) {
+            if (model.Surfaces[size_t(s)].Material != material) EditTyped(SurfaceMaterialEdit(s, material), 0);
+            if (committed) surfaceMaterial_->setText(MaterialChoiceText(doc_->Model(), material).c_str());
+        } else if (committed) {
+            doc_->RevertTyping(SurfaceMaterialEdit(s, 0), 0);
+            const int kept = doc_->Model().Surfaces[size_t(s)].Material;
+            surfaceMaterial_->setText(MaterialChoiceText(doc_->Model(), uint8_t(kept)).c_str());
+            host_->TellUser("Surface material",
+                            "Surface " + std::to_string(s) + " keeps material " + std::to_string(kept) + ": " + why + ".");
+        }
     }
-    if (FXSELTYPE(sel) == SEL_COMMAND) doc_->CloseStep();
+    if (committed) doc_->CloseStep();
     return 1;
 }
 

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "ui/FileInfoPanel.h"
 #include "ui/LiveReload.h"
 #include "ui/MaterialsPanel.h"
+#include "ui/MinimumSize.h"
 #include "ui/SettingsPanel.h"
 #include "ui/ViewPanel.h"
 #include "ui/WindowMenus.h"
@@ -59,7 +61,8 @@ FXButton* NewCommandButton(FXComposite* parent, const char* label, FXObject* tar
 }  // namespace
 
 GLTestWindow::GLTestWindow(FXApp* app)
-    : FXMainWindow(app, "Moldrake v" MOLDRAKE_VERSION, nullptr, nullptr, DECOR_ALL, 0, 0, 800, 600, 0, 0, 0, 0, 0, 0) {
+    : FXMainWindow(app, "Moldrake v" MOLDRAKE_VERSION, nullptr, nullptr, DECOR_ALL & ~DECOR_SHRINKABLE, 0, 0, 800,
+                   600, 0, 0, 0, 0, 0, 0) {
     doc_.AddListener(this);
     BuildStatusLine();  // first: the frame below fills what is left above it
     auto* frame = new FXHorizontalFrame(this, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0, 4, 4);
@@ -145,6 +148,20 @@ void GLTestWindow::create() {
     FXMainWindow::create();
     dropEnable();  // model files dropped from a file manager
     show(PLACEMENT_SCREEN);
+}
+
+void GLTestWindow::layout() {
+    const FXint needWidth = getDefaultWidth(), needHeight = getDefaultHeight();
+    if (needWidth != minimumWidth_ || needHeight != minimumHeight_) {
+        minimumWidth_ = needWidth;
+        minimumHeight_ = needHeight;
+        SetMinimumSizeHint(this, needWidth, needHeight);
+    }
+    if (getWidth() < needWidth || getHeight() < needHeight) {
+        resize(std::max(getWidth(), needWidth), std::max(getHeight(), needHeight));  // lays out again
+        return;
+    }
+    FXMainWindow::layout();
 }
 
 void GLTestWindow::DocumentChanged(const DocumentChange& change) {

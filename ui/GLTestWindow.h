@@ -49,6 +49,10 @@ public:
     explicit GLTestWindow(FXApp* app);
     ~GLTestWindow() override;
     void create() override;
+    // The window is never smaller than the size its pages need (every widget at least its own
+    // size, so nothing overlaps or is cut): that size is its minimum, for the window manager too,
+    // and the window grows to it when what the pages show needs more.
+    void layout() override;
 
     // Opens an SHP (or WHP), OBJ or glTF file as the model: the load commands, recent files, drag
     // and drop and the command line all come here. Asks before unsaved edits are dropped and
@@ -137,6 +141,8 @@ private:
     FXLabel* statusMessage_ = nullptr;
     FXLabel* statusCounts_ = nullptr;
     FXLabel* statusPath_ = nullptr;
+    FXint minimumWidth_ = 0;  // the minimum size told to the window manager
+    FXint minimumHeight_ = 0;
     std::string modelFolder_;
     std::string resourceFolder_;  // the folder of the archive chosen last
     // The archive-path file found at start ("settings.txt" when there was none), the two lines

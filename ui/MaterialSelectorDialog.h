@@ -31,15 +31,24 @@ public:
     static const char* const kHeaderDowntown;  // "---DOWNTOWN.MAT---"
     static const char* const kHeaderMoths2;    // "---MOTHS2.MAT---"
 
-    // Lists the names of the three libraries of `resources`.
+    // Lists the names of the three libraries of `resources`. The list is as wide as its longest
+    // item and the dialog at least as wide as its title; a tooltip still showing from the window
+    // is put away, so that nothing covers the list.
     MaterialSelectorDialog(FXWindow* owner, const GameResources& resources, std::string* result);
 
-    // "OK": a name item becomes the result (a header item leaves it as it was); the dialog is
-    // then closed as accepted.
+    void create() override;
+
+    // "OK", a double click on an item, Enter in the list: a name item becomes the result and the
+    // dialog is closed as accepted. A header item is no material: the user is told so and the
+    // dialog stays open, the result as it was.
     long onCmdOk(FXObject*, FXSelector, void*);
+    long onListKey(FXObject*, FXSelector, void*);
 
 protected:
     MaterialSelectorDialog() {}
+
+private:
+    const GameResources* resources_ = nullptr;
 };
 
 }  // namespace moldrake

@@ -134,7 +134,7 @@ MaterialsPanel::MaterialsPanel(FXComposite* book, Document& doc, PanelHost& host
                                           10, 10, 10);
         lists_[i] = new FXList(frame, this, FXSelector(ID_LIBRARY_LIST_DOWNTOWN + i),
                                LIST_SINGLESELECT | LAYOUT_FILL_X | LAYOUT_FILL_Y);
-        lists_[i]->setNumVisible(40);
+        lists_[i]->setNumVisible(10);  // at least; the list fills the page's height
         saveButtons_[i] = new FXButton(frame, kSaveLabels[i], nullptr, this, FXSelector(ID_LIBRARY_SAVE_DOWNTOWN + i),
                                        FRAME_RAISED | FRAME_THICK | LAYOUT_FILL_X, 0, 0, 0, 0, 10, 10, 5, 5);
         saveButtons_[i]->setTipText(

@@ -37,11 +37,11 @@ bool PressWidget(FXWindow* widget) {
 }
 
 WindowMenus::WindowMenus(GLTestWindow* window) : window_(window) {
-    // The bar heads the command panel, on the line of the tabs: above the tab book it would take
-    // height the pages need at the window's starting size.
-    auto* panel = static_cast<FXComposite*>(window->CommandButton(GLTestWindow::ID_EXIT)->getParent());
-    bar_ = new FXMenuBar(panel, LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 0, 0);
-    bar_->reparent(panel, panel->getFirst());
+    // Made after the rest of the window, the bar goes first, above the tab book and the command
+    // panel. It takes the tab book's top margin, so that the pages keep most of their height.
+    bar_ = new FXMenuBar(window, LAYOUT_SIDE_TOP | LAYOUT_FILL_X, 0, 0, 0, 0, 3, 3, 0, 0);
+    bar_->reparent(window, window->getFirst());
+    window->TabBook()->setPadTop(0);
 
     // The titles have no Alt+letter: Alt+F, Alt+E, Alt+V and Alt+H already press the window's
     // tabs and buttons.

@@ -12,6 +12,17 @@ TEST(TextNumber, IntegerReadsTheLongestLeadingDecimal) {
     }
 }
 
+TEST(TextNumber, IntegerReportsWhetherTheTextHoldsANumber) {
+    struct Case { const char* text; bool number; };
+    for (const Case& c : std::initializer_list<Case>{
+             {"12", true}, {" -5", true}, {"12abc", true}, {"0", true}, {"abc", false}, {"", false}, {"-", false},
+             {"  +", false}, {"- 5", false}}) {
+        bool ok = !c.number;
+        TextToInteger(c.text, &ok);
+        EXPECT_EQ(ok, c.number) << '"' << c.text << '"';
+    }
+}
+
 TEST(TextNumber, DecimalReadsPrefixAndReportsMissingNumber) {
     bool ok = false;
     EXPECT_DOUBLE_EQ(TextToDecimal("0.5", &ok), 0.5);

@@ -177,6 +177,36 @@ TEST_F(DocumentTest, EditsJoinOneStepOnlyWhileTypingInTheSameField) {
     EXPECT_FALSE(Doc.CanUndo());
 }
 
+// A refused value takes back what its run of typing did, and leaves no step behind.
+TEST_F(DocumentTest, RevertTypingTakesBackTheRunOfTheFieldOnly) {
+    const uint8_t before = Doc.Model().Surfaces[2].Material;
+    Doc.Apply(BoxField(0, 77));
+    Doc.ApplyTyping(SurfaceMaterialEdit(2, 1), 0);
+    Doc.ApplyTyping(SurfaceMaterialEdit(2, 3), 0);
+    Heard.Changes.clear();
+    EXPECT_FALSE(Doc.RevertTyping(SurfaceMaterialEdit(3, 0), 0)) << "another surface";
+    EXPECT_FALSE(Doc.RevertTyping(SurfaceMaterialEdit(2, 0), 1)) << "another field";
+    EXPECT_EQ(Doc.Model().Surfaces[2].Material, 3);
+    EXPECT_TRUE(Doc.RevertTyping(SurfaceMaterialEdit(2, 0), 0));
+    EXPECT_EQ(Doc.Model().Surfaces[2].Material, before);
+    EXPECT_FALSE(Doc.CanRedo());
+    EXPECT_EQ(Doc.UndoLabel(), BoxField(0, 77).Label);
+    ASSERT_FALSE(Heard.Changes.empty());
+    EXPECT_EQ(Heard.Changes[0].What, DocumentChange::Surface);
+    EXPECT_EQ(Heard.Changes[0].Index, 2);
+    EXPECT_FALSE(Doc.RevertTyping(SurfaceMaterialEdit(2, 0), 0)) << "nothing left to take back";
+    Doc.Undo();
+    EXPECT_EQ(State(), Loaded);
+    EXPECT_FALSE(Doc.IsModified(DocumentFile::Model));
+
+    // A committed run is a step like any other: a later refusal does not reach it.
+    Doc.ApplyTyping(SurfaceMaterialEdit(2, 1), 0);
+    Doc.CloseStep();
+    EXPECT_FALSE(Doc.RevertTyping(SurfaceMaterialEdit(2, 0), 0));
+    EXPECT_EQ(Doc.Model().Surfaces[2].Material, 1);
+    EXPECT_TRUE(Doc.IsModified(DocumentFile::Model));
+}
+
 TEST_F(DocumentTest, EachFileHasItsOwnSavePoint) {
     Doc.Apply(SurfaceMaterialEdit(0, 9));
     Doc.Apply(Colour(1, 0, 50));

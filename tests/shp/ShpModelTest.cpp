@@ -73,6 +73,24 @@ TEST(ShpModel, FindMaterialByIdReturnsTheFirstMatch) {
     EXPECT_EQ(m.FindMaterialById(5), -1);
 }
 
+TEST(ShpModel, SurfacesUsingAnEntryAreThoseThatFindIt) {
+    ShpModel m = ModelWithMaterials(
+        {MakeMaterialRef("A", 4), MakeMaterialRef("B", 9), MakeMaterialRef("C", 9), MakeMaterialRef("D", 0)});
+    for (uint8_t material : {9, 4, 9, 7, 0, 9}) {
+        ShpSurface surface;
+        surface.Material = material;
+        m.Surfaces.push_back(surface);
+    }
+    m.NumSurfaces = uint16_t(m.Surfaces.size());
+    EXPECT_EQ(m.SurfacesUsingEntry(1), (std::vector<int>{0, 2, 5}));
+    EXPECT_EQ(m.SurfacesUsingEntry(2), std::vector<int>{}) << "B hides C: same ID";
+    EXPECT_EQ(m.SurfacesUsingEntry(0), std::vector<int>{1});
+    EXPECT_EQ(m.SurfacesUsingEntry(3), std::vector<int>{4});
+    EXPECT_EQ(m.SurfacesUsingEntry(4), std::vector<int>{}) << "no such entry";
+    m.NumSurfaces = 3;  // only the surfaces the model counts
+    EXPECT_EQ(m.SurfacesUsingEntry(1), (std::vector<int>{0, 2}));
+}
+
 TEST(ShpModel, FindMaterialIdByNameIgnoresCaseAndPadding) {
     ShpModel m = ModelWithMaterials({MakeMaterialRef("DUMMY", 3), MakeMaterialRef("HULL", 7),
                                      MakeMaterialRef("Hull", 8)});
@@ -121,6 +139,30 @@ TEST(ShpModel, ResizeMaterialsKeepsTheFirstEntriesAndZeroesNewOnes) {
     m.ResizeMaterials(0);
     EXPECT_TRUE(m.Materials.empty());
     EXPECT_EQ(m.FindMaterialById(1), -1);
+}
+
+// Flags are a byte shown unsigned: only 0xC0 is textured, whatever the other bits.
+TEST(ShpModel, FlagsTextIsHexadecimalBesideItsMeaning) {
+    struct Case {
+        uint8_t flags;
+        const char* text;
+    } cases[] = {{0xC0, "0xC0 (textured, coloured)"}, {0x40, "0x40 (coloured)"}, {0x80, "0x80 (coloured)"},
+                 {0x00, "0x00 (coloured)"}, {0xFF, "0xFF (coloured)"}, {0x0A, "0x0A (coloured)"}};
+    for (const Case& c : cases) EXPECT_EQ(FlagsText(c.flags), c.text);
+}
+
+// The kind word chooses a record layout only in Version 14 files; bit 2 marks z-fighting in all.
+TEST(ShpModel, SurfaceKindTextSaysWhatTheKindWordMeans) {
+    struct Case {
+        uint16_t kind;
+        int32_t version;
+        const char* text;
+    } cases[] = {{0x8000, 14, "0x8000 (quad, textured)"},   {0x4001, 14, "0x4001 (quad, coloured)"},
+                 {0x4004, 14, "0x4004 (quad, coloured, z-fighting)"}, {0xFFEE, 14, "0xFFEE (quad, coloured, z-fighting)"},
+                 {0x0800, 15, "0x0800 (triangle, textured)"}, {0x0400, 14, "0x0400 (triangle, coloured)"},
+                 {0x1234, 14, "0x1234 (generic, z-fighting)"}, {0x0000, 14, "0x0000 (generic)"},
+                 {0x8000, 12, "0x8000"},                      {0x4004, 12, "0x4004 (z-fighting)"}};
+    for (const Case& c : cases) EXPECT_EQ(SurfaceKindText(c.kind, c.version), c.text) << c.kind;
 }
 
 }  // namespace

@@ -13,6 +13,14 @@ namespace moldrake::testing {
 
 inline std::string Text(const FXLabel* label) { return label->getText().text(); }
 inline std::string Text(const FXTextField* field) { return field->getText().text(); }
+inline std::string Text(const FXComboBox* box) { return box->getText().text(); }
+
+// A message as one line (the window breaks long messages into lines).
+inline std::string OneLine(std::string text) {
+    for (char& c : text)
+        if (c == '\n') c = ' ';
+    return text;
+}
 
 inline std::vector<std::string> Items(const FXList* list) {
     std::vector<std::string> items;

@@ -26,8 +26,10 @@ TEST_F(FileInfoHeaderTest, BeforeAnyModelTheTabIsDisabledAndShowsZeros) {
     EXPECT_EQ(Info()->BoundsMaxField(2)->getNumColumns(), 6);
     // Typing in a box field is an unsaved edit of the model.
     EXPECT_EQ(Info()->BoundsMaxField(2)->getTarget(), Info());
-    EXPECT_EQ(Info()->MaterialList()->getNumVisible(), 15);
-    EXPECT_EQ(Info()->SurfaceTexCoordsList()->getNumVisible(), 4);
+    // Lists show at least three rows, and more in a bigger window (they fill the height).
+    EXPECT_EQ(Info()->MaterialList()->getNumVisible(), 3);
+    EXPECT_EQ(Info()->SurfaceTexCoordsList()->getNumVisible(), 3);
+    EXPECT_TRUE(Info()->SurfaceTexCoordsList()->getLayoutHints() & LAYOUT_FILL_Y);
     EXPECT_EQ(Info()->SurfaceNormalsList()->getSelector(), FXSelector(FileInfoPanel::ID_INFO_LIST));
     EXPECT_EQ(Info()->MaterialIdField()->getSelector(), FXSelector(FileInfoPanel::ID_MATERIAL_ID));
 }
@@ -215,6 +217,54 @@ TEST_F(FileInfoHeaderTest, TheTypedBoxIsAnEditAndIsSavedAsNumbers) {
     EXPECT_EQ(back.Header.BoundingBoxMax[1], 0);
     EXPECT_EQ(back.Header.BoundingBoxMax[2], -70000);
     EXPECT_EQ(back.Header.BoundingBoxMin[0], 5);
+}
+
+// A box field committed with text that holds no coordinate is refused: the user is told why, the
+// box keeps what it had before the typing, and the field shows it. What is taken shows as the
+// number the model holds.
+TEST_F(FileInfoHeaderTest, ABoxFieldRefusesTextThatHoldsNoCoordinate) {
+    OpenWithLibraries();
+    ShpModel model = SampleModel();
+    model.Header.BoundingBoxMax[1] = 300;
+    model.Header.BoundingBoxMax[2] = 400;
+    Show(model);
+    struct Case {
+        std::vector<std::string> keys;  // the texts the field holds key by key; the last one committed
+        std::string why;
+    } cases[] = {
+        {{"abc"}, "Bounding box: Max y keeps 300: \"abc\" is not a number."},
+        {{"7", "7x", "", "-"}, "Bounding box: Max y keeps 300: \"-\" is not a number."},
+        {{"9", ""}, "Bounding box: Max y keeps 300: the field holds no number."},
+        {{"99999999999"}, "Bounding box: Max y keeps 300: 99999999999 is beyond what the header holds "
+                          "(-2147483648 to 2147483647)."},
+    };
+    for (const Case& c : cases) {
+        Messages.clear();
+        for (size_t k = 0; k < c.keys.size(); ++k) Type(Info()->BoundsMaxField(1), c.keys[k], k + 1 == c.keys.size());
+        ASSERT_EQ(Messages.size(), 1u) << c.keys.back();
+        EXPECT_EQ(OneLine(Messages[0]), c.why);
+        EXPECT_EQ(Model().Header.BoundingBoxMax[1], 300);
+        EXPECT_EQ(Text(Info()->BoundsMaxField(1)), "300");
+        EXPECT_FALSE(Doc().CanUndo()) << "a refused run leaves no step";
+    }
+    Messages.clear();
+    Type(Info()->BoundsMaxField(1), "12abc", true);
+    EXPECT_EQ(Model().Header.BoundingBoxMax[1], 12);
+    EXPECT_EQ(Text(Info()->BoundsMaxField(1)), "12");
+    EXPECT_TRUE(Messages.empty());
+
+    // Saved while a field holds no number (typed, not committed): refused the same way, and the
+    // file holds the box the model holds.
+    Type(Info()->BoundsMaxField(2), "none");
+    ChooseFile(Path("BOX.SHP"));
+    Command(GLTestWindow::ID_SAVE_SHP);
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(OneLine(Messages[0]), "Bounding box: Max z keeps 400: \"none\" is not a number.");
+    EXPECT_EQ(Text(Info()->BoundsMaxField(2)), "400");
+    ShpModel back;
+    ASSERT_TRUE(back.Load(Path("BOX.SHP"))) << back.ShpLoadError;
+    EXPECT_EQ(back.Header.BoundingBoxMax[1], 12);
+    EXPECT_EQ(back.Header.BoundingBoxMax[2], 400);
 }
 
 }  // namespace moldrake::testing

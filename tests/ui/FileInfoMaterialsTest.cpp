@@ -55,18 +55,38 @@ TEST_F(FileInfoMaterialsTest, AClickInASurfaceListRedisplaysTheCurrentEntry) {
     EXPECT_EQ(Detail(0), "SPRFile: ENG.SPR");
 }
 
-TEST_F(FileInfoMaterialsTest, IdFieldAcceptsZeroTo255) {
+// An ID is a number from 0 to 255 that no other entry uses: anything else is refused with the
+// reason, and the field shows the entry's ID again.
+TEST_F(FileInfoMaterialsTest, IdFieldTakesAFreeIdFrom0To255) {
     OpenWithLibraries();
     Show(SampleModel());
     Materials()->setCurrentItem(1);
     CommandTo(Info(), FileInfoPanel::ID_INFO_LIST, Materials());
 
-    Type(Info()->MaterialIdField(), "256", true);
-    EXPECT_EQ(Text(Info()->MaterialIdField()), "2");  // restored
-    EXPECT_EQ(Model().Materials[1].ID, 2);
-    EXPECT_FALSE(Doc().IsModified(DocumentFile::Model));
-    Type(Info()->MaterialIdField(), "-1", true);
+    const std::string keeps = "Material ID: SHARED keeps the ID 2: ";
+    struct Case {
+        const char* typed;
+        std::string why;
+    } refused[] = {
+        {"256", keeps + "256 is not an ID (IDs go from 0 to 255)."},
+        {"-1", keeps + "-1 is not an ID (IDs go from 0 to 255)."},
+        {"abc", keeps + "\"abc\" is not a number."},
+        {"4", keeps + "the ID 4 is already used by ENGINE (each entry needs an ID of its own: surfaces find their "
+                      "material by it)."},
+    };
+    for (const Case& c : refused) {
+        Messages.clear();
+        Type(Info()->MaterialIdField(), c.typed, true);
+        ASSERT_EQ(Messages.size(), 1u) << c.typed;
+        EXPECT_EQ(OneLine(Messages[0]), c.why);
+        EXPECT_EQ(Text(Info()->MaterialIdField()), "2");  // restored
+        EXPECT_EQ(Model().Materials[1].ID, 2);
+        EXPECT_FALSE(Doc().IsModified(DocumentFile::Model));
+    }
+    Messages.clear();
+    Type(Info()->MaterialIdField(), "2abc", true);  // its own ID: nothing to say, nothing changes
     EXPECT_EQ(Text(Info()->MaterialIdField()), "2");
+    EXPECT_FALSE(Doc().IsModified(DocumentFile::Model));
 
     Type(Info()->MaterialIdField(), "255", true);
     EXPECT_EQ(Text(Info()->MaterialIdField()), "255");
@@ -74,6 +94,7 @@ TEST_F(FileInfoMaterialsTest, IdFieldAcceptsZeroTo255) {
     EXPECT_TRUE(Doc().IsModified(DocumentFile::Model));
     EXPECT_STREQ(Window->getTitle().text(), "Moldrake v0.04 *");
     EXPECT_EQ(Model().Materials[0].ID, 1);
+    EXPECT_TRUE(Messages.empty()) << Messages[0];
 }
 
 TEST_F(FileInfoMaterialsTest, ReplaceWithANameInSmallLetters) {
@@ -124,6 +145,7 @@ TEST_F(FileInfoMaterialsTest, RemoveTheMiddleEntry) {
     SetMaterials(model, {Entry("HULL", 1), Entry("SHARED", 2), Entry("ENGINE", 4, 8)});
     Show(model);
     Materials()->setCurrentItem(1);
+    Answer(true);  // surface 1 uses SHARED
     CommandTo(Info(), FileInfoPanel::ID_MATERIAL_REMOVE);
     EXPECT_EQ(Items(Materials()), (std::vector<std::string>{PadMaterialName("HULL"), PadMaterialName("ENGINE")}));
     EXPECT_EQ(Model().NumMaterials, 2);
@@ -149,6 +171,41 @@ TEST_F(FileInfoMaterialsTest, RemoveTheMiddleEntry) {
     EXPECT_EQ(Text(Info()->MaterialIdField()), "1");
 }
 
+// Removing an entry that surfaces use says how many and asks; "No" keeps it. An entry no surface
+// uses (its ID unused, or hidden by an earlier entry with the same ID) goes without a question.
+TEST_F(FileInfoMaterialsTest, RemovingAnEntrySurfacesUseSaysHowManyAndAsks) {
+    OpenWithLibraries();
+    ShpModel model = SampleModel();
+    model.Surfaces[2].Material = 2;
+    SetMaterials(model, {Entry("HULL", 1), Entry("SHARED", 2), Entry("ENGINE", 4), Entry("HIDDEN", 2)});
+    Show(model);
+    Materials()->setCurrentItem(1);
+    Answer(false);
+    CommandTo(Info(), FileInfoPanel::ID_MATERIAL_REMOVE);
+    ASSERT_EQ(Questions.size(), 1u);
+    EXPECT_EQ(OneLine(Questions[0]),
+              "Remove Material: 2 surfaces use SHARED (ID 2): without the entry they find no material of the table and are drawn in "
+              "another colour. Remove the entry all the same?");
+    EXPECT_EQ(Model().NumMaterials, 4);
+    EXPECT_FALSE(Doc().IsModified(DocumentFile::Model));
+
+    Materials()->setCurrentItem(0);
+    Answer(true);
+    CommandTo(Info(), FileInfoPanel::ID_MATERIAL_REMOVE);
+    ASSERT_EQ(Questions.size(), 2u);
+    EXPECT_NE(Questions[1].find("1 surface uses HULL (ID 1): without the entry it finds"), std::string::npos)
+        << Questions[1];
+    EXPECT_EQ(Model().NumMaterials, 3);
+    EXPECT_EQ(Model().Materials[0].NameText(), PadMaterialName("SHARED"));
+
+    for (int entry : {1, 1}) {  // ENGINE (ID 4, unused), then HIDDEN (hidden by SHARED)
+        Materials()->setCurrentItem(entry);
+        CommandTo(Info(), FileInfoPanel::ID_MATERIAL_REMOVE);
+    }
+    EXPECT_EQ(Questions.size(), 2u) << "no question for an entry no surface uses";
+    EXPECT_EQ(Model().NumMaterials, 1);
+}
+
 TEST_F(FileInfoMaterialsTest, RemoveTheLastEntryShowsTheNewLastThenTheCreationTexts) {
     OpenWithLibraries();
     ShpModel model = SampleModel();
@@ -159,6 +216,7 @@ TEST_F(FileInfoMaterialsTest, RemoveTheLastEntryShowsTheNewLastThenTheCreationTe
     EXPECT_EQ(Text(Info()->MaterialIdField()), "1");
     EXPECT_EQ(Detail(0), "SPRFile: HULL.SPR");
 
+    Answer(true);                                           // surface 0 uses HULL
     CommandTo(Info(), FileInfoPanel::ID_MATERIAL_REMOVE);  // current is the first (and only) entry
     EXPECT_EQ(Model().NumMaterials, 0);
     EXPECT_EQ(Materials()->getNumItems(), 0);

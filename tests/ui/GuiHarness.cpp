@@ -117,7 +117,12 @@ long GuiTest::Press(FXWindow* widget) {
     return target ? target->handle(widget, FXSEL(SEL_COMMAND, widget->getSelector()), nullptr) : 0;
 }
 
-void GuiTest::Type(FXTextField* field, const std::string& text, bool enter) {
+namespace {
+
+// What a text field (or the field of a drop-down) sends while typed in: the text, a change
+// message, and on Enter a command message.
+template <class Field>
+void TypeInto(Field* field, const std::string& text, bool enter) {
     field->setText(text.c_str());
     FXObject* target = field->getTarget();
     if (!target) return;
@@ -126,10 +131,45 @@ void GuiTest::Type(FXTextField* field, const std::string& text, bool enter) {
     if (enter) target->handle(field, FXSEL(SEL_COMMAND, field->getSelector()), (void*)value.text());
 }
 
+}  // namespace
+
+void GuiTest::Type(FXTextField* field, const std::string& text, bool enter) { TypeInto(field, text, enter); }
+
+void GuiTest::Type(FXComboBox* box, const std::string& text, bool enter) { TypeInto(box, text, enter); }
+
+
+void GuiTest::Choose(FXComboBox* box, int index) {
+    box->setCurrentItem(index);
+    FXObject* target = box->getTarget();
+    if (!target) return;
+    FXString value = box->getText();
+    target->handle(box, FXSEL(SEL_COMMAND, box->getSelector()), (void*)value.text());
+}
+
+void GuiTest::Key(FXWindow* widget, FXuint code, const std::string& text, FXuint time) {
+    FXEvent event{};  // the toolkit's event has no constructor: every field starts at zero
+    event.type = SEL_KEYPRESS;
+    event.code = code;
+    event.text = text.c_str();
+    event.time = time;
+    widget->handle(widget, FXSEL(SEL_KEYPRESS, 0), &event);
+}
+
 void GuiTest::Refresh() {
     App()->forceRefresh();
     App()->runWhileEvents();
     App()->forceRefresh();
+}
+
+void GuiTest::LayOut() {
+    Window->layout();
+    std::function<void(FXWindow*)> layOut = [&](FXWindow* parent) {
+        for (FXWindow* w = parent->getFirst(); w; w = w->getNext()) {
+            if (w->isComposite() && w->shown()) w->layout();
+            layOut(w);
+        }
+    };
+    layOut(Window);
 }
 
 void GuiTest::ChooseFile(const std::string& path) { FileAnswers.push_back(path); }

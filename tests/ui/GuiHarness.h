@@ -63,8 +63,17 @@ protected:
     // Types text into a field: sets it and sends the change (and, when `enter`, the command)
     // message the field itself would send to its target.
     void Type(FXTextField* field, const std::string& text, bool enter = false);
+    // The same for the text of an editable drop-down (its field sends through the drop-down).
+    void Type(FXComboBox* box, const std::string& text, bool enter = false);
+    // Chooses item `index` of a drop-down as a click in its list does (text, then SEL_COMMAND).
+    void Choose(FXComboBox* box, int index);
+    // A key typed in a widget, as the toolkit sends it (text, time in milliseconds).
+    void Key(FXWindow* widget, FXuint code, const std::string& text, FXuint time);
     // Runs the toolkit's update pass and pending events (repaints, SEL_UPDATE).
     void Refresh();
+    // Lays the whole window out now, top down, as the toolkit does when it is idle: widgets take
+    // the sizes their texts set since the last pass need.
+    void LayOut();
 
     // Answers for the next file dialogs, in order. An empty path cancels.
     void ChooseFile(const std::string& path);

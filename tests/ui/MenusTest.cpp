@@ -50,9 +50,14 @@ TEST_F(MenusTest, TheBarHasFileEditViewAndHelpAboveTheCommandPanel) {
     for (FXWindow* child = Window->Menus()->Bar()->getFirst(); child; child = child->getNext())
         if (auto* title = dynamic_cast<FXMenuTitle*>(child)) titles.push_back(title->getText().text());
     EXPECT_EQ(titles, (std::vector<std::string>{"File", "Edit", "View", "Help"}));
-    // At the head of the command panel, which stays.
-    EXPECT_EQ(Window->Menus()->Bar()->getParent(), Button(GLTestWindow::ID_LOAD_SHP)->getParent());
-    EXPECT_EQ(Window->Menus()->Bar()->getParent()->getFirst(), Window->Menus()->Bar());
+    // At the top of the window, above the tab book and the command panel, which stays.
+    FXint x = 0, barBottom = 0, bookTop = 0, panelTop = 0;
+    Window->Menus()->Bar()->translateCoordinatesTo(x, barBottom, Window, 0, Window->Menus()->Bar()->getHeight());
+    Window->TabBook()->translateCoordinatesTo(x, bookTop, Window, 0, 0);
+    Button(GLTestWindow::ID_LOAD_SHP)->getParent()->translateCoordinatesTo(x, panelTop, Window, 0, 0);
+    EXPECT_LE(barBottom, bookTop);
+    EXPECT_LE(barBottom, panelTop);
+    EXPECT_TRUE(Button(GLTestWindow::ID_LOAD_SHP)->shown());
 }
 
 // Each key shown beside an entry is in the window's table and reaches what the entry reaches:

@@ -73,8 +73,8 @@ TEST_F(UndoTest, EveryKindOfModelEditGoesBackAndForth) {
         {"ID", [&] { SelectMaterialEntry(1); Type(Info()->MaterialIdField(), "77", true); }},
         {"Replace", [&] { SelectMaterialEntry(0); ChooseInSelector(2); CommandTo(Info(), FileInfoPanel::ID_MATERIAL_REPLACE); }},
         {"Add", [&] { ChooseInSelector(1); CommandTo(Info(), FileInfoPanel::ID_MATERIAL_ADD); }},
-        {"Remove", [&] { SelectMaterialEntry(2); CommandTo(Info(), FileInfoPanel::ID_MATERIAL_REMOVE); }},
-        {"surface material", [&] { Type(Info()->SurfaceIndexField(), "3"); Type(Info()->SurfaceMaterialField(), "200"); }},
+        {"Remove", [&] { SelectMaterialEntry(2); Answer(true); CommandTo(Info(), FileInfoPanel::ID_MATERIAL_REMOVE); }},
+        {"surface material", [&] { Type(Info()->SurfaceIndexField(), "3"); Type(Info()->SurfaceMaterialField(), "4"); }},
         {"box field", [&] { Type(Info()->BoundsMaxField(1), "4321", true); }},
         {"Calculate", [&] { CommandTo(Info(), FileInfoPanel::ID_CALCULATE); },
          [&] {  // a box the vertices do not give
@@ -107,6 +107,7 @@ TEST_F(UndoTest, EveryKindOfModelEditGoesBackAndForth) {
 TEST_F(UndoTest, PanelsShowWhatUndoBroughtBack) {
     SelectMaterialEntry(2);
     const std::string removed = Model().Materials[2].NameText();
+    Answer(true);  // surfaces use it
     CommandTo(Info(), FileInfoPanel::ID_MATERIAL_REMOVE);
     EXPECT_EQ(Items(Info()->MaterialList()).size(), size_t(Model().NumMaterials));
     Undo();
@@ -124,7 +125,7 @@ TEST_F(UndoTest, OneHistoryAcrossTabsAndLibraries) {
     // A model edit on "File Information", then a library edit and a rename on "Materials".
     Window->TabBook()->setCurrent(1);
     Type(Info()->SurfaceIndexField(), "0");
-    Type(Info()->SurfaceMaterialField(), "9");
+    Type(Info()->SurfaceMaterialField(), "3");
     Window->TabBook()->setCurrent(2);
     Mats()->LibraryTabBook()->setCurrent(1);  // MOTHS.MAT
     Mats()->LibraryList(1)->setCurrentItem(0);
@@ -179,6 +180,7 @@ TEST_F(UndoTest, EditsUndoneSaveTheLoadedFileAndTheStarFollowsTheSavePoint) {
     CommandTo(Info(), FileInfoPanel::ID_CALCULATE);
     Type(Info()->BoundsMinField(1), "-30000", true);
     SelectMaterialEntry(1);
+    Answer(true);  // surfaces use it
     CommandTo(Info(), FileInfoPanel::ID_MATERIAL_REMOVE);
     EXPECT_TRUE(Starred());
 

@@ -175,12 +175,19 @@ TEST_F(WindowExpectationsTest, NumberFieldsAreWideEnoughForTheirValues) {
         const char* widest;
     } cases[] = {{Info()->VertexIndexField(), "65534"},  {Info()->SurfaceIndexField(), "65534"},
                  {Info()->BoundsMinField(0), "-32768"}, {Info()->BoundsMaxField(2), "-32768"},
-                 {Info()->MaterialIdField(), "255"},       {Info()->SurfaceMaterialField(), "255"}};
+                 {Info()->MaterialIdField(), "255"}};
     for (const Case& c : cases) {
         const FXint needed = c.field->getFont()->getTextWidth(c.widest, FXint(strlen(c.widest))) +
                              c.field->getPadLeft() + c.field->getPadRight() + 2 * c.field->getBorderWidth();
         EXPECT_GE(c.field->getDefaultWidth(), needed) << c.widest;
     }
+    // The surface material drop-down shows each of the ship's entries whole, beside its arrow.
+    Window->TabBook()->setCurrent(1);
+    LayOut();
+    FXComboBox* box = Info()->SurfaceMaterialField();
+    ASSERT_GT(box->getNumItems(), 0);
+    for (int i = 0; i < box->getNumItems(); ++i)
+        EXPECT_GE(box->getWidth(), box->getFont()->getTextWidth(box->getItemText(i)) + 24) << box->getItemText(i).text();
 }
 
 // A surface's new material is drawn at once.
@@ -368,6 +375,9 @@ TEST_F(WindowExpectationsTest, KeyboardShortcutsAndMnemonics) {
     // Every command button has its underlined letter.
     ForEachWidget(Window, [](FXWindow* w) {
         if (!w->isMemberOf(FXMETACLASS(FXButton)) && !w->isMemberOf(FXMETACLASS(FXMenuButton))) return;
+        // A drop-down's own button shows the choice, not a command.
+        if (w->getParent()->isMemberOf(FXMETACLASS(FXListBox)) || w->getParent()->isMemberOf(FXMETACLASS(FXComboBox)))
+            return;
         auto* button = static_cast<FXLabel*>(w);
         if (button->getText() == "..." || button->getText() == "Spin" || button->getText() == "Stop") return;
         EXPECT_NE(LabelHotKey::Of(button), 0u) << button->getText().text();
