@@ -1,9 +1,9 @@
 // The main window's menu bar: File, Edit, View and Help, at the top of the window beside the
 // command panel. It holds no command of its own: an entry either sends the window (or a page) the
-// message its button sends, or presses the button, check button or tab of the window that does the work, and follows that
-// widget's state (enabled, checked). The keys shown beside the entries are the window's own
-// shortcuts (GLTestWindow::AddShortcuts, the pages' AddShortcut, the buttons' Alt+letter), shown
-// and not added again. Help > About shows the AboutDialog.
+// message its button sends, or presses the button, check button or tab of the window that does
+// the work, and follows that widget's state (enabled, checked). The keys shown beside the entries
+// are the window's own shortcuts (GLTestWindow::AddShortcuts, the pages' AddShortcut, the
+// buttons' Alt+letter), shown and not added again. Help > About shows the AboutDialog.
 #pragma once
 
 #include <fx.h>
