@@ -10,10 +10,12 @@
 #include "common/TextWrap.h"
 #include "ui/ArchivesPanel.h"
 #include "ui/FileInfoPanel.h"
+#include "ui/LiveReload.h"
 #include "ui/MaterialsPanel.h"
 #include "ui/MinimumSize.h"
 #include "ui/SettingsPanel.h"
 #include "ui/ViewPanel.h"
+#include "ui/WindowMenus.h"
 
 namespace moldrake {
 
@@ -60,8 +62,8 @@ FXButton* NewCommandButton(FXComposite* parent, const char* label, FXObject* tar
 }  // namespace
 
 GLTestWindow::GLTestWindow(FXApp* app)
-    : FXMainWindow(app, "Moldrake v0.04", nullptr, nullptr, DECOR_ALL & ~DECOR_SHRINKABLE, 0, 0, 800, 600, 0, 0, 0,
-                   0, 0, 0) {
+    : FXMainWindow(app, "Moldrake v" MOLDRAKE_VERSION, nullptr, nullptr, DECOR_ALL & ~DECOR_SHRINKABLE, 0, 0, 800,
+                   600, 0, 0, 0, 0, 0, 0) {
     doc_.AddListener(this);
     BuildStatusLine();  // first: the frame below fills what is left above it
     auto* frame = new FXHorizontalFrame(this, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0, 4, 4);
@@ -82,6 +84,8 @@ GLTestWindow::GLTestWindow(FXApp* app)
 
     new FXToolTip(app);
     AddShortcuts();
+    menus_ = new WindowMenus(this);
+    reload_ = new LiveReload(this);
     modelFolder_ = CurrentDirectory();
 
     if (doc_.Resources().HardWarRes.NumEntries != 0 && doc_.Resources().HardUpRes.NumEntries != 0)
@@ -89,6 +93,8 @@ GLTestWindow::GLTestWindow(FXApp* app)
 }
 
 GLTestWindow::~GLTestWindow() {
+    delete reload_;
+    delete menus_;
     WriteArchivePathsAtExit();
     delete recentMenu_;
     delete recentFiles_;

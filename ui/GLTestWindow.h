@@ -26,6 +26,8 @@ class FileInfoPanel;
 class MaterialsPanel;
 class SettingsPanel;
 class ArchivesPanel;
+class WindowMenus;
+class LiveReload;
 
 class GLTestWindow : public FXMainWindow, public PanelHost, public DocumentListener {
     FXDECLARE(GLTestWindow)
@@ -59,6 +61,8 @@ public:
     // and drop and the command line all come here. Asks before unsaved edits are dropped and
     // tells the user when the file cannot be read; false when the model was not replaced.
     bool OpenModelFile(const std::string& path) override;
+    // The same, when the caller has asked about unsaved edits already.
+    bool OpenModelFileAsked(const std::string& path);
     // A text/uri-list from a drop: opens the first .shp, .whp, .obj, .glb or .gltf file in it.
     bool OpenDroppedFiles(const std::string& uriList);
 
@@ -69,6 +73,8 @@ public:
     SettingsPanel* Settings() const { return settings_; }
     ArchivesPanel* Archives() const { return archives_; }
     FXTabBook* TabBook() const { return tabBook_; }
+    WindowMenus* Menus() const { return menus_; }
+    LiveReload* Reload() const { return reload_; }
     // The command panel's button that sends `id` (ID_LOAD_SHP, ID_UNDO, ...); null when none does.
     FXButton* CommandButton(FXSelector id) const;
     FXRecentFiles* RecentFiles() const { return recentFiles_; }
@@ -174,6 +180,8 @@ private:
     std::string settingsFile_ = "settings.txt";
     std::string settingsLines_[2];
     std::string archivePaths_[2];
+    WindowMenus* menus_ = nullptr;  // the menu bar (ui/WindowMenus.h)
+    LiveReload* reload_ = nullptr;  // reopens the model when its file changes (ui/LiveReload.h)
 };
 
 }  // namespace moldrake

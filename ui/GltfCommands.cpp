@@ -6,6 +6,7 @@
 #include "gltf/Gltf.h"
 #include "shp/ShpBounds.h"
 #include "ui/GLTestWindow.h"
+#include "ui/LiveReload.h"
 #include "ui/SettingsPanel.h"
 
 namespace moldrake {
@@ -49,6 +50,7 @@ long GLTestWindow::onCmdSaveGltf(FXObject*, FXSelector, void*) {
 
     Diagnostics diag;
     const bool saved = SaveGltfFiles(doc_.Model(), doc_.Resources(), settings_->Read(), path, diag);
+    if (saved) reload_->FileWritten(path);  // an export over the opened glTF is no outside change
     ShowStatus((saved ? "Saved " : "Could not save ") + BaseName(path));
     TellUser("Save glTF", diag, {"", "Any file that was there is unchanged.", "What the export changed or left out:"});
     return 1;

@@ -4,6 +4,7 @@
 #include "common/FileUtil.h"
 #include "ui/FileInfoPanel.h"
 #include "ui/GLTestWindow.h"
+#include "ui/LiveReload.h"
 #include "ui/SettingsPanel.h"
 
 namespace moldrake {
@@ -52,6 +53,7 @@ long GLTestWindow::onCmdSaveObj(FXObject*, FXSelector, void*) {
     fileInfo_->CommitBoundingBox();
     int textures = 0;
     const bool saved = SaveObjFiles(doc_.Model(), doc_.Resources(), options, path, diag, &textures);
+    if (saved) reload_->FileWritten(path);  // an export over the opened OBJ is no outside change
     // Without the conversion the MTL file names textures that are not there: said whole in a box
     // (the status line has no room for the names), with how to get them.
     const std::vector<std::string> unwritten =

@@ -38,6 +38,10 @@ SettingsPanel::SettingsPanel(FXComposite* book)
     ambientScale_ = field("Scale Ambient Colour: ", "0.5");
     narrowObj_ = check("Read OBJ as the narrow dialect",
                        "Load Obj: read only the program's old OBJ dialect (faces told apart by their slashes)");
+    reload_ = check("Reload When the File Changes",
+                    "Open the model again when its file is saved by another program (asks first when there are "
+                    "unsaved edits)");
+    reload_->setCheck(TRUE);
 }
 
 ImportExportSettings SettingsPanel::Read() const {

@@ -1,5 +1,6 @@
-// The "&Import/Export Settings" page: the options of the OBJ and glTF conversions. They live only
-// in the page's widgets; the commands read them when they run.
+// The "&Import/Export Settings" page: the options of the OBJ and glTF conversions, and whether the
+// model is reloaded when its file changes on disk. They live only in the page's widgets; the
+// commands read them when they run.
 #pragma once
 
 #include <fx.h>
@@ -25,6 +26,7 @@ public:
     FXCheckButton* ColourTexturedCheck() const { return colourTextured_; }
     FXCheckButton* ConvertSprsCheck() const { return convertSprs_; }
     FXCheckButton* NarrowObjCheck() const { return narrowObj_; }  // "Read OBJ as the narrow dialect"
+    FXCheckButton* ReloadCheck() const { return reload_; }        // "Reload When the File Changes"
 
 protected:
     SettingsPanel() {}
@@ -37,6 +39,7 @@ private:
     FXCheckButton* colourTextured_ = nullptr;
     FXCheckButton* convertSprs_ = nullptr;
     FXCheckButton* narrowObj_ = nullptr;
+    FXCheckButton* reload_ = nullptr;
 };
 
 }  // namespace moldrake

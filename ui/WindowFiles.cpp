@@ -24,7 +24,7 @@ namespace moldrake {
 
 namespace {
 
-const char* const kTitle = "Moldrake v0.04";
+const char* const kTitle = "Moldrake v" MOLDRAKE_VERSION;
 
 std::string LowerExtension(const std::string& path) {
     std::string ext = std::filesystem::path(path).extension().string();
@@ -158,8 +158,12 @@ std::string GLTestWindow::ChooseSaveFile(const char* title, const char* patterns
 
 // ---- opening a model ----
 
-bool GLTestWindow::OpenModelFile(const std::string& given) {
+bool GLTestWindow::OpenModelFile(const std::string& path) {
     if (!ConfirmDiscard(true, false)) return false;
+    return OpenModelFileAsked(path);
+}
+
+bool GLTestWindow::OpenModelFileAsked(const std::string& given) {
     std::error_code ec;
     const std::filesystem::path absolute = std::filesystem::absolute(given, ec);
     const std::string path = ec ? given : absolute.lexically_normal().string();
