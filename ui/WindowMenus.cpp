@@ -2,6 +2,7 @@
 
 #include "edit/Document.h"
 #include "ui/AboutDialog.h"
+#include "ui/ArchivesPanel.h"
 #include "ui/FileInfoPanel.h"
 #include "ui/GLTestWindow.h"
 #include "ui/MaterialsPanel.h"
@@ -67,6 +68,8 @@ WindowMenus::WindowMenus(GLTestWindow* window) : window_(window) {
     }
     AddPress(file, "Set &HardWar.Res...", "Alt+H", window->CommandButton(GLTestWindow::ID_SET_HARDWAR_RES));
     AddPress(file, "Set Hard&Up.Res...", "Alt+U", window->CommandButton(GLTestWindow::ID_SET_HARDUP_RES));
+    AddPress(file, "Save &Archives", nullptr, window->Archives()->SaveButton());
+    AddPress(file, "A&dd to Archive...", nullptr, window->Archives()->AddToArchiveButton());
     new FXMenuSeparator(file);
     AddCommand(file, "E&xit", "Ctrl+Q", window, GLTestWindow::ID_EXIT);
 
@@ -81,8 +84,10 @@ WindowMenus::WindowMenus(GLTestWindow* window) : window_(window) {
     AddPress(view, "&File Information", "Alt+F", window->FileInfo()->TabItem());
     AddPress(view, "&Materials", "Alt+M", window->Materials()->TabItem());
     AddPress(view, "&Import/Export Settings", "Alt+I", window->Settings()->TabItem());
+    AddPress(view, "&Archives", nullptr, window->Archives()->TabItem());
     new FXMenuSeparator(view);
     AddCommand(view, "F&rame the Model", "Home", window->View(), ViewPanel::ID_FRAME);
+    AddCommand(view, "Frame &Upright", "Shift+Home", window->View(), ViewPanel::ID_FRAME_UPRIGHT);
     AddPress(view, "S&pin or Stop", nullptr, window->View()->SpinButton());
     new FXMenuSeparator(view);
     AddPress(view, "Show &Bounding Box", nullptr, window->View()->ShowBoundsCheck());
@@ -90,6 +95,7 @@ WindowMenus::WindowMenus(GLTestWindow* window) : window_(window) {
     AddPress(view, "&Textured", nullptr, window->View()->TexturedCheck());
     AddPress(view, "View Back&Faces", nullptr, window->View()->BackFacesCheck());
     AddPress(view, "View &ZFighting Polys", nullptr, window->View()->ZFightingCheck());
+    AddPress(view, "&Highlight Selection", nullptr, window->View()->HighlightCheck());
 
     FXMenuPane* help = AddMenu("Help");
     AddCommand(help, "&About Moldrake...", nullptr, this, ID_ABOUT);
