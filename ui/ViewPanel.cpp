@@ -178,11 +178,11 @@ void ViewPanel::DocumentChanged(const DocumentChange& change) {
             DrawScene();  // rebuilds first; draws only while the page is in front
             canvas_->update();
             break;
-        case DocumentChange::Archive:  // a texture written into an archive is read at the next rebuild
-            sceneValid_ = false;
+        case DocumentChange::Archive:            // a texture written into an archive, or
+        case DocumentChange::ResourcesReloaded:  // the libraries and palette read again: the
+            sceneValid_ = false;                 // lists take them at the next rebuild
             canvas_->update();
             break;
-        case DocumentChange::ResourcesReloaded:  // the lists pick the libraries up at the next rebuild
         case DocumentChange::SaveState:
             break;
     }

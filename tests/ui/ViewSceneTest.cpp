@@ -2,6 +2,8 @@
 // the screen.
 #include "ui/ViewTestFixture.h"
 
+#include "common/FileUtil.h"
+
 namespace moldrake::testing {
 
 namespace {
@@ -36,6 +38,26 @@ TEST_F(ViewTest, DrawsTheModelInItsLibraryColourOnWhite) {
     EXPECT_TRUE(shown.AtModel(-7000, 0).Blue()) << shown.AtModel(-7000, 0);
     EXPECT_TRUE(shown.AtModel(7000, 0).Red()) << shown.AtModel(7000, 0);
     EXPECT_TRUE(shown.At(2, 2).White()) << shown.At(2, 2);
+}
+
+// Libraries read again (another archive chosen, a library changed on disk): the view draws with
+// what they hold now, not with the colours it had before.
+TEST_F(ViewTest, LibrariesReadAgainAreDrawnAtOnce) {
+    SetGamePalette(kColours);
+    SetLibrary(Resources().DowntownLibrary, {MakeMatMaterial("HULL", 1)});
+    ModelBuilder b;
+    b.Material("HULL", 5);
+    b.Quad(-2000, -2000, 2000, 2000, 0, 5);
+    UseModel(b);
+    CanvasImage shown = Draw();
+    ASSERT_TRUE(shown.AtModel(0, 0).Red()) << shown.AtModel(0, 0);
+
+    // Loose files in the working folder are what the loader finds first.
+    ASSERT_TRUE(WriteFileAtomic("HARDWAR.PAL", BuildPalette(kColours), test::Checked()));
+    ASSERT_TRUE(WriteFileAtomic("DOWNTOWN.MAT", BuildMatCompact({MakeMatMaterial("HULL", 2)}), test::Checked()));
+    Doc().LoadLibraries();
+    shown = Draw();
+    EXPECT_TRUE(shown.AtModel(0, 0).Green()) << shown.AtModel(0, 0);
 }
 
 TEST_F(ViewTest, DummyAndAirlockDoorSurfacesAreNeverDrawn) {
