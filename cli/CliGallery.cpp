@@ -4,7 +4,6 @@
 // searchable grid and opens the model clicked in <model-viewer>, copied from its npm package.
 // Nothing is fetched: a page opened from the file system may load classic scripts and images,
 // but neither fetch files nor load ES modules.
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -17,6 +16,7 @@
 #include "cli/CliPictures.h"
 #include "common/FileUtil.h"
 #include "common/Names.h"
+#include "common/Platform.h"
 #include "gltf/Gltf.h"
 #include "scene/Framing.h"
 #include "shp/ShpModel.h"
@@ -38,10 +38,15 @@ const char kPageViewerScript[] = "model-viewer-umd.min.js";
 const char kPageViewerLicence[] = "model-viewer-LICENSE.txt";
 
 // The npm package @google/model-viewer: $MOLDRAKE_MODEL_VIEWER, else where the build expects
-// ./scripts/install-viewer to have put it.
+// ./scripts/install-viewer to have put it (a relative folder is beside the program, as the
+// Windows packages ship it).
 std::string ViewerFolder() {
     const char* chosen = std::getenv("MOLDRAKE_MODEL_VIEWER");
-    return chosen && *chosen ? chosen : MOLDRAKE_MODEL_VIEWER_DIR;
+    if (chosen && *chosen) return chosen;
+    const std::string built = MOLDRAKE_MODEL_VIEWER_DIR;
+    if (built.empty() || FsPath(built).is_absolute()) return built;
+    const std::string folder = ProgramFolder();
+    return folder.empty() ? built : folder + "/" + built;
 }
 
 struct Viewer {
@@ -107,7 +112,7 @@ std::string Printable(std::string name) {
 // rewritten in place on a terminal, else a line a second at most.
 class Progress {
 public:
-    explicit Progress(size_t total) : Total(total), Terminal(isatty(STDERR_FILENO) == 1) {}
+    explicit Progress(size_t total) : Total(total), Terminal(IsTerminal(stderr)) {}
 
     void Step(size_t done, const std::string& name) {
         const auto now = std::chrono::steady_clock::now();
@@ -253,9 +258,9 @@ const char kPageScript[] = R"(
 // The folder's or the archive's own name, also for "." or "models/".
 std::string SourceName(const std::string& source) {
     std::error_code ec;
-    std::filesystem::path path = std::filesystem::absolute(source, ec).lexically_normal();
+    std::filesystem::path path = std::filesystem::absolute(FsPath(source), ec).lexically_normal();
     if (path.filename().empty()) path = path.parent_path();
-    const std::string name = path.filename().string();
+    const std::string name = PathText(path.filename());
     return ec || name.empty() ? source : name;
 }
 
@@ -323,7 +328,7 @@ int RunGallery(const Args& args) {
 
     const std::string modelDir = outDir + "/models";
     std::error_code ec;
-    std::filesystem::create_directories(modelDir, ec);
+    std::filesystem::create_directories(FsPath(modelDir), ec);
     if (ec) return Fail(modelDir, "The folder cannot be made: " + ec.message() + ".");
     for (const auto& [name, bytes] : {std::pair<const char*, const Bytes&>{kPageViewerScript, viewer.Script},
                                       {kPageViewerLicence, viewer.Licence}}) {

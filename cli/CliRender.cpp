@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "cli/CliPictures.h"
+#include "common/Platform.h"
 #include "common/FileUtil.h"
 #include "resources/Png.h"
 #include "resources/ResArchive.h"
@@ -191,14 +192,14 @@ std::string HtmlText(const std::string& text) {
 std::vector<ModelSource> CollectModels(const std::string& source, std::string& error) {
     std::vector<ModelSource> models;
     std::error_code ec;
-    if (std::filesystem::is_directory(source, ec)) {
-        for (const auto& entry : std::filesystem::directory_iterator(source, ec)) {
-            const std::string name = entry.path().filename().string();
+    if (std::filesystem::is_directory(FsPath(source), ec)) {
+        for (const auto& entry : std::filesystem::directory_iterator(FsPath(source), ec)) {
+            const std::string name = PathText(entry.path().filename());
             if (!entry.is_regular_file(ec) || !IsModelName(name)) continue;
             ModelSource model;
             model.Name = name;
             Diagnostics reading;
-            ReadWholeFile(entry.path().string(), model.Data, reading);
+            ReadWholeFile(PathText(entry.path()), model.Data, reading);
             model.ReadError = reading.Error;
             models.push_back(std::move(model));
         }
@@ -235,7 +236,7 @@ int StartPictureBatch(const Args& args, PictureBatch& batch) {
     if (!error.empty()) return Fail(source, error);
     if (batch.Models.empty()) return Fail(source, "It holds no .SHP or .WHP model.");
     std::error_code ec;
-    std::filesystem::create_directories(outDir, ec);
+    std::filesystem::create_directories(FsPath(outDir), ec);
     if (ec) return Fail(outDir, "The folder cannot be made: " + ec.message() + ".");
     Diagnostics archives;
     LoadGameResources(args, batch.Res, archives);

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/Cli.h"
+#include "common/Platform.h"
 #include "common/FileUtil.h"
 #include "resources/DemoData.h"
 
@@ -75,7 +76,7 @@ int ResExtract(const Args& args) {
                                   ": nothing is extracted.");
     }
     std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
+    std::filesystem::create_directories(FsPath(dir), ec);
     if (ec) return Fail(dir, "The folder cannot be made: " + ec.message() + ".");
     for (size_t i : chosen) {
         Bytes data;

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/Cli.h"
+#include "common/Platform.h"
 #include "common/FileUtil.h"
 #include "resources/ColourSpace.h"
 #include "resources/NewMaterials.h"
@@ -33,7 +34,7 @@ bool ReadWhole(const std::string& text, unsigned max, unsigned& value) {
 // The library at `path`; an empty one (compact layout) when the file does not exist.
 bool ReadOrNewLibrary(const std::string& path, MatLibrary& lib, Diagnostics& diag) {
     std::error_code ec;
-    if (std::filesystem::exists(path, ec) || ec) return ReadMatLibrary(path, lib, diag);
+    if (std::filesystem::exists(FsPath(path), ec) || ec) return ReadMatLibrary(path, lib, diag);
     lib.Clear();
     lib.FormatVersion = 2;
     return true;

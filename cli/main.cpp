@@ -1,7 +1,6 @@
 // moldrake-cli: batch work on HardWar models and game data with the program's own library code.
 #include <algorithm>
 #include <cctype>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -11,6 +10,7 @@
 #include "resources/ArchivePaths.h"
 #include "cli/Cli.h"
 #include "common/Allocator.h"
+#include "common/Platform.h"
 
 namespace moldrake::cli {
 
@@ -167,6 +167,11 @@ int main(int argc, char** argv) {
     moldrake::TuneAllocator();
     // A file-size limit (ulimit -f) then fails the write, which is reported and cleaned up,
     // instead of stopping the program half way with a temporary file left behind.
-    std::signal(SIGXFSZ, SIG_IGN);
-    return moldrake::cli::Main(argc, argv);
+    moldrake::IgnoreFileSizeSignal();
+    // The arguments as UTF-8 (on Windows they are read again through the wide call).
+    std::vector<std::string> args = moldrake::ProgramArguments(argc, argv);
+    std::vector<char*> utf8;
+    for (std::string& a : args) utf8.push_back(a.data());
+    utf8.push_back(nullptr);
+    return moldrake::cli::Main(int(args.size()), utf8.data());
 }

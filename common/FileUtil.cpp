@@ -4,11 +4,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <vector>
+
+#include "common/Platform.h"
 
 namespace moldrake {
 
@@ -19,20 +17,21 @@ namespace {
 template <typename Buffer>
 bool ReadWholeFileInto(const std::string& path, Buffer& out, Diagnostics& diag) {
     out.clear();
-    FILE* f = std::fopen(path.c_str(), "rb");
+    if (InfoOfPath(path).Directory) return diag.Fail(CannotRead(path, "it is a folder"));
+    FILE* f = OpenFile(path, "rb");
     if (!f) return diag.Fail(CannotRead(path, std::strerror(errno)));
-    struct stat st {};
-    if (fstat(fileno(f), &st) == 0 && S_ISDIR(st.st_mode)) {
+    const PathInfo info = InfoOfFile(f);
+    if (info.Directory) {
         std::fclose(f);
         return diag.Fail(CannotRead(path, "it is a folder"));
     }
     // One read of the size the file has now; a file that grows meanwhile is read on to its end.
-    if (st.st_size > 0) out.resize(size_t(st.st_size));
+    if (info.Size > 0) out.resize(size_t(info.Size));
     size_t have = std::fread(out.data(), 1, out.size(), f);
     out.resize(have);
     uint8_t buf[65536];
     size_t n;
-    while (have == size_t(st.st_size) && (n = std::fread(buf, 1, sizeof buf, f)) > 0)
+    while (have == size_t(info.Size) && (n = std::fread(buf, 1, sizeof buf, f)) > 0)
         out.insert(out.end(), buf, buf + n);
     const bool ok = !std::ferror(f);
     const std::string why = ok ? "" : std::strerror(errno);
@@ -86,8 +85,8 @@ bool WriteGeneratedFile(const std::string& path, const void* data, size_t size, 
 }
 
 FileBeside::~FileBeside() {
-    if (Fd >= 0) ::close(Fd);
-    if (!Committed && !Temp.empty()) ::unlink(Temp.c_str());
+    if (Fd >= 0) CloseFile(Fd);
+    if (!Committed && !Temp.empty()) RemoveFile(Temp);
 }
 
 bool FileBeside::Fail(const std::string& why) {
@@ -100,7 +99,7 @@ bool FileBeside::Begin(const std::string& target) {
     if (target.empty()) return Fail("");
     Target = target;
     std::string tmpl = target + ".moldrake-tmp-XXXXXX";
-    Fd = mkstemp(tmpl.data());
+    Fd = CreateUniqueFile(tmpl);
     if (Fd < 0) return Fail(std::strerror(errno));
     Temp = tmpl;
     FailAfter = FailNextWriteAfterBytes;
@@ -120,7 +119,7 @@ bool FileBeside::Write(const void* data, size_t size) {
     while (size > 0) {
         const size_t chunk = Allowed(size);
         if (chunk == 0) return Fail("simulated write failure");
-        const ssize_t w = ::write(Fd, p, chunk);
+        const long long w = WriteSome(Fd, p, chunk);
         if (w < 0) {
             if (errno == EINTR) continue;
             return Fail(std::strerror(errno));
@@ -142,8 +141,7 @@ bool FileBeside::CopyFrom(int fd, uint64_t offset, uint64_t length) {
         const size_t chunk = Allowed(size_t(std::min<uint64_t>(length, uint64_t(1) << 30)));
         if (chunk == 0) return Fail("simulated write failure");
         if (inKernel) {
-            loff_t from = loff_t(offset);
-            const ssize_t n = ::copy_file_range(fd, &from, Fd, nullptr, chunk, 0);
+            const long long n = CopyInKernel(fd, &offset, Fd, chunk);
             if (n < 0) {
                 if (errno == EINTR) continue;
                 if (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP) {
@@ -153,13 +151,12 @@ bool FileBeside::CopyFrom(int fd, uint64_t offset, uint64_t length) {
                 return Fail(std::strerror(errno));
             }
             if (n == 0) return Fail("the file copied from ended early");
-            offset += uint64_t(n);
             length -= uint64_t(n);
             Count += uint64_t(n);
             continue;
         }
         buffer.resize(std::min<size_t>(chunk, size_t(1) << 20));
-        const ssize_t n = ::pread(fd, buffer.data(), buffer.size(), off_t(offset));
+        const long long n = ReadAt(fd, buffer.data(), buffer.size(), offset);
         if (n < 0) {
             if (errno == EINTR) continue;
             return Fail(std::strerror(errno));
@@ -174,25 +171,18 @@ bool FileBeside::CopyFrom(int fd, uint64_t offset, uint64_t length) {
 
 bool FileBeside::Finish(bool toDisk) {
     if (Fd < 0 || Failed) return Fail("it is not open for writing");
-    if (toDisk && ::fsync(Fd) != 0 && errno != EINVAL) return Fail(std::strerror(errno));
+    if (toDisk && !SyncToDisk(Fd)) return Fail(std::strerror(errno));
     // Keep the permissions an existing target had; new files get the usual 0666 & ~umask.
-    struct stat st {};
-    if (::stat(Target.c_str(), &st) == 0) {
-        ::fchmod(Fd, st.st_mode & 07777);
-    } else {
-        mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::fchmod(Fd, 0666 & ~mask);
-    }
+    CopyPermissions(Fd, Target);
     const int fd = Fd;
     Fd = -1;
-    if (::close(fd) != 0) return Fail(std::strerror(errno));
+    if (CloseFile(fd) != 0) return Fail(std::strerror(errno));
     return true;
 }
 
 bool FileBeside::Commit() {
     if (Temp.empty() || Fd >= 0 || Failed) return Fail("it is not finished");
-    if (std::rename(Temp.c_str(), Target.c_str()) != 0) return Fail(std::strerror(errno));
+    if (!ReplaceFile(Temp, Target)) return Fail(std::strerror(errno));
     Committed = true;
     return true;
 }

@@ -1,18 +1,18 @@
 #include "common/FileWatch.h"
 
-#include <sys/stat.h>
+#include "common/Platform.h"
 
 namespace moldrake {
 
 FileStamp StampFile(const std::string& path) {
     FileStamp stamp;
-    struct stat info {};
-    if (path.empty() || ::stat(path.c_str(), &info) != 0) return stamp;
+    const PathInfo info = InfoOfPath(path);
+    if (!info.Exists) return stamp;
     stamp.Exists = true;
-    stamp.Size = uint64_t(info.st_size);
-    stamp.ModifiedNs = int64_t(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
-    stamp.Device = uint64_t(info.st_dev);
-    stamp.Inode = uint64_t(info.st_ino);
+    stamp.Size = info.Size;
+    stamp.ModifiedNs = info.ModifiedNs;
+    stamp.Device = info.Device;
+    stamp.Inode = info.Inode;
     return stamp;
 }
 

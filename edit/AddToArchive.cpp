@@ -1,4 +1,5 @@
 #include "edit/AddToArchive.h"
+#include "common/Platform.h"
 
 #include <algorithm>
 #include <cctype>
@@ -134,7 +135,7 @@ bool PlanArchiveAdditions(const Document& doc, ArchiveAdditions& additions, Diag
         }
         Bytes data;
         Diagnostics read;
-        if (!ReadWholeFile((std::filesystem::path(folder) / file).string(), data, read))
+        if (!ReadWholeFile(PathText(FsPath(folder) / FsPath(file)), data, read))
             return diag.Fail(file + " in the working folder could not be read: " + Clause(read.Error) + ".");
         if (!Consider(doc, entry, kind, std::move(data), additions, diag)) return false;
     }

@@ -1,4 +1,5 @@
 #include "edit/ArchiveListing.h"
+#include "common/Platform.h"
 
 #include <algorithm>
 #include <cctype>
@@ -25,7 +26,7 @@ ListingSource SourceOf(int archive) { return archive == 0 ? ListingSource::HardW
 
 uint64_t FileSize(const std::string& path) {
     std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
+    const auto size = std::filesystem::file_size(FsPath(path), ec);
     return ec ? 0 : uint64_t(size);
 }
 
@@ -98,7 +99,7 @@ std::string LooseFileFor(const std::string& folder, const std::string& paddedNam
     for (const std::string& name : {unpadded, PadResourceName(unpadded)}) {
         if (!IsPlainFileName(name)) continue;
         std::error_code ec;
-        if (std::filesystem::is_regular_file(std::filesystem::path(folder) / name, ec)) return name;
+        if (std::filesystem::is_regular_file(FsPath(folder) / FsPath(name), ec)) return name;
     }
     return std::string();
 }
@@ -157,7 +158,7 @@ std::vector<ListingRow> ListArchives(const Document& doc, const std::string& fol
                 file.Type = ResourceTypeName(loose);
                 file.Kind = KindOfResource(loose);
                 file.Where = ListingSource::WorkingFolder;
-                file.Size = FileSize((std::filesystem::path(folder) / loose).string());
+                file.Size = FileSize(PathText(FsPath(folder) / FsPath(loose)));
                 rows.push_back(file);
             }
             found = taken.emplace(key, loose.empty() ? row.Where : ListingSource::WorkingFolder).first;
@@ -177,7 +178,7 @@ bool ReadListingRow(const Document& doc, const ListingRow& row, Bytes& out, Diag
                     const std::string& folder) {
     out.clear();
     if (row.Archive < 0) {
-        const std::string path = (std::filesystem::path(folder) / row.Name).string();
+        const std::string path = PathText(FsPath(folder) / FsPath(row.Name));
         Diagnostics read;
         if (ReadWholeFile(path, out, read)) return true;
         return diag.Fail(row.Name + " in the working folder could not be read: " + Clause(read.Error) + ".");

@@ -15,6 +15,7 @@
 #include <tuple>
 
 #include "common/FileUtil.h"
+#include "common/Platform.h"
 #include "gltf/Gltf.h"
 #include "gltf/TinyGltfConfig.h"
 #include "resources/ColourSpace.h"
@@ -219,7 +220,7 @@ void NoteProblem(void* user, const std::string& sentence) {
 bool FileExistsHere(const std::string& path, void* user) {
     const auto* files = static_cast<const ExternalFiles*>(user);
     std::error_code ec;
-    if (files->HasFolder && std::filesystem::is_regular_file(path, ec)) return true;
+    if (files->HasFolder && std::filesystem::is_regular_file(FsPath(path), ec)) return true;
     NoteProblem(user, files->HasFolder ? "it needs the file " + BaseName(path) + ", which is not beside it"
                                        : "it needs the file " + BaseName(path) +
                                              ", which cannot be read: the data came without a folder");
@@ -229,11 +230,11 @@ std::string SamePath(const std::string& path, void*) { return path; }
 bool ReadRegularFile(std::vector<unsigned char>* out, std::string*, const std::string& path, void* user) {
     const std::string needs = "it needs the file " + BaseName(path) + ", which ";
     std::error_code ec;
-    if (!static_cast<const ExternalFiles*>(user)->HasFolder || !std::filesystem::is_regular_file(path, ec)) {
+    if (!static_cast<const ExternalFiles*>(user)->HasFolder || !std::filesystem::is_regular_file(FsPath(path), ec)) {
         NoteProblem(user, needs + "is not a regular file");
         return false;
     }
-    if (std::filesystem::file_size(path, ec) > kMaxExternalFile || ec) {
+    if (std::filesystem::file_size(FsPath(path), ec) > kMaxExternalFile || ec) {
         NoteProblem(user, needs + "is larger than 1 GiB");
         return false;
     }

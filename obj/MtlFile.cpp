@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "common/FileUtil.h"
+#include "common/Platform.h"
 #include "obj/ObjInterchange.h"
 
 namespace moldrake {
@@ -93,7 +94,7 @@ std::vector<SourceMaterial> ReadMtlText(const std::string& text, const std::stri
                 if (c == '\\') c = '/';
             if (file.empty()) continue;
             m.TextureName = BaseName(file);
-            m.TexturePath = std::filesystem::path(file).is_absolute() ? file : folder + "/" + file;
+            m.TexturePath = FsPath(file).is_absolute() ? file : folder + "/" + file;
         }
     }
     return out;
@@ -106,7 +107,7 @@ std::vector<SourceMaterial> ReadObjMaterials(const ObjModel& obj, const std::str
     // "mtllib a.mtl b.mtl": several files; a name with spaces when the whole names a file.
     std::vector<std::string> names;
     std::error_code ec;
-    if (std::filesystem::is_regular_file(folder + "/" + obj.MaterialLibrary, ec)) {
+    if (std::filesystem::is_regular_file(FsPath(folder + "/" + obj.MaterialLibrary), ec)) {
         names.push_back(obj.MaterialLibrary);
     } else {
         std::istringstream words(obj.MaterialLibrary);
@@ -116,7 +117,7 @@ std::vector<SourceMaterial> ReadObjMaterials(const ObjModel& obj, const std::str
         const std::string path = folder + "/" + name;
         std::string text;
         Diagnostics reading;
-        const auto size = std::filesystem::file_size(path, ec);
+        const auto size = std::filesystem::file_size(FsPath(path), ec);
         if (!ec && size > kMaxMtlSize) reading.Fail("it is larger than an MTL file of a model.");
         if (reading.Ok() && ReadWholeFile(path, text, reading)) {
             std::vector<SourceMaterial> found = ReadMtlText(text, FolderOf(path));

@@ -18,6 +18,7 @@
 #include <set>
 
 #include "common/TextNumber.h"
+#include "common/Platform.h"
 #include "obj/ObjInterchange.h"
 #include "obj/ObjStandardReader.h"
 #include "obj/PolygonSplit.h"
@@ -487,10 +488,10 @@ bool ImportObj(ShpModel& model, const ObjModel& obj, float objScale, Diagnostics
 
 bool ReadObjFile(const std::string& path, ObjDialect dialect, ObjModel& obj, Diagnostics& diag, bool* opened) {
     std::error_code ec;
-    const bool regular = std::filesystem::is_regular_file(path, ec);
+    const bool regular = std::filesystem::is_regular_file(FsPath(path), ec);
     if (opened) *opened = regular;
     if (!regular)
-        return diag.Fail(std::filesystem::exists(path, ec) ? "It cannot be opened: it is not a file."
+        return diag.Fail(std::filesystem::exists(FsPath(path), ec) ? "It cannot be opened: it is not a file."
                                                            : "It cannot be opened: there is no such file.");
     if (dialect == ObjDialect::Narrow) return ObjFile().Read(obj, path, diag);
     return ReadStandardObjFile(obj, path, diag);

@@ -3,6 +3,8 @@
 // fast_float.
 #include "obj/ObjStandardReader.h"
 
+#include "common/Platform.h"
+
 #include <fast_float/fast_float.h>
 
 #include <charconv>
@@ -10,7 +12,6 @@
 #include <cstring>
 #include <memory>
 
-#include <sys/stat.h>
 
 namespace moldrake {
 
@@ -314,13 +315,14 @@ bool ReadStandardObj(ObjModel& model, const char* text, size_t size, Diagnostics
 
 bool ReadStandardObjFile(ObjModel& model, const std::string& path, Diagnostics& diag) {
     if (path.empty()) return diag.Fail("No file name was given.");
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+    if (InfoOfPath(path).Directory) return diag.Fail("It is not a regular file.");
+    std::unique_ptr<FILE, int (*)(FILE*)> file(OpenFile(path, "rb"), std::fclose);
     if (!file) return diag.Fail(std::string("It cannot be opened: ") + std::strerror(errno) + ".");
-    struct stat st {};
-    if (fstat(fileno(file.get()), &st) != 0 || !S_ISREG(st.st_mode)) return diag.Fail("It is not a regular file.");
-    if (st.st_size > kMaxFileSize)
-        return diag.Fail("It is " + std::to_string(st.st_size) + " bytes long; an OBJ file of a model is far smaller.");
-    const size_t size = size_t(st.st_size);
+    const PathInfo info = InfoOfFile(file.get());
+    if (!info.Exists || info.Directory) return diag.Fail("It is not a regular file.");
+    if (info.Size > uint64_t(kMaxFileSize))
+        return diag.Fail("It is " + std::to_string(info.Size) + " bytes long; an OBJ file of a model is far smaller.");
+    const size_t size = size_t(info.Size);
     std::unique_ptr<char[]> text(new char[size ? size : 1]);
     if (std::fread(text.get(), 1, size, file.get()) != size) return diag.Fail("It could not be read to its end.");
     return ReadStandardObj(model, text.get(), size, diag);

@@ -1,5 +1,6 @@
-// An OpenGL context without a window or an X server (Mesa's EGL on its surfaceless platform),
-// for pictures made from the command line and for tests and benchmarks of the renderer.
+// An OpenGL context without a shown window, for pictures made from the command line and for tests
+// and benchmarks of the renderer: on Linux Mesa's EGL on its surfaceless platform (no X server);
+// on Windows a window that is never shown, WGL and a framebuffer object.
 #pragma once
 
 #include <cstdint>
@@ -32,6 +33,7 @@ private:
     void* display_ = nullptr;
     void* surface_ = nullptr;
     void* context_ = nullptr;
+    unsigned buffers_[3] = {0, 0, 0};  // a framebuffer object and its colour and depth buffers (WGL)
     int width_ = 0;
     int height_ = 0;
 };

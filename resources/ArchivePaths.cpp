@@ -1,25 +1,15 @@
 #include "resources/ArchivePaths.h"
 
-#include <dirent.h>
-#include <strings.h>
-
 #include <cstdlib>
 
 #include "common/FileUtil.h"
+#include "common/Platform.h"
 
 namespace moldrake {
 
 std::string FindSettingsFile(const std::string& dir) {
-    std::string found;
-    if (DIR* d = opendir(dir.empty() ? "." : dir.c_str())) {
-        while (dirent* e = readdir(d)) {
-            if (strcasecmp(e->d_name, "settings.txt") != 0) continue;
-            // Prefer the lower-case name when both spellings exist.
-            if (found.empty() || std::string(e->d_name) == "settings.txt") found = e->d_name;
-        }
-        closedir(d);
-    }
-    return found.empty() ? "settings.txt" : found;
+    // The lower-case name is preferred when both spellings exist.
+    return FindIgnoringCase(dir, "settings.txt");
 }
 
 void ParseArchivePaths(const std::string& text, std::string& hardWar, std::string& hardUp) {

@@ -11,6 +11,7 @@
 //   DEMOTOWER.SHP (version 14) a stepped tower in plain library colours
 //   DEMOPOD.SHP   (version 13) a smooth octagonal pod with overlapping stripes (kind 0x4004)
 #include "resources/DemoData.h"
+#include "common/Platform.h"
 
 #include <algorithm>
 #include <array>
@@ -405,12 +406,12 @@ std::vector<std::string> DemoFileNames() {
 
 bool WriteDemoData(const std::string& dir, Diagnostics& diag) {
     std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
+    std::filesystem::create_directories(FsPath(dir), ec);
     if (ec) return diag.Fail("The folder " + dir + " cannot be made: " + ec.message() + ".");
-    const std::filesystem::path root = std::filesystem::absolute(dir, ec);
+    const std::filesystem::path root = std::filesystem::absolute(FsPath(dir), ec);
     if (ec) return diag.Fail("The folder " + dir + " cannot be found: " + ec.message() + ".");
     auto write = [&](const std::string& name, const Bytes& bytes) {
-        return WriteFileAtomic((root / name).string(), bytes, diag);
+        return WriteFileAtomic(PathText(root / FsPath(name)), bytes, diag);
     };
 
     // The ship is in HardWar.RES too, as the game keeps its models, where the loose copy beside
@@ -431,11 +432,11 @@ bool WriteDemoData(const std::string& dir, Diagnostics& diag) {
     std::vector<size_t> stripes;
     ShpModel pod = DemoPod(stripes);
     for (auto [name, model] : {std::pair{"DEMOCUBE.SHP", &cube}, {"DEMOSHIP.SHP", &ship}, {"DEMOTOWER.SHP", &tower}})
-        if (!model->Save((root / name).string(), diag)) return false;
+        if (!model->Save(PathText(root / FsPath(name)), diag)) return false;
     if (!write("DEMOPOD.SHP", WithKindWords(pod, stripes, 0x4004))) return false;
 
-    return WriteArchivePaths((root / "settings.txt").string(), (root / "HardWar.RES").string(),
-                             (root / "HardUp.RES").string(), diag);
+    return WriteArchivePaths(PathText(root / "settings.txt"), PathText(root / "HardWar.RES"),
+                             PathText(root / "HardUp.RES"), diag);
 }
 
 }  // namespace moldrake

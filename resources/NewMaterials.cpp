@@ -1,4 +1,5 @@
 #include "resources/NewMaterials.h"
+#include "common/Platform.h"
 
 #include <algorithm>
 #include <cctype>
@@ -71,8 +72,8 @@ std::string FreeTextureName(const std::string& material, const std::string& fold
     auto used = [&](const std::string& name) {
         std::error_code error;
         const std::string padded = PadResourceName(name);
-        return taken.count(name) > 0 || std::filesystem::exists(JoinFolder(folder, name), error) ||
-               std::filesystem::exists(JoinFolder(folder, padded), error) || res.HardWarRes.Find(padded) > 0 ||
+        return taken.count(name) > 0 || std::filesystem::exists(FsPath(JoinFolder(folder, name)), error) ||
+               std::filesystem::exists(FsPath(JoinFolder(folder, padded)), error) || res.HardWarRes.Find(padded) > 0 ||
                res.HardUpRes.Find(padded) > 0;
     };
     std::string name = stem + ".SPR";
@@ -213,10 +214,10 @@ std::string ShadowedLibraryWarning(const std::string& path, const GameResources&
     const std::string name = Upper(BaseName(path));
     if (name != "DOWNTOWN.MAT" && name != "MOTHS.MAT" && name != "MOTHS2.MAT") return "";
     std::error_code error;
-    if (std::filesystem::exists(path, error)) return "";
+    if (std::filesystem::exists(FsPath(path), error)) return "";
     std::string folder = DirName(path);
     if (folder.empty()) folder = ".";
-    if (!std::filesystem::equivalent(folder, ".", error)) return "";
+    if (!std::filesystem::equivalent(FsPath(folder), FsPath("."), error)) return "";
     for (const ResArchive* archive : {&res.HardWarRes, &res.HardUpRes}) {
         if (archive->Find(PadResourceName(name)) <= 0) continue;
         const std::string archiveName = archive->Path.empty() ? "an archive" : archive->Path;

@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
-#include <sys/stat.h>
 
 #include "common/FileUtil.h"
+#include "common/Platform.h"
 #include "resources/MatLibrary.h"
 
 namespace moldrake {
@@ -31,17 +31,18 @@ struct ArchiveFile {
         if (File) std::fclose(File);
     }
     bool Open(const std::string& path, Diagnostics& diag) {
-        File = std::fopen(path.c_str(), "rb");
+        if (InfoOfPath(path).Directory) return diag.Fail(CannotRead(path, "it is a folder"));
+        File = OpenFile(path, "rb");
         if (!File) return diag.Fail(CannotRead(path, std::strerror(errno)));
-        struct stat st {};
-        if (fstat(fileno(File), &st) != 0) return diag.Fail(CannotRead(path, std::strerror(errno)));
-        if (S_ISDIR(st.st_mode)) return diag.Fail(CannotRead(path, "it is a folder"));
-        Length = uint64_t(st.st_size);
+        const PathInfo info = InfoOfFile(File);
+        if (!info.Exists) return diag.Fail(CannotRead(path, std::strerror(errno)));
+        if (info.Directory) return diag.Fail(CannotRead(path, "it is a folder"));
+        Length = info.Size;
         return true;
     }
     ReadAt Reader() {
         return [this](uint64_t offset, size_t n, uint8_t* out) {
-            if (fseeko(File, off_t(offset), SEEK_SET) != 0) return false;
+            if (!SeekFile(File, offset)) return false;
             return std::fread(out, 1, n, File) == n;
         };
     }

@@ -2,10 +2,6 @@
 // and the safe replacement of the archive.
 #include "resources/ResWriter.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -14,6 +10,7 @@
 
 #include "common/FileUtil.h"
 #include "common/Names.h"
+#include "common/Platform.h"
 #include "resources/MatLibrary.h"
 
 namespace moldrake {
@@ -164,7 +161,7 @@ struct Descriptor {
     int Fd = -1;
     explicit Descriptor(int fd) : Fd(fd) {}
     ~Descriptor() {
-        if (Fd >= 0) ::close(Fd);
+        if (Fd >= 0) CloseFile(Fd);
     }
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
@@ -201,7 +198,7 @@ bool ReadBack(const std::string& path, const Layout& layout, const std::vector<R
             return false;
         }
     }
-    Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    Descriptor file(OpenForReading(path));
     if (file.Fd < 0) {
         why = std::string("it cannot be opened again: ") + std::strerror(errno);
         return false;
@@ -212,7 +209,7 @@ bool ReadBack(const std::string& path, const Layout& layout, const std::vector<R
     auto readAt = [&](uint64_t offset, size_t n) {
         size_t have = 0;
         while (have < n) {
-            const ssize_t r = ::pread(file.Fd, buffer.data() + have, n - have, off_t(offset + have));
+            const long long r = ReadAt(file.Fd, buffer.data() + have, n - have, offset + have);
             if (r < 0 && errno == EINTR) continue;
             if (r <= 0) {
                 why = r < 0 ? std::string("it cannot be read: ") + std::strerror(errno) : "it ends early";
@@ -246,16 +243,16 @@ bool ReadBack(const std::string& path, const Layout& layout, const std::vector<R
 
 // Two names of one file, or, for a file not there yet, the same path.
 bool SameFile(const std::string& a, const std::string& b) {
-    struct stat x {}, y {};
-    if (::stat(a.c_str(), &x) == 0 && ::stat(b.c_str(), &y) == 0) return x.st_dev == y.st_dev && x.st_ino == y.st_ino;
+    const PathInfo x = InfoOfPath(a), y = InfoOfPath(b);
+    if (x.Exists && y.Exists) return x.Device == y.Device && x.Inode == y.Inode;
     std::error_code ec1, ec2;
-    const auto pa = std::filesystem::weakly_canonical(a, ec1), pb = std::filesystem::weakly_canonical(b, ec2);
+    const auto pa = std::filesystem::weakly_canonical(FsPath(a), ec1), pb = std::filesystem::weakly_canonical(FsPath(b), ec2);
     return !ec1 && !ec2 && pa == pb;
 }
 
 bool Exists(const std::string& path) {
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0;
+    const PathInfo info = InfoOfPath(path);
+    return info.Exists || info.Link;
 }
 
 // Keeps the file at `path` as it is now under `original`, unless something is there already.
@@ -264,20 +261,20 @@ bool Exists(const std::string& path) {
 bool KeepOriginal(const std::string& path, const std::string& original, bool& made, std::string& why) {
     made = false;
     if (Exists(original)) return true;
-    if (::link(path.c_str(), original.c_str()) == 0) {
+    if (LinkFile(path, original)) {
         made = true;
         return true;
     }
     if (errno == EEXIST) return true;
-    Descriptor from(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    struct stat st {};
-    if (from.Fd < 0 || ::fstat(from.Fd, &st) != 0) {
+    Descriptor from(OpenForReading(path));
+    const PathInfo info = InfoOfFile(from.Fd);
+    if (from.Fd < 0 || !info.Exists) {
         why = std::string("the archive cannot be read: ") + std::strerror(errno);
         return false;
     }
     Diagnostics copying;
     FileBeside copy(copying);
-    if (!(copy.Begin(original) && copy.CopyFrom(from.Fd, 0, uint64_t(st.st_size)) && copy.Finish() && copy.Commit())) {
+    if (!(copy.Begin(original) && copy.CopyFrom(from.Fd, 0, info.Size) && copy.Finish() && copy.Commit())) {
         why = Clause(copying.Error);
         return false;
     }
@@ -314,7 +311,7 @@ bool WriteSafely(const ResArchive& archive, int source, const std::vector<ResCha
         return diag.Fail("the original could not be kept as " + original + " (" + why + "); nothing was changed");
     }
     if (!file.Commit()) {
-        if (made) ::unlink(original.c_str());
+        if (made) RemoveFile(original);
         return diag.Fail("the new archive could not take the place of " + target + " (" +
                          Why(Clause(writing.Error)) + "); nothing was changed");
     }
@@ -391,7 +388,7 @@ bool WriteResArchive(const ResArchive& archive, const std::vector<ResChange>& ch
         report.File = target;
         return diag.Fail("that is where the original of " + archive.Path + " is kept; choose another file");
     }
-    Descriptor source(::open(archive.Path.c_str(), O_RDONLY | O_CLOEXEC));
+    Descriptor source(OpenForReading(archive.Path));
     if (source.Fd < 0) return diag.Fail(CannotRead(archive.Path, std::strerror(errno)));
     // The directory must still be the one the changes were made over.
     ResArchive now;
@@ -405,9 +402,9 @@ bool WriteResArchive(const ResArchive& archive, const std::vector<ResChange>& ch
     // (and its original kept) beside the file the link names, and the link stays.
     std::string file = archive.Path;
     std::error_code ec;
-    if (std::filesystem::is_symlink(file, ec)) {
-        const std::filesystem::path named = std::filesystem::canonical(file, ec);
-        if (!ec) file = named.string();
+    if (std::filesystem::is_symlink(FsPath(file), ec)) {
+        const std::filesystem::path named = std::filesystem::canonical(FsPath(file), ec);
+        if (!ec) file = PathText(named);
     }
     return WriteSafely(archive, source.Fd, changes, file, true, report, diag);
 }

@@ -16,6 +16,7 @@
 #include <filesystem>
 
 #include "common/ByteReader.h"
+#include "common/Platform.h"
 #include "common/FileUtil.h"
 #include "shp/ShpModel.h"
 
@@ -249,8 +250,8 @@ bool ShpModel::Load(const std::string& path, Diagnostics& diag) {
         why = "Its path is too short to name a file";
     } else if (ShpLoadError == "Error Opening File") {
         std::error_code ec;
-        why = !std::filesystem::exists(path, ec)     ? "It cannot be opened: there is no such file"
-              : std::filesystem::is_directory(path, ec) ? "It cannot be opened: it is a folder"
+        why = !std::filesystem::exists(FsPath(path), ec)     ? "It cannot be opened: there is no such file"
+              : std::filesystem::is_directory(FsPath(path), ec) ? "It cannot be opened: it is a folder"
                                                         : "It cannot be read";
     } else if (ShpLoadError == "Error Reading Header") {
         why = "It is too short for an SHP header of 56 bytes";

@@ -1,6 +1,7 @@
 // The "Archives" page: the entries of both archives and the loose files that shadow them, their
 // preview, and the commands that open, extract, add, replace and remove entries.
 #include "ui/ArchivesPanel.h"
+#include "common/Platform.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -485,7 +486,7 @@ long ArchivesPanel::onCmdExtract(FXObject*, FXSelector, void*) {
     for (int archive = 0; archive < 2; ++archive) {
         std::error_code ec;
         const std::string& path = doc_->Archive(archive).Path;
-        if (!path.empty() && std::filesystem::equivalent(path, chosen.Path, ec)) {
+        if (!path.empty() && std::filesystem::equivalent(FsPath(path), FsPath(chosen.Path), ec)) {
             host_->TellUser("Extract", chosen.Path + " is " + ArchiveFileName(archive) +
                                            ", which the window has open: choose another file.\nNothing was written.");
             return 1;

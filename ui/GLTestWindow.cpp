@@ -1,12 +1,13 @@
 #include "ui/GLTestWindow.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <climits>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "common/FileUtil.h"
+#include "common/Platform.h"
 #include "common/TextWrap.h"
 #include "ui/ArchivesPanel.h"
 #include "ui/FileInfoPanel.h"
@@ -46,9 +47,9 @@ FXIMPLEMENT(GLTestWindow, FXMainWindow, GLTestWindowMap, ARRAYNUMBER(GLTestWindo
 namespace {
 
 std::string CurrentDirectory() {
-    std::vector<char> buf(PATH_MAX + 1);
-    if (getcwd(buf.data(), buf.size()) == nullptr) return "";
-    return buf.data();
+    std::error_code ec;
+    const std::filesystem::path here = std::filesystem::current_path(ec);
+    return ec ? "" : PathText(here);
 }
 
 FXButton* NewCommandButton(FXComposite* parent, const char* label, FXObject* target, FXSelector id,

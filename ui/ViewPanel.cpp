@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "scene/Framing.h"
+#include "ui/GLVisual.h"
 
 namespace moldrake {
 
@@ -91,7 +92,7 @@ ViewPanel::ViewPanel(FXComposite* book, Document& doc, PanelHost& host)
     auto* sunken = new FXVerticalFrame(top, FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0,
                                        0, 0, 0, 0, 4, 4);
 
-    glVisual_ = new FXGLVisual(getApp(), VISUAL_DOUBLEBUFFER | VISUAL_STEREO);
+    glVisual_ = NewViewVisual(getApp());
     canvas_ = new FXGLCanvas(sunken, glVisual_, this, ID_CANVAS, LAYOUT_FILL_X | LAYOUT_FILL_Y);
 
     // Two rows of check buttons: in one row the last is cut at the window's starting size.

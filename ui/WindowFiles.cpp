@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "ui/GLTestWindow.h"
+#include "common/Platform.h"
 
 #include <fxkeys.h>
 
@@ -27,7 +28,7 @@ namespace {
 const char* const kTitle = "Moldrake v" MOLDRAKE_VERSION;
 
 std::string LowerExtension(const std::string& path) {
-    std::string ext = std::filesystem::path(path).extension().string();
+    std::string ext = FsPath(path).extension().string();
     for (char& c : ext) c = char(std::tolower((unsigned char)c));
     return ext;
 }
@@ -35,7 +36,7 @@ std::string LowerExtension(const std::string& path) {
 bool SameFile(const std::string& a, const std::string& b) {
     if (a.empty() || b.empty()) return false;
     std::error_code ec;
-    return std::filesystem::equivalent(a, b, ec);
+    return std::filesystem::equivalent(FsPath(a), FsPath(b), ec);
 }
 
 int HexValue(char c) {
@@ -142,7 +143,7 @@ bool GLTestWindow::SaveUnsaved(bool model, bool libraries, int archives) {
 
 bool GLTestWindow::ConfirmOverwrite(const std::string& path) {
     std::error_code ec;
-    if (!std::filesystem::exists(path, ec) || SameFile(path, doc_.ModelPath())) return true;
+    if (!std::filesystem::exists(FsPath(path), ec) || SameFile(path, doc_.ModelPath())) return true;
     return Seams::Ask(this, "Replace File", path + " already exists.\nReplace it?");
 }
 
@@ -150,7 +151,7 @@ std::string GLTestWindow::ChooseSaveFile(const char* title, const char* patterns
     const FileDialogResult chosen = Seams::FileDialog(this, FileDialogRequest(title, patterns, false, modelFolder_));
     if (!chosen.Accepted) return "";
     std::string path = chosen.Path;
-    if (std::filesystem::path(path).extension().empty()) path += extension;
+    if (FsPath(path).extension().empty()) path += extension;
     if (!ConfirmOverwrite(path)) return "";
     modelFolder_ = chosen.Folder;
     return path;
@@ -165,8 +166,8 @@ bool GLTestWindow::OpenModelFile(const std::string& path) {
 
 bool GLTestWindow::OpenModelFileAsked(const std::string& given) {
     std::error_code ec;
-    const std::filesystem::path absolute = std::filesystem::absolute(given, ec);
-    const std::string path = ec ? given : absolute.lexically_normal().string();
+    const std::filesystem::path absolute = std::filesystem::absolute(FsPath(given), ec);
+    const std::string path = ec ? given : PathText(absolute.lexically_normal());
     const std::string ext = LowerExtension(path);
     if (ext == ".obj") return LoadObjModelFile(path);
     if (ext == ".glb" || ext == ".gltf") return LoadGltfModelFile(path);
@@ -203,7 +204,7 @@ bool GLTestWindow::LoadShpFile(const std::string& path) {
         ShowStatus("Could not load " + BaseName(path));
         return false;
     }
-    modelFolder_ = std::filesystem::path(path).parent_path().string();
+    modelFolder_ = PathText(FsPath(path).parent_path());
     ShowOpenedModel(std::move(model), path, "Loaded ");
     return true;
 }

@@ -3,7 +3,11 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/wait.h>
+#endif
 
 #include <algorithm>
 
@@ -14,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "common/Platform.h"
 #include "resources/ResTestSupport.h"
 
 namespace moldrake::test {
@@ -23,30 +28,60 @@ struct CliResult {
     std::string Out, Err;
 };
 
+#ifdef _WIN32
+// A word quoted for cmd.exe (the program's own arguments never hold a double quote).
+inline std::string Quote(const std::string& s) { return "\"" + s + "\""; }
+// The program beside the tests' build folder, found from the running test program.
+inline std::string CliProgram() { return ProgramFolder() + "/" + MOLDRAKE_CLI_RELATIVE; }
+// cmd.exe through the wide call, so that UTF-8 names reach the program whole; the exit status.
+inline int RunCommand(const std::string& command) {
+    const std::string line = "cmd /d /s /c \"" + command + "\"";
+    std::wstring wide(size_t(MultiByteToWideChar(CP_UTF8, 0, line.c_str(), -1, nullptr, 0)), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, line.c_str(), -1, wide.data(), int(wide.size()));
+    STARTUPINFOW start {};
+    start.cb = sizeof start;
+    PROCESS_INFORMATION process {};
+    if (!CreateProcessW(nullptr, wide.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &start, &process))
+        return -1;
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD code = DWORD(-1);
+    GetExitCodeProcess(process.hProcess, &code);
+    CloseHandle(process.hProcess);
+    CloseHandle(process.hThread);
+    return int(code);
+}
+inline const char* kChangeFolder = "cd /d ";
+#else
 // A word quoted for the shell.
 inline std::string Quote(const std::string& s) {
     std::string q = "'";
     for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return q + "'";
 }
+inline std::string CliProgram() { return MOLDRAKE_CLI; }
+inline int RunCommand(const std::string& command) {
+    const int raw = std::system(command.c_str());
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+inline const char* kChangeFolder = "cd ";
+#endif
 
 // Runs moldrake-cli with `words` in the directory `cwd`. Its output goes through the files
 // "cli-stdout" and "cli-stderr" in `scratch`, which are removed afterwards.
 inline CliResult RunCliIn(const std::string& cwd, const std::vector<std::string>& words,
                           const std::filesystem::path& scratch) {
     const std::string out = (scratch / "cli-stdout").string(), err = (scratch / "cli-stderr").string();
-    std::string command = "cd " + Quote(cwd) + " && " + Quote(MOLDRAKE_CLI);
+    std::string command = kChangeFolder + Quote(cwd) + " && " + Quote(CliProgram());
     for (const auto& w : words) command += " " + Quote(w);
     command += " >" + Quote(out) + " 2>" + Quote(err);
     auto slurp = [](const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
+        std::ifstream in(FsPath(path), std::ios::binary);
         std::ostringstream text;
         text << in.rdbuf();
         return text.str();
     };
     CliResult r;
-    int raw = std::system(command.c_str());
-    r.Status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.Status = RunCommand(command);
     r.Out = slurp(out);
     r.Err = slurp(err);
     std::error_code ec;

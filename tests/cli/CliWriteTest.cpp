@@ -184,7 +184,7 @@ TEST_F(CliWrite, ResAddOnAFullDiskLeavesTheArchiveAsItWas) {
     CliResult r;
     {
         test::FileSizeLimit full(10000);  // inherited by the program
-        ASSERT_TRUE(full.Active);
+        MOLDRAKE_REQUIRE_FILE_SIZE_LIMIT(full);
         r = Cli({"res", "add", "GAME.RES", "new.spr"});
     }
     ExpectCliFailure(r, "GAME.RES", "too large");

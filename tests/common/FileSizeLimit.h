@@ -5,15 +5,37 @@
 // end of the scope.
 #pragma once
 
-#include <signal.h>
-#include <sys/resource.h>
+#include <gtest/gtest.h>
 
 #include <cstddef>
 
+#ifndef _WIN32
+#include <signal.h>
+#include <sys/resource.h>
+#endif
+
+// Fails the test when the limit could not be set; skips it where the system has no such limit.
+#define MOLDRAKE_REQUIRE_FILE_SIZE_LIMIT(limit)                              \
+    do {                                                                     \
+        if (!moldrake::test::FileSizeLimit::kSupported)                      \
+            GTEST_SKIP() << "Windows has no per-process file-size limit "    \
+                            "(RLIMIT_FSIZE) to stand in for a full disk";    \
+        ASSERT_TRUE((limit).Active);                                         \
+    } while (0)
+
 namespace moldrake::test {
 
+#ifdef _WIN32
 class FileSizeLimit {
 public:
+    static constexpr bool kSupported = false;
+    explicit FileSizeLimit(size_t) {}
+    bool Active = false;
+};
+#else
+class FileSizeLimit {
+public:
+    static constexpr bool kSupported = true;
     explicit FileSizeLimit(size_t bytes) {
         getrlimit(RLIMIT_FSIZE, &Previous);
         struct sigaction ignore {};
@@ -36,5 +58,6 @@ private:
     struct rlimit Previous {};
     struct sigaction PreviousAction {};
 };
+#endif
 
 }  // namespace moldrake::test

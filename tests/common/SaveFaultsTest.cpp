@@ -143,7 +143,7 @@ TEST_F(SaveFaults, AFullDiskKeepsTheOldFileAndSaysWhy) {
         bool saved;
         {
             FileSizeLimit full(kLimit);
-            ASSERT_TRUE(full.Active);
+            MOLDRAKE_REQUIRE_FILE_SIZE_LIMIT(full);
             saved = c.Save(c.File, diag);
         }
         EXPECT_FALSE(saved);
@@ -167,7 +167,7 @@ TEST_F(SaveFaults, AFullDiskLeavesNoFileWhereThereWasNone) {
         const std::vector<std::string> before = Files();
         Diagnostics diag;
         FileSizeLimit full(kLimit);
-        ASSERT_TRUE(full.Active);
+        MOLDRAKE_REQUIRE_FILE_SIZE_LIMIT(full);
         EXPECT_FALSE(c.Save(c.File, diag));
         EXPECT_FALSE(diag.Ok());
         EXPECT_FALSE(std::filesystem::exists(c.File));
@@ -189,7 +189,7 @@ TEST_F(SaveFaults, SaveObjOnAFullDiskKeepsTheEarlierExport) {
     bool saved;
     {
         FileSizeLimit full(kLimit);
-        ASSERT_TRUE(full.Active);
+        MOLDRAKE_REQUIRE_FILE_SIZE_LIMIT(full);
         saved = SaveObjFiles(SomeModel(), SomeResources(), options, "ship.obj", diag);
     }
     EXPECT_FALSE(saved);

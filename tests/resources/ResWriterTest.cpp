@@ -314,7 +314,7 @@ TEST_F(ResWriter, AWriteThatFailsHalfWayLeavesTheArchiveAsItWas) {
             std::optional<test::FileSizeLimit> limit;
             if (fullDisk) {
                 limit.emplace(100000);
-                ASSERT_TRUE(limit->Active);
+                MOLDRAKE_REQUIRE_FILE_SIZE_LIMIT(*limit);
             } else {
                 FailNextWriteAfterBytes = 100000;
             }

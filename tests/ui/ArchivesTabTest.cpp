@@ -356,7 +356,7 @@ TEST_F(ArchivesTabTest, AFailedWriteLeavesTheArchiveAsItWasAndTheAdditionWaiting
     const std::vector<std::string> before = Files();
     {
         test::FileSizeLimit full(HardWarBefore.size() / 2);
-        ASSERT_TRUE(full.Active);
+        MOLDRAKE_REQUIRE_FILE_SIZE_LIMIT(full);
         Refresh();
         Press(Tab()->SaveButton());
     }

@@ -70,7 +70,7 @@ TEST_F(SaveFaultsTest, EverySaveOnAFullDiskKeepsTheOldFilesAndTellsTheUser) {
 
     {
         test::FileSizeLimit full(kLimit);
-        ASSERT_TRUE(full.Active);
+        MOLDRAKE_REQUIRE_FILE_SIZE_LIMIT(full);
         SaveShp("out/ship.shp");  // the model's own file: no question
         Answer(true);              // replace the earlier export
         SaveObj("out/ship.obj");
@@ -111,7 +111,7 @@ TEST_F(SaveFaultsTest, TheArchivePathFileAtExitFailsSilentlyAndKeepsItsOldConten
     ASSERT_EQ(Window->HardUpResPath(), Path("HardUp2.RES"));
     {
         test::FileSizeLimit full(kLimit);
-        ASSERT_TRUE(full.Active);
+        MOLDRAKE_REQUIRE_FILE_SIZE_LIMIT(full);
         CloseWindow();
     }
     EXPECT_TRUE(Messages.empty());
