@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "cli/CliRunner.h"
+#include "common/TestPlatform.h"
 #include "common/Checked.h"
 #include "common/FileUtil.h"
 #include "common/TempDir.h"
@@ -21,7 +22,7 @@ class CliRender : public test::TempDir {
 protected:
     // Runs moldrake-cli with no display, in the working directory.
     Result Cli(const std::vector<std::string>& words) {
-        unsetenv("DISPLAY");
+        test::ForgetDisplay();
         return test::RunCliIn(".", words, Dir);
     }
     void SetUp() override {
@@ -245,10 +246,10 @@ protected:
         ASSERT_TRUE(WriteFileAtomic(P("viewer/dist/model-viewer-umd.min.js"), std::string("/* the viewer */\n")));
         ASSERT_TRUE(WriteFileAtomic(P("viewer/LICENSE"), std::string("the licence\n")));
         ASSERT_TRUE(WriteFileAtomic(P("viewer/package.json"), std::string("{\"version\": \"9.8.7\"}")));
-        setenv("MOLDRAKE_MODEL_VIEWER", P("viewer").c_str(), 1);
+        test::SetEnv("MOLDRAKE_MODEL_VIEWER", P("viewer").c_str());
     }
     void TearDown() override {
-        unsetenv("MOLDRAKE_MODEL_VIEWER");
+        test::UnsetEnv("MOLDRAKE_MODEL_VIEWER");
         CliRender::TearDown();
     }
     std::string Text(const std::string& name) {
@@ -345,7 +346,7 @@ TEST_F(CliGallery, ArchiveNamesAreEscapedAndNeverPaths) {
 }
 
 TEST_F(CliGallery, WithoutTheViewerNothingIsWritten) {
-    setenv("MOLDRAKE_MODEL_VIEWER", P("nowhere").c_str(), 1);
+    test::SetEnv("MOLDRAKE_MODEL_VIEWER", P("nowhere").c_str());
     Result r = Cli({"gallery", ".", "out"});
     EXPECT_EQ(r.Status, 1);
     EXPECT_NE(r.Err.find("the 3D viewer is not installed"), std::string::npos) << r.Err;
@@ -354,7 +355,7 @@ TEST_F(CliGallery, WithoutTheViewerNothingIsWritten) {
     // Other commands do not need it.
     EXPECT_EQ(Cli({"thumbs", ".", "sheet"}).Status, 0);
 
-    setenv("MOLDRAKE_MODEL_VIEWER", P("viewer").c_str(), 1);
+    test::SetEnv("MOLDRAKE_MODEL_VIEWER", P("viewer").c_str());
     r = Cli({"gallery", "HardUp.RES", "out"});
     EXPECT_EQ(r.Status, 1);
     EXPECT_NE(r.Err.find("no .SHP or .WHP model"), std::string::npos) << r.Err;

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "common/FileUtil.h"
+#include "cli/CliRunner.h"
 #include "common/Names.h"
 #include "resources/DemoData.h"
 #include "resources/Png.h"
@@ -57,15 +58,9 @@ std::string FieldText(FXTextField* field) { return field->getText().text(); }
 
 // The output of `moldrake-cli mat dump FILE`, parsed; null when the command failed.
 nlohmann::json CliMatDump(const std::string& file) {
-    std::string command = std::string(MOLDRAKE_CLI) + " mat dump '" + file + "' 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return nullptr;
-    std::string out;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
-    if (pclose(pipe) != 0) return nullptr;
-    return nlohmann::json::parse(out, nullptr, false);
+    const test::CliResult r = test::RunCliIn(".", {"mat", "dump", file}, std::filesystem::current_path());
+    if (r.Status != 0) return nullptr;
+    return nlohmann::json::parse(r.Out, nullptr, false);
 }
 
 }  // namespace
