@@ -4,7 +4,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +17,8 @@ namespace moldrake {
 long long FailNextWriteAfterBytes = -1;
 
 namespace {
+
+const char* const kTemporaryMark = ".moldrake-tmp-";
 
 template <typename Buffer>
 bool ReadWholeFileInto(const std::string& path, Buffer& out, Diagnostics& diag) {
@@ -99,7 +103,7 @@ bool FileBeside::Fail(const std::string& why) {
 bool FileBeside::Begin(const std::string& target) {
     if (target.empty()) return Fail("");
     Target = target;
-    std::string tmpl = target + ".moldrake-tmp-XXXXXX";
+    std::string tmpl = target + kTemporaryMark + std::to_string(CurrentProcessId()) + "-XXXXXX";
     Fd = mkstemp(tmpl.data());
     if (Fd < 0) return Fail(std::strerror(errno));
     Temp = tmpl;
@@ -175,6 +179,7 @@ bool FileBeside::CopyFrom(int fd, uint64_t offset, uint64_t length) {
 bool FileBeside::Finish(bool toDisk) {
     if (Fd < 0 || Failed) return Fail("it is not open for writing");
     if (toDisk && ::fsync(Fd) != 0 && errno != EINVAL) return Fail(std::strerror(errno));
+    ToDisk = toDisk;
     // Keep the permissions an existing target had; new files get the usual 0666 & ~umask.
     struct stat st {};
     if (::stat(Target.c_str(), &st) == 0) {
@@ -194,7 +199,55 @@ bool FileBeside::Commit() {
     if (Temp.empty() || Fd >= 0 || Failed) return Fail("it is not finished");
     if (std::rename(Temp.c_str(), Target.c_str()) != 0) return Fail(std::strerror(errno));
     Committed = true;
+    // The file is in place; a folder that cannot be synced (some file systems refuse) leaves it so.
+    std::string why;
+    if (ToDisk) SyncFolder(DirName(Target).empty() ? "." : DirName(Target), why);
     return true;
+}
+
+int RemoveStaleTemporaries(const std::string& target) {
+    const std::string folder = DirName(target).empty() ? "." : DirName(target);
+    const std::string prefix = BaseName(target) + kTemporaryMark;
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return 0;
+    std::vector<std::string> stale;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.compare(0, prefix.size(), prefix) != 0) continue;
+        // PREFIX + digits + "-" + the unique part: anything else is no temporary of ours.
+        size_t at = prefix.size(), digits = 0;
+        while (at < name.size() && name[at] >= '0' && name[at] <= '9' && digits < 18) ++at, ++digits;
+        if (digits == 0 || at >= name.size() || name[at] != '-' || at + 1 == name.size()) continue;
+        const long pid = std::stol(name.substr(prefix.size(), digits));
+        if (pid > 0 && !ProcessIsRunning(pid)) stale.push_back(name);
+    }
+    ::closedir(dir);
+    int removed = 0;
+    for (const std::string& name : stale) {
+        const std::string path = folder + "/" + name;
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::unlink(path.c_str()) == 0) ++removed;
+    }
+    return removed;
+}
+
+long CurrentProcessId() { return long(::getpid()); }
+
+bool ProcessIsRunning(long pid) {
+    if (pid <= 0 || pid != long(pid_t(pid))) return false;
+    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
+}
+
+bool SyncFolder(const std::string& folder, std::string& why) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        why = std::strerror(errno);
+        return false;
+    }
+    const bool ok = ::fsync(fd) == 0 || errno == EINVAL;
+    if (!ok) why = std::strerror(errno);
+    ::close(fd);
+    return ok;
 }
 
 std::string DirName(const std::string& path) {
