@@ -57,6 +57,12 @@ int Fail(const std::string& file, const std::string& reason);
 // Wrong usage: the reason and the command's usage line on standard error; returns 2.
 int UsageError(const std::string& why, const std::string& synopsis);
 
+// MODEL of info, render, to-obj and to-gltf: the file of that path, or, when there is no such file,
+// the name as the loader finds it (the working directory, HardWar.RES, then HardUp.RES, with the
+// archives of --res/--up or settings.txt). 0, or 1 after the reason went to standard error ("no
+// such file or archive entry" when neither has it).
+int LoadModelArgument(const Args& args, const std::string& name, ShpModel& model);
+
 // Game resources as the window loads them: the archives from --res/--up, or from settings.txt in
 // the working directory when neither is given; then the libraries and the palette. Each archive
 // that was named and did not open is a warning in `archives`.
@@ -96,7 +102,7 @@ int ExportModel(const Args& args, const ImportExportSettings& options, ModelSave
 // says of each table entry, with its texture written beside the library. What was made, and what
 // could not be, joins the warnings of `diag`, whose UnknownMaterials warning keeps only the
 // materials still in no library. Without the option nothing happens. 0, or the status of a failure
-// (reported, under the library, after the warnings of `diag`).
+// (reported alone, under the library).
 int AddNewMaterials(const Args& args, const ShpModel& model, const std::vector<SourceMaterial>& described,
                     const GameResources& res, Diagnostics& diag);
 

@@ -255,15 +255,6 @@ const char kPageScript[] = R"(
 })();
 )";
 
-// The folder's or the archive's own name, also for "." or "models/".
-std::string SourceName(const std::string& source) {
-    std::error_code ec;
-    std::filesystem::path path = std::filesystem::absolute(FsPath(source), ec).lexically_normal();
-    if (path.filename().empty()) path = path.parent_path();
-    const std::string name = PathText(path.filename());
-    return ec || name.empty() ? source : name;
-}
-
 std::string Page(const std::string& source, const std::vector<Card>& cards, const ViewParams& view,
                  const Viewer& viewer) {
     const std::string title = HtmlText(SourceName(source));

@@ -78,7 +78,7 @@ int ExportModel(const Args& args, const ImportExportSettings& options, ModelSave
     const std::string& modelPath = args.Positional[0];
     const std::string& out = args.Positional[1];
     ShpModel model;
-    if (!model.Load(modelPath)) return Fail(modelPath, model.ShpLoadError);
+    if (const int status = LoadModelArgument(args, modelPath, model)) return status;
     float scale = 0;
     Diagnostics checking;
     if (!ReadObjScale(options.ScaleText, scale, checking)) return Report(modelPath, checking);

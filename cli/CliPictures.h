@@ -64,6 +64,9 @@ bool WriteThumbnail(const ShpModel& model, const GameResources& res, ViewParams 
 
 #endif
 
+// The folder's or the archive's own name, also for "." or "models/": the title of a page of its models.
+std::string SourceName(const std::string& source);
+
 // Text for an HTML page: UTF-8 as it is, other bytes taken as Latin-1 (the game's names), control
 // characters as "?", and & < > " ' escaped.
 std::string HtmlText(const std::string& text);

@@ -129,7 +129,7 @@ int RunRender(const Args& args) {
     if (!ReadView(args, "800x600", false, view, frame, error)) return Fail(modelPath, error);
 
     ShpModel model;
-    if (!model.Load(modelPath)) return Fail(modelPath, model.ShpLoadError);
+    if (const int status = LoadModelArgument(args, modelPath, model)) return status;
     if (!ReadHighlight(args, model, view, error)) return Fail(modelPath, error);
     if (frame) FrameModel(model, view);
     GameResources res;
@@ -154,6 +154,14 @@ bool IsModelName(const std::string& name) {
 }
 
 }  // namespace
+
+std::string SourceName(const std::string& source) {
+    std::error_code ec;
+    std::filesystem::path path = std::filesystem::absolute(FsPath(source), ec).lexically_normal();
+    if (path.filename().empty()) path = path.parent_path();
+    const std::string name = PathText(path.filename());
+    return ec || name.empty() ? source : name;
+}
 
 std::string HtmlText(const std::string& text) {
     std::string out;
@@ -286,10 +294,11 @@ int RunThumbs(const Args& args) {
     std::string error;
 
     std::ostringstream html;
-    html << "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" << HtmlText(BaseName(source))
+    const std::string title = HtmlText(SourceName(source));
+    html << "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" << title
          << "</title>\n<style>body{font-family:sans-serif}figure{display:inline-block;margin:8px;"
             "text-align:center}img{border:1px solid #ccc}</style></head><body>\n<h1>"
-         << HtmlText(source) << "</h1>\n";
+         << title << "</h1>\n";
     int failures = 0;
     for (size_t i = 0; i < models.size(); ++i) {
         const ModelSource& source_ = models[i];

@@ -1,5 +1,6 @@
 // moldrake-cli commands on SHP models: `info` (the model as JSON) and `resave` (load, then save
 // with the model writer).
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "cli/Cli.h"
@@ -89,7 +90,7 @@ Json ModelJson(const ShpModel& m) {
 int RunInfo(const Args& args) {
     const std::string& path = args.Positional[0];
     ShpModel model;
-    if (!model.Load(path)) return Fail(path, model.ShpLoadError);
+    if (const int status = LoadModelArgument(args, path, model)) return status;
     PrintJson(ModelJson(model).dump(-1, ' ', false, Json::error_handler_t::replace));
     return 0;
 }
@@ -105,9 +106,29 @@ int RunResave(const Args& args) {
 
 }  // namespace
 
+int LoadModelArgument(const Args& args, const std::string& name, ShpModel& model) {
+    std::error_code ec;
+    // A path too short to name a file is refused by the reader, as it always was.
+    if (std::filesystem::exists(name, ec) || ec || name.size() <= 1)
+        return model.Load(name) ? 0 : Fail(name, model.ShpLoadError);
+    GameResources res;
+    Diagnostics archives;
+    LoadGameResources(args, res, archives, false);
+    Bytes bytes;
+    if (!res.LoadResource(name, bytes)) {
+        std::string why = "no such file or archive entry";
+        for (const Warning& w : archives.List) why += " (" + Clause(FormatWarning(w)) + ")";
+        return Fail(name, why);
+    }
+    model.FileName = name;
+    return model.LoadFromBytes(bytes) ? 0 : Fail(name, model.ShpLoadError);
+}
+
 std::vector<Command> ShpCommands() {
     return {
-        {"info", "info MODEL", "loads an SHP model and prints it as JSON", 1, 1, {}, {}, RunInfo},
+        {"info", "info MODEL [--res P] [--up P]",
+         "loads an SHP model (a file, or an entry found as the loader finds it) and prints it as JSON", 1, 1,
+         {"--res", "--up"}, {}, RunInfo},
         {"resave", "resave MODEL OUT",
          "loads an SHP model and writes it again with the model writer (no bounding-box edit)", 2, 2, {}, {},
          RunResave},

@@ -1,5 +1,6 @@
 // moldrake-cli: the commands that write game data (material records, archive entries). Each is
 // glue over the library: MatLibrary's record operations and the archive writer of ResWriter.h.
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
@@ -263,14 +264,47 @@ bool OutOption(const Args& args, const char* synopsis, std::string& out, int& st
     return true;
 }
 
+// The extension of an entry name, in upper case and without its dot ("" when it has none).
+std::string EntryExtension(const std::string& name) {
+    const std::string plain = UnpadResourceName(name);
+    const size_t dot = plain.rfind('.');
+    std::string extension = dot == std::string::npos ? std::string() : plain.substr(dot + 1);
+    for (char& c : extension) c = char(std::toupper((unsigned char)c));
+    return extension;
+}
+
+// A file of a type the archive holds nothing of, and that is none of the game's model and data
+// types, is most likely put into the wrong archive (or the archive is the wrong file): refused
+// unless --any-type. False (reported, `status` set) on the first such file.
+bool CheckEntryTypes(const Args& args, const std::vector<ResChange>& changes, int& status) {
+    if (args.Has("--any-type")) return true;
+    ResArchive archive;
+    Diagnostics opening;
+    if (!archive.Open(args.Positional[0], opening)) return true;  // told by the write
+    std::vector<std::string> held = {"SHP", "WHP", "MAT", "PAL", "SPR"};
+    for (const ResEntry& entry : archive.Entries) held.push_back(EntryExtension(entry.NameText()));
+    for (size_t i = 0; i < changes.size(); ++i) {
+        const std::string extension = EntryExtension(changes[i].Name);
+        if (std::find(held.begin(), held.end(), extension) != held.end()) continue;
+        const std::string type = extension.empty() ? "a name without an extension" : "the extension ." + extension;
+        status = Fail(args.Positional[i + 1],
+                      "no entry of " + BaseName(args.Positional[0]) + " has " + type +
+                          ", and it is none of SHP, WHP, MAT, PAL, SPR; add it with --any-type if it belongs there");
+        return false;
+    }
+    return true;
+}
+
 int ResAdd(const Args& args) {
-    const char* synopsis = "res add ARCHIVE FILE... [--as NAME] [-o OUT]";
+    const char* synopsis = "res add ARCHIVE FILE... [--as NAME] [--any-type] [-o OUT]";
     if (args.Has("--as") && args.Positional.size() != 2) return UsageError("--as NAME takes a single FILE", synopsis);
     if (args.Has("--as") && args.Get("--as").empty()) return UsageError("empty --as NAME", synopsis);
     std::string out;
     std::vector<ResChange> changes;
     int status = 0;
-    if (!OutOption(args, synopsis, out, status) || !ReadPuts(args, 1, args.Get("--as"), changes, status)) return status;
+    if (!OutOption(args, synopsis, out, status) || !ReadPuts(args, 1, args.Get("--as"), changes, status) ||
+        !CheckEntryTypes(args, changes, status))
+        return status;
     return WriteArchive(args.Positional[0], changes, out);
 }
 
@@ -300,13 +334,9 @@ int AddNewMaterials(const Args& args, const ShpModel& model, const std::vector<S
                     const GameResources& res, Diagnostics& diag) {
     if (!args.Has("--new-materials")) return 0;
     const std::string path = args.Get("--new-materials");
-    // A failure is told under the library, after the conversion's warnings.
-    auto fail = [&](const Diagnostics& why) {
-        Diagnostics failed = diag;
-        failed.Error.clear();
-        failed.Merge(why);
-        return Report(path, failed);
-    };
+    // A failure is told alone, under the library: nothing is written, so what the conversion or
+    // the records would have remarked on (a record "added", a material in no library) is moot.
+    auto fail = [&](const Diagnostics& why) { return Fail(path, why.Error); };
     MatLibrary lib;
     Diagnostics made;
     if (!ReadOrNewLibrary(path, lib, made)) return fail(made);
@@ -343,10 +373,11 @@ std::vector<Command> WriteCommands() {
          "changes fields of one record of a library file (FIELD as in mat dump)", 3, SIZE_MAX, {}, {}, MatSet},
         {"mat remove", "mat remove LIB.MAT NAME...", "removes records from a library file", 2, SIZE_MAX, {}, {},
          MatRemove},
-        {"res add", "res add ARCHIVE FILE... [--as NAME] [-o OUT]",
+        {"res add", "res add ARCHIVE FILE... [--as NAME] [--any-type] [-o OUT]",
          "adds files to a RES archive under their names in upper case, replacing entries of those names (in place, "
-         "the original kept as ARCHIVE.orig the first time; or into the copy OUT)",
-         2, SIZE_MAX, {"--as", "-o"}, {}, ResAdd},
+         "the original kept as ARCHIVE.orig the first time; or into the copy OUT); a file of a type no entry has "
+         "and that is none of SHP, WHP, MAT, PAL, SPR is refused unless --any-type",
+         2, SIZE_MAX, {"--as", "-o"}, {"--any-type"}, ResAdd},
         {"res remove", "res remove ARCHIVE NAME... [-o OUT]", "removes entries from a RES archive (as res add)", 2,
          SIZE_MAX, {"-o"}, {}, ResRemove},
         {"res create", "res create OUT FILE...", "writes a new RES archive of these files", 2, SIZE_MAX, {}, {},

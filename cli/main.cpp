@@ -53,12 +53,15 @@ bool Contains(const std::vector<std::string>& list, const std::string& s) {
 }  // namespace
 
 int Report(const std::string& file, const Diagnostics& diag, bool json) {
-    for (const Warning& w : diag.List) std::cerr << "moldrake-cli: " << file << ": warning: " << FormatWarning(w) << "\n";
+    // One message a line, whatever line ends a text holds.
+    const auto oneLine = [](std::string text) {
+        std::replace(text.begin(), text.end(), '\n', ' ');
+        return text;
+    };
+    for (const Warning& w : diag.List)
+        std::cerr << "moldrake-cli: " << file << ": warning: " << oneLine(FormatWarning(w)) << "\n";
     if (!diag.Ok()) {
-        // One line, also for a failure that names several files.
-        std::string reason = diag.Error;
-        std::replace(reason.begin(), reason.end(), '\n', ' ');
-        std::cerr << "moldrake-cli: " << file << ": " << reason << "\n";
+        std::cerr << "moldrake-cli: " << file << ": " << oneLine(diag.Error) << "\n";
         return 1;
     }
     if (json) {

@@ -14,6 +14,8 @@ long long FailNextWriteAfterBytes = -1;
 
 namespace {
 
+const char* const kTemporaryMark = ".moldrake-tmp-";
+
 template <typename Buffer>
 bool ReadWholeFileInto(const std::string& path, Buffer& out, Diagnostics& diag) {
     out.clear();
@@ -98,7 +100,7 @@ bool FileBeside::Fail(const std::string& why) {
 bool FileBeside::Begin(const std::string& target) {
     if (target.empty()) return Fail("");
     Target = target;
-    std::string tmpl = target + ".moldrake-tmp-XXXXXX";
+    std::string tmpl = target + kTemporaryMark + std::to_string(CurrentProcessId()) + "-XXXXXX";
     Fd = CreateUniqueFile(tmpl);
     if (Fd < 0) return Fail(std::strerror(errno));
     Temp = tmpl;
@@ -172,6 +174,7 @@ bool FileBeside::CopyFrom(int fd, uint64_t offset, uint64_t length) {
 bool FileBeside::Finish(bool toDisk) {
     if (Fd < 0 || Failed) return Fail("it is not open for writing");
     if (toDisk && !SyncToDisk(Fd)) return Fail(std::strerror(errno));
+    ToDisk = toDisk;
     // Keep the permissions an existing target had; new files get the usual 0666 & ~umask.
     CopyPermissions(Fd, Target);
     const int fd = Fd;
@@ -184,7 +187,29 @@ bool FileBeside::Commit() {
     if (Temp.empty() || Fd >= 0 || Failed) return Fail("it is not finished");
     if (!ReplaceFile(Temp, Target)) return Fail(std::strerror(errno));
     Committed = true;
+    // The file is in place; a folder that cannot be synced (some file systems refuse) leaves it so.
+    std::string why;
+    if (ToDisk) SyncFolder(DirName(Target).empty() ? "." : DirName(Target), why);
     return true;
+}
+
+int RemoveStaleTemporaries(const std::string& target) {
+    const std::string folder = DirName(target).empty() ? "." : DirName(target);
+    const std::string prefix = BaseName(target) + kTemporaryMark;
+    int removed = 0;
+    for (const std::string& name : ListFolder(folder)) {
+        if (name.compare(0, prefix.size(), prefix) != 0) continue;
+        // PREFIX + digits + "-" + the unique part: anything else is no temporary of ours.
+        size_t at = prefix.size(), digits = 0;
+        while (at < name.size() && name[at] >= '0' && name[at] <= '9' && digits < 18) ++at, ++digits;
+        if (digits == 0 || at >= name.size() || name[at] != '-' || at + 1 == name.size()) continue;
+        const long pid = std::stol(name.substr(prefix.size(), digits));
+        if (pid <= 0 || ProcessIsRunning(pid)) continue;
+        const std::string path = folder + "/" + name;
+        const PathInfo info = InfoOfPath(path);
+        if (info.Exists && !info.Directory && !info.Link && RemoveFile(path)) ++removed;
+    }
+    return removed;
 }
 
 std::string DirName(const std::string& path) {

@@ -70,7 +70,8 @@ public:
     // permissions of the target it replaces (new files: 0666 less the umask); it can be read back
     // at TempPath() afterwards.
     bool Finish(bool toDisk = true);
-    // Renames the finished file over the target.
+    // Renames the finished file over the target; a file finished to the disk also has its folder
+    // synced, so that the rename itself survives a power cut.
     bool Commit();
 
     const std::string& TempPath() const { return Temp; }
@@ -89,7 +90,16 @@ private:
     uint64_t Count = 0;
     long long FailAfter = -1;
     bool Committed = false;
+    bool ToDisk = false;
 };
+
+// Temporaries of FileBeside are named TARGET + ".moldrake-tmp-" + the writer's process id + "-"
+// + a unique part, so that a later writer can tell those of writers that are gone.
+// Removes the temporaries beside `target` whose writers are no longer running (a writer killed
+// half way); those of running processes, and names that carry no process id, stay. Returns how
+// many were removed.
+int RemoveStaleTemporaries(const std::string& target);
+
 
 // The folder part of a path ("" when there is none), and the file-name part.
 std::string DirName(const std::string& path);

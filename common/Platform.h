@@ -70,6 +70,14 @@ std::vector<std::string> ProgramArguments(int argc, char** argv);
 // The folder of the running program ("" when it cannot be told).
 std::string ProgramFolder();
 
+// This process's id.
+long CurrentProcessId();
+// True while a process with this id exists (one of another user's counts too).
+bool ProcessIsRunning(long pid);
+// Flushes a folder's entries (a rename into it) to the disk; false with `why` when it cannot.
+// Where renames reach the disk with the file (Windows), there is nothing to do.
+bool SyncFolder(const std::string& folder, std::string& why);
+
 // True when the stream is a terminal (progress lines).
 bool IsTerminal(FILE* stream);
 // A write past a file-size limit fails instead of ending the program (where such a signal

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 namespace moldrake {
 
@@ -136,5 +137,24 @@ std::string ProgramFolder() {
 bool IsTerminal(FILE* stream) { return ::isatty(fileno(stream)) == 1; }
 
 void IgnoreFileSizeSignal() { ::signal(SIGXFSZ, SIG_IGN); }
+
+long CurrentProcessId() { return long(::getpid()); }
+
+bool ProcessIsRunning(long pid) {
+    if (pid <= 0 || pid != long(pid_t(pid))) return false;
+    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
+}
+
+bool SyncFolder(const std::string& folder, std::string& why) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        why = std::strerror(errno);
+        return false;
+    }
+    const bool ok = ::fsync(fd) == 0 || errno == EINVAL;
+    if (!ok) why = std::strerror(errno);
+    ::close(fd);
+    return ok;
+}
 
 }  // namespace moldrake

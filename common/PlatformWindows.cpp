@@ -263,4 +263,24 @@ bool IsTerminal(FILE* stream) { return _isatty(_fileno(stream)) != 0; }
 
 void IgnoreFileSizeSignal() {}  // Windows has no such signal: a full disk fails the write
 
+long CurrentProcessId() { return long(GetCurrentProcessId()); }
+
+bool ProcessIsRunning(long pid) {
+    if (pid <= 0 || pid != long(DWORD(pid))) return false;
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, DWORD(pid));
+    if (!process) return GetLastError() == ERROR_ACCESS_DENIED;
+    DWORD code = 0;
+    const bool running = GetExitCodeProcess(process, &code) && code == STILL_ACTIVE;
+    CloseHandle(process);
+    return running;
+}
+
+bool SyncFolder(const std::string& folder, std::string& why) {
+    if (!InfoOfPath(folder).Directory) {
+        why = "it is not a folder";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace moldrake

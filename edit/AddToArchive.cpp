@@ -138,9 +138,12 @@ bool PlanArchiveAdditions(const Document& doc, ArchiveAdditions& additions, Diag
         if (!ReadWholeFile(PathText(FsPath(folder) / FsPath(file)), data, read))
             return diag.Fail(file + " in the working folder could not be read: " + Clause(read.Error) + ".");
         if (!Consider(doc, entry, kind, std::move(data), additions, diag)) return false;
+        additions.Loose.push_back({file, entry});
     }
     return diag.Ok();
 }
+
+const char* const kWrittenToArchiveFolder = "written-to-archive";
 
 bool WriteArchiveAdditions(Document& doc, const ArchiveAdditions& additions, int newArchive,
                            std::vector<int>& written, Diagnostics& diag) {
@@ -172,6 +175,34 @@ bool WriteArchiveAdditions(Document& doc, const ArchiveAdditions& additions, int
         written.push_back(archive);
     }
     return diag.Ok();
+}
+
+bool MoveLooseCopies(const Document& doc, const ArchiveAdditions& additions, const std::string& folder,
+                     std::vector<std::string>& moved, Diagnostics& diag) {
+    moved.clear();
+    const std::filesystem::path into = std::filesystem::path(folder) / kWrittenToArchiveFolder;
+    for (const LooseCopy& copy : additions.Loose) {
+        const std::filesystem::path from = std::filesystem::path(folder) / copy.File;
+        Bytes loose, entry;
+        Diagnostics reading;
+        if (!ReadWholeFile(from.string(), loose) || ArchiveHolding(doc, copy.Entry, entry, reading) < 0 ||
+            loose != entry)
+            continue;
+        std::error_code ec;
+        std::filesystem::create_directory(into, ec);
+        if (ec) return diag.Fail("The folder " + into.string() + " could not be made: " + ec.message() + ".");
+        // Never over a file moved there before.
+        std::filesystem::path to = into / copy.File;
+        const std::string stem = from.stem().string(), extension = from.extension().string();
+        for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(to, ec)); ++n)
+            to = into / (stem + "." + std::to_string(n) + extension);
+        std::filesystem::rename(from, to, ec);
+        if (ec)
+            return diag.Fail(copy.File + " could not be moved into " + kWrittenToArchiveFolder + ": " + ec.message() +
+                             ".");
+        moved.push_back(copy.File);
+    }
+    return true;
 }
 
 }  // namespace moldrake

@@ -23,10 +23,20 @@ struct ArchiveAddition {
     int Archive = -1;  // the archive the loader finds the name in (0 HardWar.RES, 1 HardUp.RES); -1: new
 };
 
+// A library or texture that lies loose in the working folder, where it shadows the archives' copy.
+struct LooseCopy {
+    std::string File;   // its name in the folder ("MOTHS.MAT", or the padded "MOTHS   .MAT")
+    std::string Entry;  // the entry's name ("MOTHS.MAT")
+};
+
 struct ArchiveAdditions {
     std::vector<ArchiveAddition> Files;  // the model first, then the libraries, then the textures
     std::vector<std::string> Unchanged;  // loose or in memory, but the archives hold them as they are
+    std::vector<LooseCopy> Loose;        // the loose libraries and textures, written or held as they are
 };
+
+// Where loose copies go once the archives hold them: a folder of the working folder.
+extern const char* const kWrittenToArchiveFolder;  // "written-to-archive"
 
 // The entry name of the model: its file name's stem in upper case with ".SHP" ("HardWar.RES:
 // DEMOSHIP.SHP" and "dir/ship.obj" give "DEMOSHIP.SHP" and "SHIP.SHP"); "" when it has no name.
@@ -44,5 +54,13 @@ bool PlanArchiveAdditions(const Document& doc, ArchiveAdditions& additions, Diag
 // not open. `written` names the archives written (a failure in the second leaves the first written).
 bool WriteArchiveAdditions(Document& doc, const ArchiveAdditions& additions, int newArchive,
                            std::vector<int>& written, Diagnostics& diag);
+
+// Moves the loose copies of `additions` that are now the same, byte for byte, as the entry the
+// loader finds in the archives into FOLDER/written-to-archive/ (made when missing), so that they no
+// longer shadow the archives' copies; a name taken there gets a number ("MOTHS.2.MAT"). A copy
+// that differs, or that no archive holds, stays. `moved` names the files moved. False with the
+// reason when one could not be moved (those before it are moved).
+bool MoveLooseCopies(const Document& doc, const ArchiveAdditions& additions, const std::string& folder,
+                     std::vector<std::string>& moved, Diagnostics& diag);
 
 }  // namespace moldrake

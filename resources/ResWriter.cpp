@@ -294,6 +294,10 @@ bool WriteSafely(const ResArchive& archive, int source, const std::vector<ResCha
         report.File = archive.Path.empty() ? target : archive.Path;
         return false;
     }
+    // What writers killed half way left beside the archive (a temporary as large as the archive
+    // each) goes before this write adds one of its own.
+    RemoveStaleTemporaries(target);
+    if (keepOriginal) RemoveStaleTemporaries(OriginalArchivePath(target));
     Diagnostics writing;
     FileBeside file(writing);
     FileSink sink(source, file);

@@ -59,6 +59,15 @@ AddToArchiveDialog::AddToArchiveDialog(FXWindow* owner, const ArchiveAdditions& 
         newArchive_->setNumVisible(newArchive_->getNumItems());
         newArchive_->setCurrentItem(0);  // HardWar.RES when it is open
     }
+    if (!additions.Loose.empty()) {
+        std::string names;
+        for (const LooseCopy& copy : additions.Loose) names += (names.empty() ? "" : ", ") + copy.File;
+        const std::string text = std::string("Then move the loose copies the archives hold as they are into ") +
+                                 kWrittenToArchiveFolder + "/,\nwhere they no longer shadow the archives' copies: " +
+                                 names;
+        moveLoose_ = new FXCheckButton(column, text.c_str(), nullptr, 0, CHECKBUTTON_NORMAL | LAYOUT_FILL_X);
+        moveLoose_->setCheck(TRUE);
+    }
     auto* buttons = new FXHorizontalFrame(column, LAYOUT_FILL_X | PACK_UNIFORM_WIDTH, 0, 0, 0, 0, 0, 0, 0, 0);
     const FXuint options = FRAME_RAISED | FRAME_THICK | LAYOUT_RIGHT | LAYOUT_CENTER_Y;
     new FXButton(buttons, "Cancel", nullptr, this, ID_CANCEL, options, 0, 0, 0, 0, 20, 20, 3, 3);

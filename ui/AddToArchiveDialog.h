@@ -2,7 +2,9 @@
 // the game's archives. It lists each file with where it goes ("replaces the copy in HardWar.RES",
 // "new, into the archive chosen below"), names the files left out because the archives hold them
 // as they are, and, when there are new files, lets the user pick the archive they go into
-// (HardWar.RES by default). "Write" accepts, "Cancel" leaves everything as it is.
+// (HardWar.RES by default), and offers (checked) to move the loose libraries and textures, which
+// would go on shadowing the archives' copies, into written-to-archive/ once the archives hold them.
+// "Write" accepts, "Cancel" leaves everything as it is.
 //
 // Run through Seams::RunModal on the caller's stack; the caller reads NewArchive() once the run
 // returned nonzero.
@@ -28,6 +30,9 @@ public:
     FXListBox* NewArchiveBox() const { return newArchive_; }
     // 0 HardWar.RES, 1 HardUp.RES: where the new files go; -1 when there are none.
     int NewArchive() const;
+    // "Move the loose copies..."; null when no file lies loose.
+    FXCheckButton* MoveLooseButton() const { return moveLoose_; }
+    bool MoveLooseCopies() const { return moveLoose_ && moveLoose_->getCheck() == TRUE; }
 
 protected:
     AddToArchiveDialog() {}
@@ -35,6 +40,7 @@ protected:
 private:
     FXList* files_ = nullptr;
     FXListBox* newArchive_ = nullptr;
+    FXCheckButton* moveLoose_ = nullptr;
 };
 
 // The line of the list for one file: "DEMOCUBE.SHP, the model: new, into the archive chosen below".

@@ -614,7 +614,20 @@ long ArchivesPanel::onCmdAddToArchive(FXObject*, FXSelector, void*) {
     std::string into;
     for (int archive : written) into += std::string(into.empty() ? "" : " and ") + ArchiveFileName(archive);
     const size_t files = additions.Files.size();
-    host_->ShowStatus(std::string(FormatText("Wrote %zu file%s into ", files, files == 1 ? "" : "s").text()) + into);
+    std::string status = std::string(FormatText("Wrote %zu file%s into ", files, files == 1 ? "" : "s").text()) + into;
+    if (dialog.MoveLooseCopies()) {
+        std::vector<std::string> moved;
+        Diagnostics moving;
+        const bool ok = MoveLooseCopies(*doc_, additions, ".", moved, moving);
+        std::string names;
+        for (const std::string& name : moved) names += (names.empty() ? "" : ", ") + name;
+        if (!moved.empty()) status += "; moved " + names + " into " + kWrittenToArchiveFolder + "/";
+        if (!ok)
+            host_->TellUser(title, moving,
+                            {"", "The archives were written; the loose copies not moved stay where they are.", ""});
+        Refill();
+    }
+    host_->ShowStatus(status);
     return 1;
 }
 

@@ -251,7 +251,13 @@ FXSlider* MaterialsPanel::Slider(Row row) const {
     return nullptr;
 }
 
+void MaterialsPanel::DropMadeTextures() { madeTextures_.Tidy(*doc_, true); }
+
 void MaterialsPanel::DocumentChanged(const DocumentChange& change) {
+    // A record's edit undone, redone or dropped takes the texture made for it along.
+    if (change.What == DocumentChange::LibraryRecord || change.What == DocumentChange::ResourcesReloaded ||
+        change.What == DocumentChange::SaveState)
+        madeTextures_.Tidy(*doc_);
     switch (change.What) {
         case DocumentChange::ResourcesReloaded:
             TabItem()->enable();
@@ -781,8 +787,11 @@ long MaterialsPanel::onPickTexture(FXObject*, FXSelector, void*) {
         host_->TellUser("Texture", written, {"", "The material is unchanged.", ""});
         return 1;
     }
+    // The file goes with the record's edit: removed when it is undone or not stored at all.
+    madeTextures_.Made(name, spr);
     fields_[kSprRow]->setText(name.c_str());
     StoreRecord("Texture");
+    madeTextures_.Tidy(*doc_);
     host_->ShowStatus("Texture " + name + " made of " + picture);
     host_->TellUser("Texture", diag, {"", "", "The texture " + name + " was made of " + picture + ":"});
     return 1;

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "edit/MadeTextures.h"
 #include "ui/Panel.h"
 
 namespace moldrake {
@@ -117,6 +118,9 @@ public:
     long onListKey(FXObject*, FXSelector, void*);
 
     void DocumentChanged(const DocumentChange& change) override;
+    // The window goes and the library edits not saved with it: the textures "Texture..." made
+    // that no saved library names are removed.
+    void DropMadeTextures();
 
 protected:
     MaterialsPanel() {}
@@ -172,6 +176,7 @@ private:
     FXImage* previewImage_ = nullptr;  // owned
     FXLabel* previewLabel_ = nullptr;
     std::string textureFolder_;  // the start folder of "Texture..."'s file dialog
+    MadeTextures madeTextures_;  // the textures "Texture..." wrote, removed again with their edits
 };
 
 }  // namespace moldrake

@@ -316,12 +316,18 @@ long GLTestWindow::onDndDrop(FXObject* sender, FXSelector sel, void* ptr) {
 // ---- leaving ----
 
 long GLTestWindow::onCmdExit(FXObject*, FXSelector, void*) {
-    if (ConfirmDiscard(true, true, 3)) getApp()->handle(this, FXSEL(SEL_COMMAND, FXApp::ID_QUIT), nullptr);
+    if (!ConfirmDiscard(true, true, 3)) return 1;
+    materials_->DropMadeTextures();
+    getApp()->handle(this, FXSEL(SEL_COMMAND, FXApp::ID_QUIT), nullptr);
     return 1;
 }
 
 // The toolkit asks the window's target before it closes the window: 1 keeps it open.
-long GLTestWindow::onClose(FXObject*, FXSelector, void*) { return ConfirmDiscard(true, true, 3) ? 0 : 1; }
+long GLTestWindow::onClose(FXObject*, FXSelector, void*) {
+    if (!ConfirmDiscard(true, true, 3)) return 1;
+    materials_->DropMadeTextures();
+    return 0;
+}
 
 // ---- status line, shortcuts ----
 

@@ -98,6 +98,32 @@ TEST_F(CliNewMaterials, FromObjExtendsALibraryTakenOutOfTheArchive) {
     EXPECT_FALSE(Exists("lib/SKIN1.SPR"));
 }
 
+// Records that cannot be made are one line: the reason, under the library, and nothing of what
+// would have been made ("added", "in no loaded library"); no model and no library are written.
+TEST_F(CliNewMaterials, AFailureIsOneLineThatSaysWhatStoppedIt) {
+    std::filesystem::create_directory(P("model"));
+    std::filesystem::create_directory(P("bare"));
+    WriteText(P("model/m.mtl"), "newmtl Red\nKd 1 0 0\nnewmtl Blue\nKd 0 0 1\n");
+    WriteText(P("model/m.obj"), "mtllib m.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nusemtl Red\nf 1 2 3\n"
+                                "usemtl Blue\nf 1 2 3\n");
+    struct Case {
+        std::string Cwd, Obj, Library, Reason;
+    } cases[] = {
+        // No palette in the folder or the archives: the library is not made.
+        {"bare", "../model/m.obj", "lib/NEW.MAT", "No material can be made without the game palette"},
+        // The library's folder is not there: nothing is said to have been added to it.
+        {".", "model/m.obj", "nofolder/NEW.MAT", "could not be written: No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        const test::CliResult r = test::RunCliIn(P(c.Cwd), {"from-obj", c.Obj, "M.SHP", "--new-materials", c.Library,
+                                                          "--json"}, Dir);
+        test::ExpectCliFailure(r, c.Library, c.Reason);
+        EXPECT_EQ(r.Err.find("warning"), std::string::npos) << r.Err;
+        EXPECT_FALSE(Exists(c.Cwd + "/M.SHP"));
+        EXPECT_FALSE(Exists(c.Cwd + "/" + c.Library));
+    }
+}
+
 TEST_F(CliNewMaterials, FromGltfMakesTheRecordsAndTexturesOfItsMaterials) {
     // The demo ship as glTF, converted where the archives hold the palette and no library: its
     // materials come back as records, its textures (embedded PNG in the game palette) as SPRs

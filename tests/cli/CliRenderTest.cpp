@@ -362,5 +362,61 @@ TEST_F(CliGallery, WithoutTheViewerNothingIsWritten) {
     EXPECT_FALSE(Exists("out"));
 }
 
+// MODEL is a file, or a name found as the loader finds it: a model that lies only inside an
+// archive is drawn, exported and dumped as its file would be; a name found nowhere says so.
+TEST_F(CliRender, ModelsOnlyInAnArchiveAreFoundAsTheLoaderFindsThem) {
+    Result r = Cli({"info", "DEMOCUBE.SHP"});
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    const std::string fromFile = r.Out;
+    ASSERT_EQ(Cli({"render", "DEMOCUBE.SHP", "file.png", "--frame"}).Status, 0);
+    std::filesystem::create_directory(Dir / "loose");
+    std::filesystem::rename(Dir / "DEMOCUBE.SHP", Dir / "loose" / "NEWCUBE.SHP");
+    r = Cli({"res", "add", "HardWar.RES", "loose/NEWCUBE.SHP"});
+    ASSERT_EQ(r.Status, 0) << r.Err;
+
+    r = Cli({"info", "newcube.shp"});
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    EXPECT_EQ(r.Out, fromFile);
+    r = Cli({"render", "NEWCUBE.SHP", "entry.png", "--frame"});
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    EXPECT_EQ(Read("entry.png").Rgba, Read("file.png").Rgba);
+    for (const char* out : {"cube.obj", "cube.glb"}) {
+        r = Cli({std::string(out).find(".obj") != std::string::npos ? "to-obj" : "to-gltf", "NEWCUBE.SHP", out});
+        EXPECT_EQ(r.Status, 0) << out << ": " << r.Err;
+        EXPECT_TRUE(Exists(out)) << out;
+    }
+    // Found nowhere: said so, for each command, and nothing is written.
+    for (const std::vector<std::string>& words :
+         {std::vector<std::string>{"info", "NOPE.SHP"}, {"render", "NOPE.SHP", "a.png"}, {"to-obj", "NOPE.SHP", "a.obj"},
+          {"to-gltf", "NOPE.SHP", "a.glb"}}) {
+        r = Cli(words);
+        EXPECT_EQ(r.Status, 1) << words[0];
+        EXPECT_EQ(r.Err, "moldrake-cli: NOPE.SHP: no such file or archive entry\n") << words[0];
+        EXPECT_FALSE(Exists(words.size() > 2 ? words[2] : "a.png"));
+    }
+}
+
+// The contact sheet is titled with the folder's or the archive's own name, also for ".".
+TEST_F(CliRender, ThumbsTitleTheSheetWithTheFoldersOrArchivesName) {
+    ModelsFolder({"DEMOCUBE.SHP"});
+    std::filesystem::remove(Dir / "models" / "BROKEN.shp");
+    Bytes cube;
+    ASSERT_TRUE(ReadWholeFile(P("DEMOCUBE.SHP"), cube));
+    ASSERT_TRUE(WriteFileAtomic(P("MODELS.RES"), BuildResArchive({{"CUBE.SHP", cube}})));
+    struct Case {
+        std::string Cwd, Source, Title;
+    } cases[] = {{"models", ".", "models"}, {".", "models/", "models"}, {".", "MODELS.RES", "MODELS.RES"}};
+    for (const Case& c : cases) {
+        unsetenv("DISPLAY");
+        const Result r = test::RunCliIn(c.Cwd, {"thumbs", c.Source, P("sheet")}, Dir);
+        ASSERT_EQ(r.Status, 0) << r.Err;
+        Bytes html;
+        ASSERT_TRUE(ReadWholeFile(P("sheet/index.html"), html));
+        const std::string page(html.begin(), html.end());
+        EXPECT_NE(page.find("<title>" + c.Title + "</title>"), std::string::npos) << c.Source << ": " << page;
+        EXPECT_NE(page.find("<h1>" + c.Title + "</h1>"), std::string::npos) << c.Source << ": " << page;
+    }
+}
+
 }  // namespace
 }  // namespace moldrake

@@ -107,7 +107,7 @@ TEST(CliShp, InfoFailureNamesTheFileAndTheReason) {
         std::string Path;
         std::string Reason;
     };
-    for (const Case& c : {Case{dir.File("none.shp"), "Error Opening File"}, Case{shortFile, "Error Reading Header"},
+    for (const Case& c : {Case{dir.File("none.shp"), "no such file or archive entry"}, Case{shortFile, "Error Reading Header"},
                           Case{"a", "FileLength<=1"}}) {
         Result r = RunCli(dir, {"info", c.Path});
         EXPECT_EQ(r.Status, 1) << c.Path;

@@ -1,12 +1,15 @@
 // moldrake-cli commands that write game data (material records, archive entries), run as the
 // built program in a temporary working directory.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "cli/CliRunner.h"
 #include "common/FileSizeLimit.h"
+#include "common/FileUtil.h"
 #include "resources/Builders.h"
 #include "resources/ColourSpace.h"
 #include "resources/DemoData.h"
@@ -202,6 +205,80 @@ TEST_F(CliWrite, AnEntryAddedToTheGameArchiveIsFoundByTheLoader) {
     ASSERT_EQ(r.Status, 0) << r.Err;
     EXPECT_EQ(Get("out.spr"), BuildSpr(2, 2, Bytes{1, 2, 3, 4}));
     EXPECT_TRUE(Exists("demo/HardWar.RES.orig"));
+}
+
+// A writer killed half way leaves its temporary beside the archive; the next write removes it, and
+// never the temporary of a writer that is still running.
+TEST_F(CliWrite, TheNextWriteRemovesTheTemporariesOfWritersThatAreGone) {
+    Put("GAME.RES", BuildResArchive({{"A.SPR", Bytes(5000, 1)}}));
+    Put("b.spr", Text("bbb"));
+    // A writer that stops dead after writing half an archive: its process is gone, its file stays.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        Diagnostics diag;
+        auto* file = new FileBeside(diag);  // never destroyed: nothing tidies up after a kill
+        const bool begun = file->Begin("GAME.RES") && file->Write(Bytes(2500, 7).data(), 2500);
+        _exit(begun ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    // A writer still at work: this process.
+    Diagnostics diag;
+    FileBeside running(diag);
+    ASSERT_TRUE(running.Begin("GAME.RES"));
+    // A temporary's name tells its writer.
+    const std::string mine = BaseName(running.TempPath());
+    EXPECT_EQ(mine.rfind("GAME.RES.moldrake-tmp-" + std::to_string(getpid()) + "-", 0), 0u) << mine;
+    const std::string gone = "GAME.RES.moldrake-tmp-" + std::to_string(child) + "-";
+    const auto temporaries = [&] {
+        std::vector<std::string> names;
+        for (const std::string& name : Files())
+            if (name.find(".moldrake-tmp-") != std::string::npos) names.push_back(name);
+        return names;
+    };
+    ASSERT_EQ(temporaries().size(), 2u);
+    // Names that carry no process id, and temporaries of other files, are not the writer's to judge.
+    Put("GAME.RES.moldrake-tmp-Ab12Cd", Text("?"));
+    Put("OTHER.RES.moldrake-tmp-" + std::to_string(child) + "-Ab12Cd", Text("?"));
+
+    const CliResult r = Cli({"res", "add", "GAME.RES", "b.spr"});
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    EXPECT_EQ(r.Out, "added B.SPR 3\n");
+    std::vector<std::string> kept = {"GAME.RES.moldrake-tmp-Ab12Cd", mine,
+                                     "OTHER.RES.moldrake-tmp-" + std::to_string(child) + "-Ab12Cd"};
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(temporaries(), kept)
+        << "the temporary of the writer that is gone (" << gone << "...) is removed, no other";
+    EXPECT_EQ(Entry("GAME.RES", "B.SPR"), Text("bbb"));
+}
+
+// A file of a type the archive holds nothing of, and that is none of the game's, is refused with
+// the reason; --any-type adds it. Types an entry has, and the game's own, go in without it.
+TEST_F(CliWrite, ResAddRefusesATypeTheArchiveDoesNotHoldUnlessAnyType) {
+    const Bytes original = BuildResArchive({{"A.SPR", Text("aaaa")}, {"README.TXT", Text("hello")}});
+    Put("GAME.RES", original);
+    Put("newcube.glb", Text("glTF"));
+    Put("noext", Text("?"));
+    Put("notes.txt", Text("notes"));
+    Put("cube.whp", Text("model"));
+    const std::vector<std::string> files = Files();
+    ExpectCliFailure(Cli({"res", "add", "GAME.RES", "cube.whp", "newcube.glb"}), "newcube.glb",
+                     "no entry of GAME.RES has the extension .GLB, and it is none of SHP, WHP, MAT, PAL, SPR; add it "
+                     "with --any-type");
+    ExpectCliFailure(Cli({"res", "add", "GAME.RES", "noext"}), "noext", "has a name without an extension");
+    ExpectCliFailure(Cli({"res", "add", "GAME.RES", "notes.txt", "--as", "NOTES.GLB"}), "notes.txt", ".GLB");
+    EXPECT_EQ(Get("GAME.RES"), original);
+    EXPECT_EQ(Files(), files);
+
+    CliResult r = Cli({"res", "add", "GAME.RES", "notes.txt", "cube.whp"});
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    EXPECT_EQ(r.Out, "added NOTES.TXT 5\nadded CUBE.WHP 5\n");
+    r = Cli({"res", "add", "GAME.RES", "newcube.glb", "--any-type"});
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    EXPECT_EQ(r.Out, "added NEWCUBE.GLB 4\n");
+    EXPECT_EQ(Entry("GAME.RES", "NEWCUBE.GLB"), Text("glTF"));
 }
 
 }  // namespace

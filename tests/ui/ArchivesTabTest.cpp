@@ -496,11 +496,12 @@ TEST_F(ArchivesTabTest, AddToArchiveWritesTheModelAndTheLooseFilesThatDiffer) {
     EXPECT_EQ(archive, HardWarBefore);
     EXPECT_FALSE(std::filesystem::exists(Path("HardWar.RES.orig")));
 
-    // New files into HardUp.RES this time.
+    // New files into HardUp.RES this time; the loose files stay (their move is tested on its own).
     AnswerModal([](FXDialogBox& dialog) -> FXuint {
         auto* asked = dynamic_cast<AddToArchiveDialog*>(&dialog);
-        if (!asked || !asked->NewArchiveBox()) return 0;
+        if (!asked || !asked->NewArchiveBox() || !asked->MoveLooseButton()) return 0;
         asked->NewArchiveBox()->setCurrentItem(1);
+        asked->MoveLooseButton()->setCheck(FALSE);
         return 1;
     });
     Press(Tab()->AddToArchiveButton());
@@ -548,6 +549,69 @@ TEST_F(ArchivesTabTest, AddToArchiveWritesTheModelAndTheLooseFilesThatDiffer) {
     EXPECT_NE(Messages[1].find("HardUp.RES has changes waiting to be written"), std::string::npos) << Messages[1];
     EXPECT_NE(Messages[1].find("The archives are as they were."), std::string::npos) << Messages[1];
     EXPECT_EQ(entry("HardUp.RES", "NEWSIGN.SPR"), checker);
+}
+
+// Once "Add to Archive..." has written them, the loose libraries and textures would go on shadowing
+// the archives' copies: the question offers (checked) to move those the archives now hold as they
+// are into written-to-archive/, and names them.
+TEST_F(ArchivesTabTest, AddToArchiveMovesTheLooseCopiesItWroteOutOfTheWay) {
+    CloseWindow();
+    Bytes grille;
+    {
+        ResArchive hardUp;
+        ASSERT_TRUE(hardUp.Open(Path("HardUp.RES"), test::Checked()));
+        ASSERT_TRUE(hardUp.ReadEntry(size_t(hardUp.Find(PadResourceName("GRILLE.SPR")) - 1), grille, test::Checked()));
+    }
+    WriteFile("GRILLE.SPR", grille);  // as HardUp.RES holds it
+    WriteFile("CHECKER.SPR", SmallSpr());  // changed
+    std::filesystem::create_directory(Path("written-to-archive"));
+    WriteFile("written-to-archive/GRILLE.SPR", Bytes{1, 2, 3});  // moved there by an earlier add
+    OpenWindow();
+    ShowPage();
+    ASSERT_TRUE(Window->OpenModelFile(Path("DEMOCUBE.SHP")));
+    Refresh();
+    ASSERT_GE(Item("CHECKER.SPR", ListingSource::WorkingFolder), 0);
+
+    // Asked, checked, named; unchecked, the loose files stay where they are.
+    std::string offer;
+    AnswerModal([&](FXDialogBox& dialog) -> FXuint {
+        auto* asked = dynamic_cast<AddToArchiveDialog*>(&dialog);
+        if (!asked || !asked->MoveLooseButton()) return 0;
+        offer = asked->MoveLooseButton()->getText().text();
+        EXPECT_TRUE(asked->MoveLooseCopies()) << "moved unless the user says otherwise";
+        asked->MoveLooseButton()->setCheck(FALSE);
+        return 1;
+    });
+    Press(Tab()->AddToArchiveButton());
+    EXPECT_NE(offer.find("written-to-archive/"), std::string::npos) << offer;
+    EXPECT_NE(offer.find(": CHECKER.SPR, GRILLE.SPR"), std::string::npos) << offer;
+    EXPECT_EQ(std::string(Window->StatusMessageLabel()->getText().text()), "Wrote 2 files into HardWar.RES");
+    EXPECT_TRUE(std::filesystem::exists(Path("CHECKER.SPR")));
+
+    // The next time (CHECKER.SPR changed again), as the question offers: every loose copy the
+    // archives now hold goes, none over a file already there; the model's own file stays.
+    const Bytes checker = EncodeSpr(8, 8, Bytes(64, 90));
+    WriteFile("CHECKER.SPR", checker);
+    AnswerModal([](FXDialogBox&) -> FXuint { return 1; });
+    Press(Tab()->AddToArchiveButton());
+    EXPECT_TRUE(Messages.empty()) << Messages[0];
+    EXPECT_EQ(std::string(Window->StatusMessageLabel()->getText().text()),
+              "Wrote 1 file into HardWar.RES; moved CHECKER.SPR, GRILLE.SPR into written-to-archive/");
+    EXPECT_FALSE(std::filesystem::exists(Path("CHECKER.SPR")));
+    EXPECT_FALSE(std::filesystem::exists(Path("GRILLE.SPR")));
+    EXPECT_TRUE(std::filesystem::exists(Path("DEMOCUBE.SHP")));
+    Bytes bytes;
+    ASSERT_TRUE(ReadWholeFile(Path("written-to-archive/CHECKER.SPR"), bytes));
+    EXPECT_EQ(bytes, checker);
+    ASSERT_TRUE(ReadWholeFile(Path("written-to-archive/GRILLE.2.SPR"), bytes));
+    EXPECT_EQ(bytes, grille);
+    ASSERT_TRUE(ReadWholeFile(Path("written-to-archive/GRILLE.SPR"), bytes));
+    EXPECT_EQ(bytes, (Bytes{1, 2, 3}));
+    // Nothing shadows the archives' copies now, which the loader finds as they were written.
+    EXPECT_LT(Item("CHECKER.SPR", ListingSource::WorkingFolder), 0);
+    EXPECT_LT(Item("GRILLE.SPR", ListingSource::WorkingFolder), 0);
+    ASSERT_TRUE(Resources().LoadResource("CHECKER.SPR", bytes));
+    EXPECT_EQ(bytes, checker);
 }
 
 }  // namespace moldrake::testing

@@ -891,7 +891,7 @@ TEST_F(MaterialsTabTest, TextureMakesAPictureTheRecordsTexture) {
     EXPECT_EQ(Doc().UndoLabel(), "Texture");
     Command(GLTestWindow::ID_UNDO, Button(GLTestWindow::ID_UNDO));
     EXPECT_EQ(Record(0, 1).SprText(), "HULL1.SPR");
-    EXPECT_TRUE(std::filesystem::exists(Path("HULL2.SPR"))) << "the file stays";
+    EXPECT_FALSE(std::filesystem::exists(Path("HULL2.SPR"))) << "made for the edit undone: removed with it";
 
     // Not a picture: said, nothing changed. Cancelled: nothing asked, nothing changed.
     WriteText("bad.png", "not a picture");
@@ -912,6 +912,57 @@ TEST_F(MaterialsTabTest, TextureMakesAPictureTheRecordsTexture) {
     EXPECT_EQ(MessageKinds[1], MessageKind::Remark);
     EXPECT_NE(Messages[1].find("ODD.SPR"), std::string::npos) << Messages[1];
     EXPECT_EQ(Record(0, 1).SprText(), "ODD.SPR");
+}
+
+// The texture "Texture..." made goes with the record's edit: undone, it is removed; redone, it is
+// back. It stays while another record names it, in memory or in a saved library; the library's
+// edits dropped as the window closes take it along.
+TEST_F(MaterialsTabTest, ATextureMadeGoesWithItsRecordsEdit) {
+    Start();
+    ASSERT_TRUE(WritePng(Path("hull.png"), std::vector<uint8_t>(4 * 4 * 4, 200), 4, 4, 4, test::Checked()));
+    ClickRecord(0, 1);  // GREY
+    ChooseFile(Path("hull.png"));
+    Press(Mats()->TextureButton());
+    ASSERT_EQ(Record(0, 1).SprText(), "HULL1.SPR");
+    Bytes made, now;
+    ASSERT_TRUE(ReadWholeFile(Path("HULL1.SPR"), made));
+    const auto exists = [&](const char* name) { return std::filesystem::exists(Path(name)); };
+
+    Command(GLTestWindow::ID_UNDO, Button(GLTestWindow::ID_UNDO));
+    EXPECT_FALSE(exists("HULL1.SPR"));
+    Command(GLTestWindow::ID_REDO, Button(GLTestWindow::ID_REDO));
+    ASSERT_TRUE(ReadWholeFile(Path("HULL1.SPR"), now));
+    EXPECT_EQ(now, made);
+
+    // GLASS names it too: GREY's other texture leaves it; GLASS's too leaves it unused.
+    ClickRecord(0, 2);
+    Field(Row::SPRFile, "HULL1.SPR", true);
+    ClickRecord(0, 1);
+    Field(Row::SPRFile, "GLASS.SPR", true);
+    ASSERT_EQ(Record(0, 1).SprText(), "GLASS.SPR");
+    EXPECT_TRUE(exists("HULL1.SPR")) << "GLASS uses it";
+    ClickRecord(0, 2);
+    Field(Row::SPRFile, "GLASS.SPR", true);
+    EXPECT_FALSE(exists("HULL1.SPR")) << "no record uses it";
+    Command(GLTestWindow::ID_UNDO, Button(GLTestWindow::ID_UNDO));
+    ASSERT_EQ(Record(0, 2).SprText(), "HULL1.SPR");
+    EXPECT_TRUE(exists("HULL1.SPR"));
+
+    // Saved with GLASS naming it, it stays whatever the memory holds; a texture no saved record
+    // names goes when the window closes with the edits dropped.
+    PressSave(0);
+    Field(Row::SPRFile, "GLASS.SPR", true);
+    EXPECT_TRUE(exists("HULL1.SPR")) << "the saved DOWNTOWN.MAT names it";
+    SwitchTab(1);
+    ClickRecord(1, 1);  // WING
+    ChooseFile(Path("hull.png"));
+    Press(Mats()->TextureButton());
+    ASSERT_EQ(Record(1, 1).SprText(), "HULL2.SPR");
+    AnswerUnsaved(kUnsavedDiscard);
+    EXPECT_EQ(Send(nullptr, SEL_CLOSE, GLTestWindow::ID_EXIT), 0) << "the window may close";
+    EXPECT_FALSE(exists("HULL2.SPR"));
+    EXPECT_TRUE(exists("HULL1.SPR"));
+    ASSERT_TRUE(ReadWholeFile(Path("hull.png"), now)) << "the picture is the user's";
 }
 
 TEST_F(MaterialsTabTest, SaveButtonsWriteTheirLibraryIntoTheWorkingDirectory) {
