@@ -45,6 +45,7 @@ std::vector<Command> GltfCommands();
 std::vector<Command> TextureCommands();
 std::vector<Command> WriteCommands();
 std::vector<Command> GalleryCommands();
+std::vector<Command> CheckCommands();
 
 // The one place where what the library reports becomes text. The warnings go to standard error,
 // one line each ("moldrake-cli: FILE: warning: TEXT"); then a failure, "moldrake-cli: FILE: REASON"
