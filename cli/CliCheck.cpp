@@ -1,6 +1,8 @@
 // moldrake-cli commands that check a model and repair it: `check` (every problem the game would
 // draw wrong or could not load) and `fix` (the safe repairs, each told).
+#include <cctype>
 #include <cmath>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -122,7 +124,51 @@ int RunFix(const Args& args) {
     return 0;
 }
 
+bool IsModelEntry(const std::string& name) {
+    std::string upper = name;
+    for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
+    auto endsWith = [&](const char* end) {
+        const size_t n = std::strlen(end);
+        return upper.size() >= n && upper.compare(upper.size() - n, n, end) == 0;
+    };
+    return endsWith(".SHP") || endsWith(".WHP");
+}
+
 }  // namespace
+
+int CheckModelsToWrite(const Args& args, const std::vector<ResChange>& changes, size_t firstFile) {
+    bool resourcesLoaded = false;
+    GameResources res;
+    int refused = 0;
+    for (size_t i = 0; i < changes.size(); ++i) {
+        const ResChange& change = changes[i];
+        if (change.Kind != ResChangeKind::Put || !IsModelEntry(change.Name)) continue;
+        const std::string file = firstFile + i < args.Positional.size() ? args.Positional[firstFile + i] : change.Name;
+        if (!resourcesLoaded) {
+            Diagnostics archives;
+            LoadGameResources(args, res, archives);
+            resourcesLoaded = true;
+        }
+        ShpModel model;
+        std::string says;
+        if (!model.LoadFromBytes(change.Data)) {
+            says = "it does not read as a model (" + model.ShpLoadError + ")";
+        } else {
+            CheckContext context;
+            context.Resources = &res;
+            const ProblemCounts counts = CountProblems(CheckModel(model, context));
+            if (counts.Errors == 0) continue;
+            says = "the model has " + CountsText(counts) + " (moldrake-cli check lists them)";
+        }
+        std::cerr << "moldrake-cli: " << file << ": warning: " << says << ".\n";
+        if (args.Has("--with-errors")) continue;
+        ++refused;
+        std::cerr << "moldrake-cli: " << file
+                  << ": it was not added: the game would draw it wrong or not load it; add it all the same with "
+                     "--with-errors\n";
+    }
+    return refused ? 1 : 0;
+}
 
 std::vector<Command> CheckCommands() {
     return {
