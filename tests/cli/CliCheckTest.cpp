@@ -123,5 +123,32 @@ TEST_F(CliCheck, ResAddRefusesAModelWithErrorsUnlessTold) {
     EXPECT_EQ(r.Err, "");
 }
 
+// A model as a modeller hands it over: a cube with one face turned inside out, and a concave
+// L-shaped face in a material no library holds. check finds all three, fix repairs the two it
+// can, and the missing material is left for the user.
+TEST_F(CliCheck, AnOwnModelCheckedAndFixed) {
+    const std::string obj =
+        "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nv 0 0 1\nv 1 0 1\nv 1 1 1\nv 0 1 1\n"
+        "v 5 0 1\nv 4 0 1\nv 4 0 2\nv 3 0 2\nv 3 0 0\nv 5 0 0\n"
+        "usemtl HULL\nf 1 4 3 2\nf 5 6 7 8\nf 1 2 6 5\nf 4 8 7 3\nf 1 5 8 4\nf 2 6 7 3\n"
+        "usemtl NOSUCH\nf 9 10 11 12 13 14\n";
+    ASSERT_TRUE(WriteFileAtomic(P("own.obj"), obj));
+    ASSERT_EQ(Cli({"from-obj", "own.obj", "own.shp"}).Status, 0);
+    CliResult r = Cli({"check", "own.shp"});
+    EXPECT_EQ(r.Status, 1);
+    for (const char* line : {"warning WindingDisagrees surface 5: ", "error Concave surface 6: ",
+                             "error MaterialMissing surface 6: No library"})
+        EXPECT_NE(r.Out.find(line), std::string::npos) << line << "\n" << r.Out;
+    r = Cli({"fix", "own.shp", "fixed.shp"});
+    EXPECT_EQ(r.Status, 0);
+    EXPECT_NE(r.Out.find("fixed WindingDisagrees surface 5: turned over"), std::string::npos) << r.Out;
+    EXPECT_NE(r.Out.find("fixed Concave surface 6: split into"), std::string::npos) << r.Out;
+    r = Cli({"check", "fixed.shp", "--json"});
+    EXPECT_EQ(r.Status, 1);
+    const auto json = nlohmann::json::parse(r.Out);
+    ASSERT_EQ(json["Problems"].size(), json["Errors"].get<size_t>()) << r.Out;
+    for (const auto& p : json["Problems"]) EXPECT_EQ(p["Code"], "MaterialMissing") << r.Out;
+}
+
 }  // namespace
 }  // namespace moldrake
