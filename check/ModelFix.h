@@ -97,7 +97,9 @@ struct FixOptions {
 
 // Checks the model, applies the safe repairs of what it finds (in an order where one repair does
 // not undo another: points, surfaces removed, split, windings, face normals, point normals,
-// vertices, box) and reports each. Surfaces no repair concerns are not touched.
+// vertices, box) and reports each, surfaces numbered as in the model checked (SurfaceMap and Added
+// tell the numbers after). VertexSamePlace is repaired by MergeVerticesAtOnePlace, then the
+// vertices merged away are removed (VertexMap). Surfaces no repair concerns are not touched.
 FixReport FixModel(ShpModel& model, const CheckContext& context, const FixOptions& options = {});
 
 // "fixed Concave surface 12: split into 2 surfaces (12, 40)" as `fix` prints it.
