@@ -103,8 +103,9 @@ int AddNewMaterials(const Args& args, const ShpModel& model, const std::vector<S
                     const GameResources& res, Diagnostics& diag);
 
 // res add of models: each SHP or WHP entry put (files from positional `firstFile` on) is checked
-// as `check` checks it (the libraries of settings.txt); one with errors is a warning, and is
-// refused (status 1, after a line that says so) unless --with-errors. 0 when all may be written.
+// as `check` checks it, without the libraries (those it needs often go in with it); one with
+// errors is a warning, and is refused (status 1, after a line that says so) unless --with-errors.
+// 0 when all may be written.
 int CheckModelsToWrite(const Args& args, const std::vector<ResChange>& changes, size_t firstFile);
 
 // Writes text to standard output followed by a line end.

@@ -137,26 +137,18 @@ bool IsModelEntry(const std::string& name) {
 }  // namespace
 
 int CheckModelsToWrite(const Args& args, const std::vector<ResChange>& changes, size_t firstFile) {
-    bool resourcesLoaded = false;
-    GameResources res;
     int refused = 0;
     for (size_t i = 0; i < changes.size(); ++i) {
         const ResChange& change = changes[i];
         if (change.Kind != ResChangeKind::Put || !IsModelEntry(change.Name)) continue;
         const std::string file = firstFile + i < args.Positional.size() ? args.Positional[firstFile + i] : change.Name;
-        if (!resourcesLoaded) {
-            Diagnostics archives;
-            LoadGameResources(args, res, archives);
-            resourcesLoaded = true;
-        }
         ShpModel model;
         std::string says;
         if (!model.LoadFromBytes(change.Data)) {
             says = "it does not read as a model (" + model.ShpLoadError + ")";
         } else {
-            CheckContext context;
-            context.Resources = &res;
-            const ProblemCounts counts = CountProblems(CheckModel(model, context));
+            // The model alone: the libraries and textures it needs often go in with it.
+            const ProblemCounts counts = CountProblems(CheckModel(model, CheckContext{}));
             if (counts.Errors == 0) continue;
             says = "the model has " + CountsText(counts) + " (moldrake-cli check lists them)";
         }
