@@ -296,7 +296,7 @@ bool CheckEntryTypes(const Args& args, const std::vector<ResChange>& changes, in
 }
 
 int ResAdd(const Args& args) {
-    const char* synopsis = "res add ARCHIVE FILE... [--as NAME] [--any-type] [-o OUT]";
+    const char* synopsis = "res add ARCHIVE FILE... [--as NAME] [--any-type] [--with-errors] [-o OUT]";
     if (args.Has("--as") && args.Positional.size() != 2) return UsageError("--as NAME takes a single FILE", synopsis);
     if (args.Has("--as") && args.Get("--as").empty()) return UsageError("empty --as NAME", synopsis);
     std::string out;
@@ -305,6 +305,7 @@ int ResAdd(const Args& args) {
     if (!OutOption(args, synopsis, out, status) || !ReadPuts(args, 1, args.Get("--as"), changes, status) ||
         !CheckEntryTypes(args, changes, status))
         return status;
+    if (const int refused = CheckModelsToWrite(args, changes, 1)) return refused;
     return WriteArchive(args.Positional[0], changes, out);
 }
 
@@ -373,11 +374,12 @@ std::vector<Command> WriteCommands() {
          "changes fields of one record of a library file (FIELD as in mat dump)", 3, SIZE_MAX, {}, {}, MatSet},
         {"mat remove", "mat remove LIB.MAT NAME...", "removes records from a library file", 2, SIZE_MAX, {}, {},
          MatRemove},
-        {"res add", "res add ARCHIVE FILE... [--as NAME] [--any-type] [-o OUT]",
+        {"res add", "res add ARCHIVE FILE... [--as NAME] [--any-type] [--with-errors] [-o OUT]",
          "adds files to a RES archive under their names in upper case, replacing entries of those names (in place, "
          "the original kept as ARCHIVE.orig the first time; or into the copy OUT); a file of a type no entry has "
-         "and that is none of SHP, WHP, MAT, PAL, SPR is refused unless --any-type",
-         2, SIZE_MAX, {"--as", "-o"}, {"--any-type"}, ResAdd},
+         "and that is none of SHP, WHP, MAT, PAL, SPR is refused unless --any-type; a model with errors (as check "
+         "finds them) is refused unless --with-errors",
+         2, SIZE_MAX, {"--as", "-o"}, {"--any-type", "--with-errors"}, ResAdd},
         {"res remove", "res remove ARCHIVE NAME... [-o OUT]", "removes entries from a RES archive (as res add)", 2,
          SIZE_MAX, {"-o"}, {}, ResRemove},
         {"res create", "res create OUT FILE...", "writes a new RES archive of these files", 2, SIZE_MAX, {}, {},
