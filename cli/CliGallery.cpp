@@ -37,11 +37,26 @@ const char kViewerLicence[] = "LICENSE";
 const char kPageViewerScript[] = "model-viewer-umd.min.js";
 const char kPageViewerLicence[] = "model-viewer-LICENSE.txt";
 
-// The npm package @google/model-viewer: $MOLDRAKE_MODEL_VIEWER, else where the build expects
-// ./scripts/install-viewer to have put it.
+// Where an installed moldrake-cli finds the viewer: PREFIX/share/moldrake/model-viewer beside
+// PREFIX/bin/moldrake-cli (the Debian package puts it there). Empty when the program's own path is
+// unknown.
+std::string InstalledViewerFolder() {
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error || program.empty()) return {};
+    return (program.parent_path().parent_path() / "share" / "moldrake" / "model-viewer").string();
+}
+
+// The npm package @google/model-viewer: $MOLDRAKE_MODEL_VIEWER, else the installed copy beside the
+// program when there is one, else where the build expects ./scripts/install-viewer to have put it.
 std::string ViewerFolder() {
     const char* chosen = std::getenv("MOLDRAKE_MODEL_VIEWER");
-    return chosen && *chosen ? chosen : MOLDRAKE_MODEL_VIEWER_DIR;
+    if (chosen && *chosen) return chosen;
+    const std::string installed = InstalledViewerFolder();
+    std::error_code error;
+    if (!installed.empty() && std::filesystem::is_regular_file(installed + "/" + kViewerScript, error))
+        return installed;
+    return MOLDRAKE_MODEL_VIEWER_DIR;
 }
 
 struct Viewer {
