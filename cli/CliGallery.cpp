@@ -37,12 +37,25 @@ const char kViewerLicence[] = "LICENSE";
 const char kPageViewerScript[] = "model-viewer-umd.min.js";
 const char kPageViewerLicence[] = "model-viewer-LICENSE.txt";
 
-// The npm package @google/model-viewer: $MOLDRAKE_MODEL_VIEWER, else where the build expects
-// ./scripts/install-viewer to have put it (a relative folder is beside the program, as the
-// Windows packages ship it).
+// Where an installed moldrake-cli finds the viewer: PREFIX/share/moldrake/model-viewer beside
+// PREFIX/bin/moldrake-cli (the Debian package puts it there). Empty when the program's own folder is
+// unknown.
+std::string InstalledViewerFolder() {
+    const std::string folder = ProgramFolder();
+    if (folder.empty()) return {};
+    return PathText(FsPath(folder).parent_path() / "share" / "moldrake" / "model-viewer");
+}
+
+// The npm package @google/model-viewer: $MOLDRAKE_MODEL_VIEWER, else the installed copy beside the
+// program when there is one, else where the build expects ./scripts/install-viewer to have put it
+// (a relative folder is beside the program, as the Windows packages ship it).
 std::string ViewerFolder() {
     const char* chosen = std::getenv("MOLDRAKE_MODEL_VIEWER");
     if (chosen && *chosen) return chosen;
+    const std::string installed = InstalledViewerFolder();
+    std::error_code error;
+    if (!installed.empty() && std::filesystem::is_regular_file(FsPath(installed + "/" + kViewerScript), error))
+        return installed;
     const std::string built = MOLDRAKE_MODEL_VIEWER_DIR;
     if (built.empty() || FsPath(built).is_absolute()) return built;
     const std::string folder = ProgramFolder();
