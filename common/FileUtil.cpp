@@ -182,7 +182,7 @@ bool FileBeside::Finish(bool toDisk) {
 
 bool FileBeside::Commit() {
     if (Temp.empty() || Fd >= 0 || Failed) return Fail("it is not finished");
-    if (!ReplaceFile(Temp, Target)) return Fail(std::strerror(errno));
+    if (!RenameOver(Temp, Target)) return Fail(std::strerror(errno));
     Committed = true;
     return true;
 }
