@@ -185,7 +185,7 @@ bool FileBeside::Finish(bool toDisk) {
 
 bool FileBeside::Commit() {
     if (Temp.empty() || Fd >= 0 || Failed) return Fail("it is not finished");
-    if (!ReplaceFile(Temp, Target)) return Fail(std::strerror(errno));
+    if (!RenameOver(Temp, Target)) return Fail(std::strerror(errno));
     Committed = true;
     // The file is in place; a folder that cannot be synced (some file systems refuse) leaves it so.
     std::string why;

@@ -38,7 +38,7 @@ bool SyncToDisk(int fd);
 // Gives the new file `fd` the permissions of `target`, or the usual ones for a new file.
 void CopyPermissions(int fd, const std::string& target);
 // Renames `from` over `to`, replacing it (also when it is open elsewhere); false and errno.
-bool ReplaceFile(const std::string& from, const std::string& to);
+bool RenameOver(const std::string& from, const std::string& to);
 bool RemoveFile(const std::string& path);
 // A second name for a file where the file system has them; false and errno otherwise.
 bool LinkFile(const std::string& existing, const std::string& newName);

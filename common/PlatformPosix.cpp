@@ -57,7 +57,7 @@ void CopyPermissions(int fd, const std::string& target) {
     }
 }
 
-bool ReplaceFile(const std::string& from, const std::string& to) {
+bool RenameOver(const std::string& from, const std::string& to) {
     return std::rename(from.c_str(), to.c_str()) == 0;
 }
 

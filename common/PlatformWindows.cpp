@@ -178,7 +178,7 @@ bool SyncToDisk(int fd) {
 
 void CopyPermissions(int, const std::string&) {}  // a new file takes its folder's permissions
 
-bool ReplaceFile(const std::string& from, const std::string& to) {
+bool RenameOver(const std::string& from, const std::string& to) {
     if (MoveFileExW(Wide(from).c_str(), Wide(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return true;
     return FailWith(GetLastError());
