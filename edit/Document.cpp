@@ -64,12 +64,36 @@ void Document::ReplaceModel(ShpModel model, std::string path, std::string name) 
     model_ = std::move(model);
     modelName_ = name.empty() && !path.empty() ? BaseName(path) : std::move(name);
     modelPath_ = std::move(path);
-    ClearHistory();
+    // The libraries' and the archives' steps stay: only those of the model that was there go. A
+    // step that changed the model and a library together leaves with the rest of the history.
+    bool shared = false;
+    for (const Step& step : steps_)
+        if ((step.Files & (1u << int(DocumentFile::Model))) && step.Files != (1u << int(DocumentFile::Model)))
+            shared = true;
+    if (shared)
+        ClearHistory();
+    else
+        DropSteps(DocumentFile::Model);
     savedAt_[int(DocumentFile::Model)] = 0;
+    if (done_ > 0) steps_[done_ - 1].Open = false;
     DocumentChange change;
     change.What = DocumentChange::ModelReplaced;
     Tell(change);
     TellSaveState(before);
+}
+
+bool Document::ReloadModel(ShpModel model, std::string* error) {
+    Edit edit;
+    edit.Part = EditPart::WholeModel;
+    edit.Label = "Reload " + (modelName_.empty() ? std::string("the model") : modelName_);
+    edit.Whole = std::make_shared<const ShpModel>(std::move(model));
+    if (!Apply(edit, error)) return false;
+    // The model is now as its file is.
+    bool before[kDocumentFiles];
+    ModifiedStates(before);
+    savedAt_[int(DocumentFile::Model)] = stepsDone_[int(DocumentFile::Model)];
+    TellSaveState(before);
+    return true;
 }
 
 void Document::LoadLibraries() {
@@ -335,6 +359,11 @@ void Document::TellEdit(const Edit& edit, const std::string& label) {
             break;
         case EditPart::Group:
             for (const Edit& part : edit.Parts) TellEdit(part, label);
+            return;
+        case EditPart::WholeModel:
+            change.What = DocumentChange::ModelReplaced;
+            change.Label = label;
+            Tell(change);
             return;
     }
     change.Index = edit.Index;

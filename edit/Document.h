@@ -88,9 +88,13 @@ public:
     const MatLibrary& Library(int library) const;
 
     // A model loaded, converted or made anew takes the place of the model; `path` becomes the
-    // model's path (empty: none) and `name` its name (empty: the path's file name). The history is
-    // dropped and the model is at its save point; unsaved library and archive edits stay unsaved.
+    // model's path (empty: none) and `name` its name (empty: the path's file name). The old
+    // model's steps leave the history and the model is at its save point; the libraries' and the
+    // archives' unsaved edits stay unsaved and their steps undoable.
     void ReplaceModel(ShpModel model, std::string path = std::string(), std::string name = std::string());
+    // The model read again from its own file takes its place as one undo step (Undo brings back
+    // the model as it was, unsaved edits and all); the model is then at its save point.
+    bool ReloadModel(ShpModel model, std::string* error = nullptr);
     // The libraries and the palette read again from the resources. The history is dropped and the
     // libraries are at their save points; unsaved model edits stay unsaved.
     void LoadLibraries();

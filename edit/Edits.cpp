@@ -122,6 +122,13 @@ bool ApplyEdit(EditTarget& target, const Edit& edit, Edit& inverse, std::string*
             inverse.Part = EditPart::LibraryInsert;
             return true;
         }
+        case EditPart::WholeModel: {
+            if (!target.Model || !edit.Whole) return Refuse(error, "no model");
+            inverse.Whole = std::make_shared<const ShpModel>(*target.Model);
+            // Assigned into the same object: whoever points at the model keeps pointing at it.
+            *target.Model = *edit.Whole;
+            return true;
+        }
         case EditPart::Group: {
             std::vector<Edit> undo;
             undo.reserve(edit.Parts.size());

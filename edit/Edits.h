@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,7 @@ enum class EditPart {
     LibraryInsert,  // a record put into a library at Index (New, Duplicate; the undo of Delete)
     LibraryRemove,  // the record at Index taken out of a library (Delete; the undo of New)
     Group,          // several edits as one step, applied in order (Parts)
+    WholeModel,     // the whole model in place of the one there (a reload of its file: Whole)
 };
 
 struct Edit {
@@ -54,6 +56,7 @@ struct Edit {
     int Archive = -1;                     // ArchiveChange: 0 HardWar.RES, 1 HardUp.RES
     bool Append = true;                   // ArchiveChange: put `Change` last; false: take the last off
     ResChange Change;                     // ArchiveChange, when appended
+    std::shared_ptr<const ShpModel> Whole;  // WholeModel
 
     bool ChangesLibrary() const {
         return Part == EditPart::LibraryRecord || Part == EditPart::LibraryInsert || Part == EditPart::LibraryRemove;

@@ -45,6 +45,20 @@ std::string IdList(const std::set<int>& ids) {
 
 }  // namespace
 
+bool CheckRecordNumber(const std::string& text, long long min, long long max, long long& value, std::string& why) {
+    if (!ReadNumber(text, value, why)) return false;
+    if (value >= min && value <= max) return true;
+    why = std::to_string(value) + " is not a number from " + std::to_string(min) + " to " + std::to_string(max);
+    return false;
+}
+
+std::string InvertedBoxWarning(const int32_t boxMin[3], const int32_t boxMax[3], int axis) {
+    if (axis < 0 || axis > 2 || boxMin[axis] <= boxMax[axis]) return "";
+    const std::string name(1, char('x' + axis));
+    return "Min " + name + " (" + std::to_string(boxMin[axis]) + ") is larger than Max " + name + " (" +
+           std::to_string(boxMax[axis]) + "): the box is inside out on that axis. The value is kept as typed.";
+}
+
 std::string EntryName(const ShpMaterialRef& entry) {
     std::string name = entry.NameText();
     name.erase(name.find_last_not_of(' ') + 1);

@@ -30,6 +30,14 @@ std::string MaterialChoiceText(const ShpModel& model, uint8_t id);
 // in table order.
 std::vector<std::string> MaterialChoices(const ShpModel& model);
 
+// A number of a library record's field: `min` to `max` (0 to 255 for its bytes, 0 to 65535 for its
+// two sixteen-bit fields); why says "999 is not a number from 0 to 255" when it is not one.
+bool CheckRecordNumber(const std::string& text, long long min, long long max, long long& value, std::string& why);
+
+// The box's minimum above its maximum on an axis (0 x, 1 y, 2 z): the warning that says so ("Min x
+// (50) is larger than Max x (10): ..."); empty when the box is the right way round on that axis.
+std::string InvertedBoxWarning(const int32_t boxMin[3], const int32_t boxMax[3], int axis);
+
 // A coordinate of the header's bounding box: a signed 32-bit number.
 bool CheckBoxCoordinate(const std::string& text, int32_t& value, std::string& why);
 

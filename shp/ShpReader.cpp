@@ -253,12 +253,27 @@ bool ShpModel::Load(const std::string& path, Diagnostics& diag) {
         why = !std::filesystem::exists(FsPath(path), ec)     ? "It cannot be opened: there is no such file"
               : std::filesystem::is_directory(FsPath(path), ec) ? "It cannot be opened: it is a folder"
                                                         : "It cannot be read";
-    } else if (ShpLoadError == "Error Reading Header") {
-        why = "It is too short for an SHP header of 56 bytes";
-    } else if (ShpLoadError == "Error Reading VertexData") {
-        why = "Its vertex block cannot be read: PointsOffset is negative or leaves no room for the vertex count";
-    } else if (ShpLoadError == "Error Reading Footer") {
-        why = "Its material table cannot be read: MaterialOffset is negative or leaves no room for the material count";
+    } else if (ShpLoadError == "Error Reading Header" || ShpLoadError == "Error Reading VertexData" ||
+               ShpLoadError == "Error Reading Footer") {
+        // A file that ends before a block its header points at was most likely cut short (an
+        // interrupted copy or download): that is said first, then what exactly is missing.
+        Bytes bytes;
+        ReadWholeFile(path, bytes);
+        ShpModel header;
+        ByteReader in(bytes);
+        const bool haveHeader = ReadHeader(in, header);
+        const int32_t offset = ShpLoadError == "Error Reading VertexData" ? header.Header.PointsOffset
+                                                                           : header.Header.MaterialOffset;
+        const char* block = ShpLoadError == "Error Reading VertexData" ? "vertex block" : "material table";
+        const char* offsetName = ShpLoadError == "Error Reading VertexData" ? "PointsOffset" : "MaterialOffset";
+        if (!haveHeader)
+            why = "The file is cut short (it holds " + std::to_string(bytes.size()) +
+                  " bytes, fewer than the 56 of an SHP header)";
+        else if (offset >= 0)
+            why = "The file is cut short (it ends at byte " + std::to_string(bytes.size()) + ", before the " + block +
+                  " that " + offsetName + " puts at byte " + std::to_string(offset) + ")";
+        else
+            why = std::string("Its ") + block + " cannot be read: " + offsetName + " is negative";
     } else {
         why = "It cannot be read as an SHP model";
     }

@@ -1,6 +1,5 @@
 // The archive paths: read at start, the two "Set" commands, written back at exit.
-#include <sys/stat.h>
-
+#include "common/Platform.h"
 #include "resources/ArchivePaths.h"
 #include "ui/GLTestWindow.h"
 
@@ -8,10 +7,7 @@ namespace moldrake {
 
 namespace {
 
-bool IsDirectory(const std::string& path) {
-    struct stat st {};
-    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
+bool IsDirectory(const std::string& path) { return InfoOfPath(path).Directory; }
 
 ResArchive& ArchiveOf(GameResources& resources, int which) {
     return which == 0 ? resources.HardWarRes : resources.HardUpRes;

@@ -3,6 +3,8 @@
 #include "ui/ArchivesPanel.h"
 #include "common/Platform.h"
 
+#include "ui/FittedLabel.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -23,6 +25,8 @@ FXDEFMAP(ArchivesPanel) ArchivesPanelMap[] = {
     FXMAPFUNC(SEL_COMMAND, ArchivesPanel::ID_FILTER, ArchivesPanel::onFilter),
     FXMAPFUNC(SEL_CHANGED, ArchivesPanel::ID_LIST, ArchivesPanel::onList),
     FXMAPFUNC(SEL_COMMAND, ArchivesPanel::ID_LIST, ArchivesPanel::onList),
+    FXMAPFUNC(SEL_COMMAND, ArchivesPanel::ID_SPLITTER, ArchivesPanel::onSplitter),
+    FXMAPFUNC(SEL_CHANGED, ArchivesPanel::ID_SPLITTER, ArchivesPanel::onSplitter),
     FXMAPFUNC(SEL_DOUBLECLICKED, ArchivesPanel::ID_LIST, ArchivesPanel::onListDoubleClick),
     FXMAPFUNC(SEL_COMMAND, ArchivesPanel::ID_OPEN, ArchivesPanel::onCmdOpen),
     FXMAPFUNC(SEL_UPDATE, ArchivesPanel::ID_OPEN, ArchivesPanel::onUpdSelection),
@@ -45,7 +49,13 @@ FXIMPLEMENT(ArchivesPanel, FXVerticalFrame, ArchivesPanelMap, ARRAYNUMBER(Archiv
 
 namespace {
 
-const char* const kTabLabel = "Archives";
+const char* const kTabLabel = "&Archives";
+// Where the list's part of the height is kept, in thousandths.
+const char* const kSettingsSection = "Archives";
+const char* const kListShareKey = "ListShare";
+// The least heights the list and the preview are given while the page has them.
+constexpr FXint kLeastListHeight = 120;
+constexpr FXint kLeastPreviewHeight = 120;
 const uint8_t kBackground[3] = {255, 255, 255};
 constexpr int kPaletteCell = 6;   // beside a texture
 constexpr int kPaletteLarge = 24;  // the largest cell of a palette on its own
@@ -92,11 +102,14 @@ ArchivesPanel::ArchivesPanel(FXComposite* book, Document& doc, PanelHost& host)
     filter_ = new FXTextField(filterRow, 20, this, ID_FILTER, TEXTFIELD_NORMAL | LAYOUT_FILL_X);
     filter_->setTipText("Show the entries whose name, type or origin holds this text");
 
-    // The list above the preview: its four columns need the page's width. The preview takes what
-    // the window gains in height; the splitter moves the line between them.
-    auto* splitter = new FXSplitter(this, SPLITTER_VERTICAL | SPLITTER_TRACKING | LAYOUT_FILL_X | LAYOUT_FILL_Y);
-    auto* listFrame = new FXVerticalFrame(splitter, FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X | LAYOUT_FIX_HEIGHT, 0,
-                                          0, 0, 220, 0, 0, 0, 0);
+    // The list above the preview: its four columns need the page's width. The two share the
+    // height, in the part the user gave the list by moving the line between them (kept in the
+    // settings).
+    splitter_ = new FXSplitter(this, this, ID_SPLITTER, SPLITTER_VERTICAL | SPLITTER_TRACKING | LAYOUT_FILL_X | LAYOUT_FILL_Y);
+    auto* splitter = splitter_;
+    listShare_ = std::clamp(getApp()->reg().readIntEntry(kSettingsSection, kListShareKey, 500), 100, 900) / 1000.0;
+    listFrame_ = new FXVerticalFrame(splitter, FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 0, 0);
+    auto* listFrame = listFrame_;
     list_ = new FXIconList(listFrame, this, ID_LIST,
                            ICONLIST_DETAILED | ICONLIST_BROWSESELECT | LAYOUT_FILL_X | LAYOUT_FILL_Y);
     list_->appendHeader("Name", nullptr, 125);
@@ -107,7 +120,7 @@ ArchivesPanel::ArchivesPanel(FXComposite* book, Document& doc, PanelHost& host)
     auto* previewFrame = new FXVerticalFrame(splitter, FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0,
                                              0, 0, 0, 4, 4, 4, 4);
     // Never empty, so that its height (and the room left for the picture) stays the same.
-    caption_ = new FXLabel(previewFrame, " ", nullptr, LAYOUT_FILL_X | JUSTIFY_LEFT);
+    caption_ = new FittedLabel(previewFrame, " ", FittedLabel::CutEnd, 0, LAYOUT_FILL_X | JUSTIFY_LEFT);
     switcher_ = new FXSwitcher(previewFrame, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0);
     imageView_ = new FXImageView(switcher_, nullptr, nullptr, 0, LAYOUT_FILL_X | LAYOUT_FILL_Y);
     imageView_->setBackColor(FXRGB(kBackground[0], kBackground[1], kBackground[2]));
@@ -118,17 +131,17 @@ ArchivesPanel::ArchivesPanel(FXComposite* book, Document& doc, PanelHost& host)
     // Two rows: the entry's commands, then the writes.
     auto* buttons = new FXHorizontalFrame(this, LAYOUT_FILL_X | PACK_UNIFORM_WIDTH, 0, 0, 0, 0, 0, 0, 0, 0);
     auto* writes = new FXHorizontalFrame(this, LAYOUT_FILL_X | PACK_UNIFORM_WIDTH, 0, 0, 0, 0, 0, 0, 0, 0);
-    open_ = CommandButton(buttons, "O&pen", this, ID_OPEN);
+    open_ = CommandButton(buttons, "&Open", this, ID_OPEN);
     open_->setTipText("Open the model (from inside its archive: nothing is extracted)");
-    extract_ = CommandButton(buttons, "E&xtract...", this, ID_EXTRACT);
+    extract_ = CommandButton(buttons, "Extract...", this, ID_EXTRACT);
     extract_->setTipText("Write the entry's bytes into a file");
-    add_ = CommandButton(buttons, "&Add/Replace...", this, ID_ADD);
+    add_ = CommandButton(buttons, "A&dd/Replace...", this, ID_ADD);
     add_->setTipText("Put a file into the archive under its name (written by Save Archives)");
-    remove_ = CommandButton(buttons, "Rem&ove", this, ID_REMOVE);
+    remove_ = CommandButton(buttons, "&Remove", this, ID_REMOVE);
     remove_->setTipText("Take the entry out of its archive (written by Save Archives)");
     save_ = CommandButton(writes, "Save Ar&chives", this, ID_SAVE);
     save_->setTipText("Write the waiting changes into the archives (the originals kept as .orig)");
-    addToArchive_ = CommandButton(writes, "Add to Arch&ive...", this, ID_ADD_TO_ARCHIVE);
+    addToArchive_ = CommandButton(writes, "Add to Archive...", this, ID_ADD_TO_ARCHIVE);
     addToArchive_->setTipText("Write the model, and the loose libraries and textures it uses that differ from the "
                               "archives' copies, into the archives (asks first)");
     doc_->AddListener(this);
@@ -139,9 +152,32 @@ ArchivesPanel::~ArchivesPanel() {
     doc_->RemoveListener(this);
     if (FXAccelTable* keys = getShell()->getAccelTable())
         for (FXSelector id = ID_KEY_OPEN; id <= ID_KEY_ADD_TO_ARCHIVE; ++id)
-            if (const FXHotKey key = LabelKey::Of(KeyButton(id)); keys->targetOfAccel(key) == this) keys->removeAccel(key);
+            if (const FXHotKey key = LabelKey::Of(KeyButton(id)); key && keys->targetOfAccel(key) == this)
+                keys->removeAccel(key);
     imageView_->setImage(nullptr);
     delete image_;
+}
+
+void ArchivesPanel::layout() {
+    FXVerticalFrame::layout();
+    const FXint shared = splitter_->getHeight() - splitter_->getBarSize();
+    if (shared <= 0) return;
+    const FXint wanted = std::clamp(FXint(shared * listShare_ + 0.5), std::min(kLeastListHeight, shared / 2),
+                                    std::max(shared - kLeastPreviewHeight, shared / 2));
+    if (listFrame_->getHeight() != wanted) {
+        listFrame_->setHeight(wanted);
+        splitter_->layout();
+    }
+}
+
+long ArchivesPanel::onSplitter(FXObject*, FXSelector sel, void*) {
+    const FXint shared = splitter_->getHeight() - splitter_->getBarSize();
+    if (shared <= 0) return 1;
+    listShare_ = std::clamp(double(listFrame_->getHeight()) / shared, 0.1, 0.9);
+    // While the line is dragged the part follows it; where it is let go is kept.
+    if (FXSELTYPE(sel) == SEL_COMMAND)
+        getApp()->reg().writeIntEntry(kSettingsSection, kListShareKey, FXint(listShare_ * 1000 + 0.5));
+    return 1;
 }
 
 void ArchivesPanel::create() {
@@ -195,7 +231,8 @@ void ArchivesPanel::TakeKeys() {
     FXAccelTable* keys = getShell()->getAccelTable();
     if (!keys) return;
     for (FXSelector id = ID_KEY_OPEN; id <= ID_KEY_ADD_TO_ARCHIVE; ++id)
-        keys->addAccel(LabelKey::Of(KeyButton(id)), this, FXSEL(SEL_KEYPRESS, id), FXSEL(SEL_KEYRELEASE, id));
+        if (const FXHotKey key = LabelKey::Of(KeyButton(id)))
+            keys->addAccel(key, this, FXSEL(SEL_KEYPRESS, id), FXSEL(SEL_KEYRELEASE, id));
 }
 
 long ArchivesPanel::onKey(FXObject* sender, FXSelector sel, void* event) {
@@ -557,6 +594,8 @@ long ArchivesPanel::onCmdRemove(FXObject*, FXSelector, void*) {
 }
 
 long ArchivesPanel::onCmdSave(FXObject*, FXSelector, void*) {
+    // The status line tells of every archive written, not only the last.
+    std::string saved;
     for (int archive = 0; archive < 2; ++archive) {
         if (!doc_->IsModified(ArchiveFile(archive))) continue;
         const std::string name = ArchiveFileName(archive);
@@ -566,14 +605,15 @@ long ArchivesPanel::onCmdSave(FXObject*, FXSelector, void*) {
             host_->TellUser("Save Archives", diag,
                             {name + " (" + doc_->Archive(archive).Path + ") was not written:",
                              "The changes are still waiting to be written.", ""});
-            host_->ShowStatus("Could not save " + name);
+            host_->ShowStatus((saved.empty() ? "" : "Saved " + saved + "; ") + "Could not save " + name);
             return 1;
         }
-        host_->ShowStatus("Saved " + name +
-                          (report.KeptOriginal ? " (the original is kept as " + BaseName(OriginalArchivePath(
-                                                                                   doc_->Archive(archive).Path)) + ")"
-                                               : std::string()));
+        saved += (saved.empty() ? "" : " and ") + name +
+                 (report.KeptOriginal ? " (the original is kept as " +
+                                            BaseName(OriginalArchivePath(doc_->Archive(archive).Path)) + ")"
+                                      : std::string());
     }
+    if (!saved.empty()) host_->ShowStatus("Saved " + saved);
     return 1;
 }
 

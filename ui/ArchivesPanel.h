@@ -41,6 +41,7 @@ public:
         ID_KEY_REMOVE,
         ID_KEY_SAVE,
         ID_KEY_ADD_TO_ARCHIVE,
+        ID_SPLITTER,  // the line between the list and the preview, moved
         ID_LAST
     };
 
@@ -51,6 +52,13 @@ public:
     static ArchivesPanel* Add(FXTabBook* book, Document& doc, PanelHost& host);
     ~ArchivesPanel() override;
     void create() override;
+    // The list and the preview share the height in the part the user last gave the list.
+    void layout() override;
+    // The list's part of the height the two share (0.5 at first); kept in the settings.
+    double ListShare() const { return listShare_; }
+    FXSplitter* Splitter() const { return splitter_; }
+    FXWindow* ListFrame() const { return listFrame_; }
+    long onSplitter(FXObject*, FXSelector, void*);
 
     // Reads the archives' entries and the working folder again and shows them through the filter;
     // the row selected before stays selected while it is there.
@@ -120,6 +128,9 @@ private:
     PanelHost* host_ = nullptr;
     FXTextField* filter_ = nullptr;
     FXIconList* list_ = nullptr;
+    FXSplitter* splitter_ = nullptr;
+    FXVerticalFrame* listFrame_ = nullptr;
+    double listShare_ = 0.5;
     FXLabel* caption_ = nullptr;
     FXSwitcher* switcher_ = nullptr;
     FXImageView* imageView_ = nullptr;

@@ -1,5 +1,7 @@
 #include "ui/ColourSelectorDialog.h"
 
+#include <fxkeys.h>
+
 #include <algorithm>
 
 #include "ui/Panel.h"
@@ -10,6 +12,7 @@ namespace moldrake {
 FXDEFMAP(ColourSelectorDialog) ColourSelectorDialogMap[] = {
     FXMAPFUNC(SEL_COMMAND, ColourSelectorDialog::ID_OK, ColourSelectorDialog::onCmdOk),
     FXMAPFUNC(SEL_LEFTBUTTONPRESS, ColourSelectorDialog::ID_PALETTE, ColourSelectorDialog::onPaletteClick),
+    FXMAPFUNC(SEL_KEYPRESS, 0, ColourSelectorDialog::onKeyPress),
 };
 // clang-format on
 
@@ -105,8 +108,11 @@ ColourSelectorDialog::ColourSelectorDialog(FXWindow* owner, const Palette& palet
     Render();
 
     auto* buttons = new FXHorizontalFrame(frame, LAYOUT_FILL_X, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
-    new FXButton(buttons, "OK", nullptr, this, ID_OK,
-                 FRAME_RAISED | FRAME_THICK | LAYOUT_CENTER_X | LAYOUT_CENTER_Y, 0, 0, 0, 0, 20, 20, 3, 3);
+    auto* ok = new FXButton(buttons, "OK", nullptr, this, ID_OK,
+                            FRAME_RAISED | FRAME_THICK | BUTTON_INITIAL | BUTTON_DEFAULT | LAYOUT_CENTER_X |
+                                LAYOUT_CENTER_Y,
+                            0, 0, 0, 0, 20, 20, 3, 3);
+    ok->setFocus();
     new FXButton(buttons, "Cancel", nullptr, this, FXDialogBox::ID_CANCEL,
                  FRAME_RAISED | FRAME_THICK | LAYOUT_CENTER_X | LAYOUT_CENTER_Y, 0, 0, 0, 0, 20, 20, 3, 3);
 }
@@ -139,6 +145,40 @@ void ColourSelectorDialog::Render() {
 
 long ColourSelectorDialog::onCmdOk(FXObject* sender, FXSelector, void* ptr) {
     return FXDialogBox::onCmdAccept(sender, FXSEL(SEL_COMMAND, FXDialogBox::ID_ACCEPT), ptr);
+}
+
+long ColourSelectorDialog::onKeyPress(FXObject* sender, FXSelector sel, void* ptr) {
+    const auto* event = static_cast<const FXEvent*>(ptr);
+    const int count = GamePalette ? GamePalette->NumColours : 0;
+    const int columns = std::max(1, Layout.Columns);
+    int step = 0;
+    switch (event ? event->code : 0) {
+        case KEY_Left: case KEY_KP_Left: step = -1; break;
+        case KEY_Right: case KEY_KP_Right: step = 1; break;
+        case KEY_Up: case KEY_KP_Up: step = -columns; break;
+        case KEY_Down: case KEY_KP_Down: step = columns; break;
+        case KEY_Home: case KEY_KP_Home: step = -count; break;
+        case KEY_End: case KEY_KP_End: step = count; break;
+        case KEY_Return: case KEY_KP_Enter: {
+            // Enter on "Cancel" cancels; anywhere else it chooses.
+            FXWindow* focus = getFocus();
+            while (focus && focus->getFocus()) focus = focus->getFocus();
+            auto* button = dynamic_cast<FXButton*>(focus);
+            if (button && button->getSelector() == FXDialogBox::ID_CANCEL) break;
+            return handle(this, FXSEL(SEL_COMMAND, ID_OK), nullptr);
+        }
+        default: break;
+    }
+    if (step == 0 || count == 0) return FXDialogBox::onKeyPress(sender, sel, ptr);
+    // A colour outside the palette (typed in the field) starts from the nearest end.
+    const int from = std::clamp(Selected, 0, count - 1);
+    const int to = step == -count ? 0 : step == count ? count - 1 : from + step;
+    if (to >= 0 && to < count) {
+        Selected = to;
+        Render();
+        ImageView->update();
+    }
+    return 1;
 }
 
 long ColourSelectorDialog::onPaletteClick(FXObject*, FXSelector, void* ptr) {

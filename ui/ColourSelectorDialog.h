@@ -54,6 +54,9 @@ public:
 
     long onCmdOk(FXObject*, FXSelector, void*);
     long onPaletteClick(FXObject*, FXSelector, void*);
+    // The keyboard: the arrow keys move the choice a cell (Up and Down a row), Home and End to the
+    // first and the last colour; Enter chooses as "OK" does (Escape cancels, as in every dialog).
+    long onKeyPress(FXObject*, FXSelector, void*);
 
     // Draws the grid for the current selection and shows it in the image view, and the chosen
     // colour in the swatch.

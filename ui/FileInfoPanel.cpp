@@ -109,7 +109,7 @@ void BoundsRow(FXObject* target, FXComposite* parent, const char* title, FXTextF
 }  // namespace
 
 FileInfoPanel* FileInfoPanel::Add(FXTabBook* book, Document& doc, PanelHost& host) {
-    (new FXTabItem(book, "&File Information"))->disable();  // until a model exists
+    (new FXTabItem(book, "File &Information"))->disable();  // until a model exists
     return new FileInfoPanel(book, doc, host);
 }
 
@@ -193,6 +193,7 @@ void FileInfoPanel::DocumentChanged(const DocumentChange& change) {
         case DocumentChange::Surface: {
             // Undo and redo show the surface they changed.
             if (!typing_ && change.Index >= 0) {
+                surfaceChosen_ = true;
                 surfaceIndex_->setText(FormatText("%d", change.Index));
                 ShowSurface();
             }
@@ -234,6 +235,7 @@ void FileInfoPanel::ShowModel() {
     StepVertex(-1);
     surfaceIndex_->setText("1");
     StepSurface(-1);
+    surfaceChosen_ = vertexChosen_ = false;
     TabItem()->enable();
     host_->SelectionShown();  // also when the model has no surface or vertex to show
 }
@@ -325,6 +327,10 @@ bool FileInfoPanel::CommitBoxField(int field) {
     if (!taken) {
         static const char* const kNames[6] = {"Min x", "Min y", "Min z", "Max x", "Max y", "Max z"};
         host_->TellUser("Bounding box", std::string(kNames[field]) + " keeps " + std::to_string(held) + ": " + why + ".");
+    } else {
+        // Taken as typed, but a box inside out is most likely a slip: say so.
+        const std::string warning = InvertedBoxWarning(header.BoundingBoxMin, header.BoundingBoxMax, field % 3);
+        if (!warning.empty()) host_->TellUser("Bounding box", warning, MessageKind::Remark);
     }
     return taken;
 }
@@ -339,17 +345,25 @@ void FileInfoPanel::CommitBoundingBox() {
     if (BoxInFields(boxMin, boxMax)) DoEdit(*doc_, *host_, BoundingBoxEdit(boxMin, boxMax));
 }
 
+void FileInfoPanel::ClearSelection() {
+    surfaceChosen_ = vertexChosen_ = false;
+    host_->SelectionShown();
+}
+
 long FileInfoPanel::onShowVertex(FXObject*, FXSelector, void*) {
+    vertexChosen_ = true;
     ShowVertex();
     return 1;
 }
 
 long FileInfoPanel::onNextVertex(FXObject*, FXSelector, void*) {
+    vertexChosen_ = true;
     StepVertex(+1);
     return 1;
 }
 
 long FileInfoPanel::onPreviousVertex(FXObject*, FXSelector, void*) {
+    vertexChosen_ = true;
     StepVertex(-1);
     return 1;
 }

@@ -50,6 +50,13 @@ public:
     // of the model's, -1 otherwise. The host hears of each change (PanelHost::SelectionShown).
     int ShownSurface() const;
     int ShownVertex() const;
+    // What the user has selected: the surface and vertex shown once the user picked a surface in
+    // the view or chose one on the page; -1 (no selection) for a model just opened, until then.
+    // Only the selection is highlighted in the view.
+    int SelectedSurface() const { return surfaceChosen_ ? ShownSurface() : -1; }
+    int SelectedVertex() const { return vertexChosen_ ? ShownVertex() : -1; }
+    // Nothing selected any more (the page still shows what it showed).
+    void ClearSelection();
     // Shows surface `surface` (picked in the view); nothing when the model has no such surface.
     void ShowSurfaceAt(int surface);
 
@@ -71,6 +78,9 @@ public:
     FXFrame* MaterialSwatch(int detail) const { return detail == 1 || detail == 2 ? swatches_[detail - 1] : nullptr; }
     // The texture of the entry shown (its library record's SPR file).
     TexturePicture* MaterialTexture() const { return texture_; }
+    // Beside the picture: the texture's name and why it shows nothing, when it is missing or
+    // cannot be read; empty otherwise.
+    FXLabel* MaterialTextureNote() const { return textureNote_; }
     // "Used by N surfaces:" and the drop-down of those surfaces; choosing one shows it.
     FXLabel* MaterialUsersLabel() const { return materialUsersLabel_; }
     FXListBox* MaterialUsersBox() const { return materialUsers_; }
@@ -147,13 +157,15 @@ private:
     void FillSurfaceLists(int surface);
     void StepSurface(int step);
     // Runs the material selector as its calling protocol says; true with a name in the buffer.
-    bool ChooseMaterial();
+    bool ChooseMaterial(bool replacing = false);
     // An edit typed in a field of this page: the field keeps what was typed.
     bool EditTyped(const Edit& edit, int field);
 
     Document* doc_ = nullptr;
     PanelHost* host_ = nullptr;
     bool typing_ = false;  // an edit typed here is being applied
+    bool surfaceChosen_ = false;  // the surface shown is the user's selection
+    bool vertexChosen_ = false;   // and the vertex
     FXLabel* header_[10] = {};
     FXLabel* vertexCount_ = nullptr;
     FXTextField* vertexIndex_ = nullptr;
@@ -166,6 +178,7 @@ private:
     FXLabel* materialDetails_[9] = {};
     FXFrame* swatches_[2] = {};
     TexturePicture* texture_ = nullptr;
+    FXLabel* textureNote_ = nullptr;
     FXLabel* materialUsersLabel_ = nullptr;
     FXListBox* materialUsers_ = nullptr;
     FXLabel* surfaceCount_ = nullptr;

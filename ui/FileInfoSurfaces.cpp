@@ -6,6 +6,7 @@
 
 #include "edit/FieldChecks.h"
 #include "ui/FileInfoPanel.h"
+#include "ui/FittedLabel.h"
 #include "ui/MaterialSelectorDialog.h"
 
 namespace moldrake {
@@ -110,6 +111,7 @@ long FileInfoPanel::onMaterialUser(FXObject*, FXSelector, void* data) {
     const FXint item = FXint(FXival(data));
     if (item < 0 || item >= materialUsers_->getNumItems()) return 1;
     const int surface = int(FXival(materialUsers_->getItemData(item)));
+    surfaceChosen_ = true;
     surfaceIndex_->setText(FormatText("%d", surface));
     ShowSurface();
     return 1;
@@ -121,9 +123,14 @@ void FileInfoPanel::FillMaterialChoices() {
     surfaceMaterial_->setNumVisible(std::clamp(surfaceMaterial_->getNumItems(), 1, 12));
 }
 
-bool FileInfoPanel::ChooseMaterial() {
+bool FileInfoPanel::ChooseMaterial(bool replacing) {
     selectorResult_.clear();
-    MaterialSelectorDialog dialog(getShell(), doc_->Resources(), &selectorResult_);
+    // Replacing an entry: its material is where the list starts.
+    const int current = materialList_->getCurrentItem();
+    std::string name;
+    if (replacing && current >= 0 && current < MaterialCount(doc_->Model()))
+        name = EntryName(doc_->Model().Materials[size_t(current)]);
+    MaterialSelectorDialog dialog(getShell(), doc_->Resources(), &selectorResult_, name);
     const FXuint accepted = Seams::RunModal(dialog);
     return accepted != 0 && !selectorResult_.empty();
 }
@@ -137,7 +144,9 @@ void FileInfoPanel::BuildMaterialTableGroup(FXComposite* column) {
     auto* listColumn = new FXVerticalFrame(frame, kFill, 0, 0, 0, 0, 0, 0, 0, 0, DEFAULT_SPACING, DEFAULT_SPACING);
     materialList_ = new FXList(listColumn, this, ID_INFO_LIST, LIST_EXTENDEDSELECT | kFill);
     materialList_->setNumVisible(kListRowsAtLeast);
-    texture_ = new TexturePicture(listColumn, kTextureSide, FRAME_SUNKEN);
+    auto* textureRow = new FXHorizontalFrame(listColumn, LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 0, 0);
+    texture_ = new TexturePicture(textureRow, kTextureSide, FRAME_SUNKEN);
+    textureNote_ = new FittedLabel(textureRow, "", FittedLabel::CutEnd, 0, JUSTIFY_LEFT | LAYOUT_FILL_X | LAYOUT_CENTER_Y);
     materialUsersLabel_ = LeftLabel(listColumn, "Used by:");
     materialUsers_ = new FXListBox(listColumn, this, ID_MATERIAL_USERS, FRAME_SUNKEN | FRAME_THICK);
     DropDownTip(materialUsers_, "Show a surface that uses this material");
@@ -162,7 +171,7 @@ void FileInfoPanel::BuildMaterialTableGroup(FXComposite* column) {
     }
     auto* buttons = HFrame(detail, LAYOUT_FILL_X);
     TableButton(buttons, "&Replace\tGive the current entry another library material", this, ID_MATERIAL_REPLACE);
-    TableButton(buttons, "&Add\tAppend an entry with a library material", this, ID_MATERIAL_ADD);
+    TableButton(buttons, "A&dd\tAppend an entry with a library material", this, ID_MATERIAL_ADD);
     TableButton(buttons, "Rem&ove\tRemove the current entry", this, ID_MATERIAL_REMOVE);
 }
 
@@ -237,18 +246,31 @@ void FileInfoPanel::ShowMaterialDetails(int position) {
         ShowSwatch(0, -1);
         ShowSwatch(1, -1);
         texture_->Clear();
+        textureNote_->setText("");
         return;
     }
     ShowSwatch(0, m->Colour);
     ShowSwatch(1, m->Unknown);
-    // A texture that is missing or cannot be read shows as an empty picture: the SPRFile detail
-    // names the file, and the 3D view and the exports say what failed when they need it.
+    // A texture that is missing or cannot be read shows as an empty picture, with its name and
+    // why beside it (the whole reason in the tip).
     SprImage image;
     Diagnostics unread;
-    if (m->SPRFile[0] && resources.LoadSprImage(m->SprText(), image, unread))
+    std::string note, why;
+    if (m->SPRFile[0] && resources.LoadSprImage(m->SprText(), image, unread)) {
         texture_->Show(image, TexturePalette(image, resources.GamePalette));
-    else
+    } else {
         texture_->Clear();
+        Bytes bytes;
+        if (!m->SPRFile[0]) {
+        } else if (!resources.LoadResource(m->SprText(), bytes)) {
+            note = m->SprText() + ": not in the working folder or the archives";
+        } else {
+            note = m->SprText() + ": not a texture that can be read";
+            why = m->SprText() + ": " + Clause(unread.Error) + ".";
+        }
+    }
+    textureNote_->setText(note.c_str());
+    textureNote_->setTipText(why.c_str());
     const std::string spr(m->SPRFile, strnlen(m->SPRFile, sizeof m->SPRFile));
     materialDetails_[0]->setText(FormatText("SPRFile: %s", spr.c_str()));
     uint8_t rgb[3] = {0, 0, 0};
@@ -294,7 +316,7 @@ long FileInfoPanel::onSetMaterialId(FXObject*, FXSelector, void*) {
 }
 
 long FileInfoPanel::onReplaceMaterial(FXObject*, FXSelector, void*) {
-    if (ChooseMaterial()) {
+    if (ChooseMaterial(true)) {
         const int current = materialList_->getCurrentItem();
         // The entry keeps its ID and Unknown; surfaces naming that ID get the new material.
         if (current >= 0 && current < MaterialCount(doc_->Model()) &&
@@ -364,6 +386,7 @@ int FileInfoPanel::ShownSurface() const {
 
 void FileInfoPanel::ShowSurfaceAt(int surface) {
     if (surface < 0 || surface >= SurfaceCount(doc_->Model())) return;
+    surfaceChosen_ = true;
     surfaceIndex_->setText(FormatText("%d", surface));
     ShowSurface();
 }
@@ -407,6 +430,7 @@ void FileInfoPanel::StepSurface(int step) {
 }
 
 long FileInfoPanel::onShowSurface(FXObject*, FXSelector, void*) {
+    surfaceChosen_ = true;
     ShowSurface();
     return 1;
 }
@@ -441,11 +465,13 @@ long FileInfoPanel::onSurfaceMaterial(FXObject*, FXSelector sel, void*) {
 }
 
 long FileInfoPanel::onNextSurface(FXObject*, FXSelector, void*) {
+    surfaceChosen_ = true;
     StepSurface(+1);
     return 1;
 }
 
 long FileInfoPanel::onPreviousSurface(FXObject*, FXSelector, void*) {
+    surfaceChosen_ = true;
     StepSurface(-1);
     return 1;
 }

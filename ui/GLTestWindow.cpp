@@ -1,5 +1,7 @@
 #include "ui/GLTestWindow.h"
 
+#include "ui/StartPage.h"
+
 #include <algorithm>
 #include <climits>
 #include <filesystem>
@@ -21,6 +23,40 @@
 namespace moldrake {
 
 // clang-format off
+namespace {
+
+// The window's tab book: Tab from a tab goes into the page in front, to its first widget that takes
+// the keyboard, rather than on to the next tab.
+class WindowTabBook : public FXTabBook {
+    FXDECLARE(WindowTabBook)
+
+public:
+    WindowTabBook(FXComposite* parent, FXuint options, FXint pl, FXint pr, FXint pt, FXint pb)
+        : FXTabBook(parent, nullptr, 0, options, 0, 0, 0, 0, pl, pr, pt, pb) {}
+
+    long onFocusNext(FXObject* sender, FXSelector sel, void* data) {
+        if (dynamic_cast<FXTabItem*>(getFocus())) {
+            FXWindow* page = childAtIndex(2 * getCurrent() + 1);
+            if (page) {
+                // From the page's first widget, not from the one that had the focus there last.
+                if (page->getFocus()) page->getFocus()->killFocus();
+                if (page->handle(this, FXSEL(SEL_FOCUS_NEXT, 0), data)) return 1;
+            }
+        }
+        return FXTabBook::onFocusNext(sender, sel, data);
+    }
+
+protected:
+    WindowTabBook() {}
+};
+
+FXDEFMAP(WindowTabBook) WindowTabBookMap[] = {
+    FXMAPFUNC(SEL_FOCUS_NEXT, 0, WindowTabBook::onFocusNext),
+};
+FXIMPLEMENT(WindowTabBook, FXTabBook, WindowTabBookMap, ARRAYNUMBER(WindowTabBookMap))
+
+}  // namespace
+
 FXDEFMAP(GLTestWindow) GLTestWindowMap[] = {
     FXMAPFUNC(SEL_COMMAND, GLTestWindow::ID_LOAD_SHP, GLTestWindow::onCmdLoadShp),
     FXMAPFUNC(SEL_COMMAND, GLTestWindow::ID_SAVE_SHP, GLTestWindow::onCmdSaveShp),
@@ -37,6 +73,7 @@ FXDEFMAP(GLTestWindow) GLTestWindowMap[] = {
     FXMAPFUNC(SEL_COMMAND, GLTestWindow::ID_EXIT, GLTestWindow::onCmdExit),
     FXMAPFUNC(SEL_CLOSE, GLTestWindow::ID_EXIT, GLTestWindow::onClose),
     FXMAPFUNC(SEL_COMMAND, GLTestWindow::ID_OPEN_RECENT, GLTestWindow::onCmdOpenRecent),
+    FXMAPFUNC(SEL_TIMEOUT, GLTestWindow::ID_STATUS_FADE, GLTestWindow::onStatusFade),
     FXMAPFUNC(SEL_DND_MOTION, 0, GLTestWindow::onDndMotion),
     FXMAPFUNC(SEL_DND_DROP, 0, GLTestWindow::onDndDrop),
 };
@@ -68,7 +105,7 @@ GLTestWindow::GLTestWindow(FXApp* app)
     doc_.AddListener(this);
     BuildStatusLine();  // first: the frame below fills what is left above it
     auto* frame = new FXHorizontalFrame(this, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0, 4, 4);
-    tabBook_ = new FXTabBook(frame, nullptr, 0, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 10, 10, 10, 0);
+    tabBook_ = new WindowTabBook(frame, LAYOUT_FILL_X | LAYOUT_FILL_Y, 10, 10, 10, 0);
 
     // The pages, in the order of their tabs; "&3d View" is the first.
     view_ = ViewPanel::Add(tabBook_, doc_, *this);
@@ -94,6 +131,7 @@ GLTestWindow::GLTestWindow(FXApp* app)
 }
 
 GLTestWindow::~GLTestWindow() {
+    getApp()->removeTimeout(this, ID_STATUS_FADE);
     delete reload_;
     delete menus_;
     WriteArchivePathsAtExit();
@@ -113,9 +151,9 @@ void GLTestWindow::BuildCommandPanel() {
 
     // The archive paths are read while the two "Set" buttons are made: a failed open paints its
     // button's text red.
-    NewCommandButton(panel, "Set &HardWar.Res\tStandard resource file for Hardwar", this, ID_SET_HARDWAR_RES);
+    NewCommandButton(panel, "Set HardWar.Res\tStandard resource file for Hardwar", this, ID_SET_HARDWAR_RES);
     ReadArchivePathAtStart(0);
-    NewCommandButton(panel, "Set Hard&Up.Res\tAnother standard resource file for Hardwar", this, ID_SET_HARDUP_RES);
+    NewCommandButton(panel, "Set HardUp.Res\tAnother standard resource file for Hardwar", this, ID_SET_HARDUP_RES);
     ReadArchivePathAtStart(1);
     NewCommandButton(panel, "&Load SHP", this, ID_LOAD_SHP, "Open an SHP model (Ctrl+O)")->disable();
     NewCommandButton(panel, "&Save SHP As...", this, ID_SAVE_SHP, "Save the model as an SHP file (Ctrl+S)");
@@ -124,8 +162,8 @@ void GLTestWindow::BuildCommandPanel() {
     NewCommandButton(panel, "Load &glTF", this, ID_LOAD_GLTF, "Build a model from a glTF file (.glb or .gltf)");
     NewCommandButton(panel, "Save gl&TF", this, ID_SAVE_GLTF,
                      "Export the model as glTF: .glb with its textures inside, or .gltf with files beside it");
-    NewCommandButton(panel, "U&ndo", this, ID_UNDO, "Undo the last edit of the model or a library (Ctrl+Z)");
-    NewCommandButton(panel, "Re&do", this, ID_REDO, "Redo the edit last undone (Ctrl+Y or Ctrl+Shift+Z)");
+    NewCommandButton(panel, "&Undo", this, ID_UNDO, "Undo the last edit of the model or a library (Ctrl+Z)");
+    NewCommandButton(panel, "Redo", this, ID_REDO, "Redo the edit last undone (Ctrl+Y or Ctrl+Shift+Z)");
     // The last ten models opened, kept in the toolkit's registry between runs.
     recentFiles_ = new FXRecentFiles(getApp(), "Recent Files", this, ID_OPEN_RECENT);
     // The list grows as wide and as high as its entries each time it pops up; without
@@ -135,10 +173,10 @@ void GLTestWindow::BuildCommandPanel() {
         new FXMenuCommand(recentMenu_, FXString::null, nullptr, recentFiles_, FXRecentFiles::ID_FILE_1 + i);
     new FXMenuSeparator(recentMenu_);
     new FXMenuCommand(recentMenu_, "&Clear the list", nullptr, recentFiles_, FXRecentFiles::ID_CLEAR);
-    recentButton_ = new FXMenuButton(panel, "&Recent Files\tOpen one of the last ten models", nullptr, recentMenu_,
+    recentButton_ = new FXMenuButton(panel, "Rece&nt Files\tOpen one of the last ten models", nullptr, recentMenu_,
                      MENUBUTTON_DOWN | MENUBUTTON_NOARROWS | FRAME_RAISED | FRAME_THICK | LAYOUT_FILL_X, 0, 0, 0, 0,
                      10, 10, 5, 5);
-    NewCommandButton(panel, "&Exit\tExit the application (Ctrl+Q)", this, ID_EXIT);
+    NewCommandButton(panel, "E&xit\tExit the application (Ctrl+Q)", this, ID_EXIT);
 }
 
 FXButton* GLTestWindow::CommandButton(FXSelector id) const {
@@ -150,6 +188,13 @@ FXButton* GLTestWindow::CommandButton(FXSelector id) const {
 }
 
 void GLTestWindow::create() {
+    // The start page offers the recent files and the working folder's models.
+    std::vector<std::string> recent;
+    for (FXint i = 1; i <= 10; ++i) {
+        const FXString file = recentFiles_->getFile(i);
+        if (!file.empty()) recent.push_back(file.text());
+    }
+    view_->Start()->Fill(recent, StartPage::ModelsIn(CurrentDirectory()));
     FXMainWindow::create();
     dropEnable();  // model files dropped from a file manager
     show(PLACEMENT_SCREEN);
@@ -243,7 +288,7 @@ long GLTestWindow::onUpdRedo(FXObject* sender, FXSelector, void*) {
 // The view and File Information meet here: the view marks what the page shows, and a pick shows
 // the surface on the page.
 void GLTestWindow::SelectionShown() {
-    if (view_ && fileInfo_) view_->SetSelection(fileInfo_->ShownSurface(), fileInfo_->ShownVertex());
+    if (view_ && fileInfo_) view_->SetSelection(fileInfo_->SelectedSurface(), fileInfo_->SelectedVertex());
 }
 
 void GLTestWindow::SurfacePicked(int surface, bool showPage) {

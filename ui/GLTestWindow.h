@@ -46,6 +46,7 @@ public:
         ID_REDO,
         ID_EXIT,
         ID_OPEN_RECENT,
+        ID_STATUS_FADE,  // the status message gone stale: "Ready" again
         ID_LAST
     };
 
@@ -63,6 +64,10 @@ public:
     bool OpenModelFile(const std::string& path) override;
     // The same, when the caller has asked about unsaved edits already.
     bool OpenModelFileAsked(const std::string& path);
+    // The opened model's file read again (it changed on disk): as OpenModelFileAsked, but the model
+    // read takes the old one's place as one undo step, and the conversion's warnings are not told
+    // again when they are those told last time.
+    bool ReloadModelFile(const std::string& path);
     // A text/uri-list from a drop: opens the first .shp, .whp, .obj, .glb or .gltf file in it.
     bool OpenDroppedFiles(const std::string& uriList);
 
@@ -113,6 +118,9 @@ public:
     long onCmdExit(FXObject*, FXSelector, void*);
     long onClose(FXObject*, FXSelector, void*);
     long onCmdOpenRecent(FXObject*, FXSelector, void*);
+    long onStatusFade(FXObject*, FXSelector, void*);
+    // How long a status message stays before the line says "Ready" again.
+    static constexpr FXuint kStatusMilliseconds = 10000;
     long onDndMotion(FXObject*, FXSelector, void*);
     long onDndDrop(FXObject*, FXSelector, void*);
 
@@ -143,6 +151,9 @@ private:
     void ShowOpenedModel(ShpModel model, const std::string& path, const std::string& verb,
                          const std::string& name = std::string());
     void UpdateTitle();
+    // What a conversion of `path` changed or left out, told once: a reload that meets the same
+    // remarks again tells nothing.
+    void TellConversion(const std::string& title, const Diagnostics& diag, const std::string& path);
     // Asks before unsaved edits (of the model, of the libraries, of the archives in `archives`: 1
     // HardWar.RES, 2 HardUp.RES, 3 both) are dropped: "Save" saves them first, "Discard" drops
     // them, "Cancel" keeps them; true to go ahead.
@@ -182,6 +193,8 @@ private:
     std::string archivePaths_[2];
     WindowMenus* menus_ = nullptr;  // the menu bar (ui/WindowMenus.h)
     LiveReload* reload_ = nullptr;  // reopens the model when its file changes (ui/LiveReload.h)
+    bool reloading_ = false;        // ReloadModelFile is reading the model's file again
+    std::string conversionTold_;    // the file and the remarks of the last conversion told
 };
 
 }  // namespace moldrake

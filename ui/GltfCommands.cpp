@@ -39,7 +39,7 @@ bool GLTestWindow::LoadGltfModelFile(const std::string& path) {
     moldrake::CalculateBoundingBox(model);
     ShowOpenedModel(std::move(model), path, "Converted ");
     OfferNewMaterials(described, {}, diag);
-    TellUser("Load glTF", diag, ConversionWords(path));
+    TellConversion("Load glTF", diag, path);
     return true;
 }
 

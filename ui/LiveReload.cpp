@@ -60,7 +60,7 @@ long LiveReload::onPoll(FXObject*, FXSelector, void*) {
 void LiveReload::Reload() {
     const std::string path = watch_.Path();
     if (window_->Doc().IsModified(DocumentFile::Model) &&
-        !Seams::Ask(window_, "File Changed",
+        !Seams::AskBeforeLoss(window_, "File Changed",
                     path + " has changed on disk.\nReload it and lose the unsaved edits to the model?\n"
                            "(No keeps the model as it is here.)"))
         return;
@@ -69,7 +69,7 @@ void LiveReload::Reload() {
     const FXint zoom = view->ZoomSlider()->getValue();
     const FXint pitch = view->PitchSlider()->getValue();
     const FXint yaw = view->YawSlider()->getValue();
-    if (!window_->OpenModelFileAsked(path)) return;
+    if (!window_->ReloadModelFile(path)) return;
     view->ZoomSlider()->setValue(zoom);
     view->PitchSlider()->setValue(pitch);
     view->YawSlider()->setValue(yaw);

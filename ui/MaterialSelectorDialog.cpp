@@ -48,7 +48,8 @@ const MatLibrary* HeadedLibrary(const FXString& text, const GameResources& resou
 
 }  // namespace
 
-MaterialSelectorDialog::MaterialSelectorDialog(FXWindow* owner, const GameResources& resources, std::string* result)
+MaterialSelectorDialog::MaterialSelectorDialog(FXWindow* owner, const GameResources& resources, std::string* result,
+                                               const std::string& current)
     : FXDialogBox(owner, "Select Material", DECOR_TITLE | DECOR_BORDER, 0, 0, 0, 0, 10, 10, 10, 10, 4, 4),
       Result(result),
       resources_(&resources) {
@@ -67,6 +68,19 @@ MaterialSelectorDialog::MaterialSelectorDialog(FXWindow* owner, const GameResour
     AppendLibrary(MaterialList, kHeaderDowntown, resources.DowntownLibrary);
     AppendLibrary(MaterialList, kHeaderMoths2, resources.Moths2Library);
     MaterialList->setCurrentItem(0);
+    const auto trimmed = [](std::string name) {
+        name.erase(name.find_last_not_of(" \t") + 1);
+        return name;
+    };
+    const std::string wanted = trimmed(current);
+    for (FXint i = 0; !wanted.empty() && i < MaterialList->getNumItems(); ++i) {
+        if (trimmed(MaterialList->getItemText(i).text()) != wanted) continue;
+        MaterialList->setCurrentItem(i);
+        MaterialList->selectItem(i);
+        MaterialList->makeItemVisible(i);
+        break;
+    }
+    MaterialList->setFocus();
 }
 
 void MaterialSelectorDialog::create() {
@@ -85,6 +99,7 @@ void MaterialSelectorDialog::create() {
 
 long MaterialSelectorDialog::onListKey(FXObject* sender, FXSelector, void* data) {
     const auto* event = static_cast<const FXEvent*>(data);
+    if (typeAhead_.Key(MaterialList, *event)) return 1;
     if (event->code != KEY_Return && event->code != KEY_KP_Enter) return 0;  // the list's own keys
     return onCmdOk(sender, FXSEL(SEL_COMMAND, ID_OK), nullptr);
 }

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "resources/GameResources.h"
+#include "ui/ListTypeAhead.h"
 
 namespace moldrake {
 
@@ -34,7 +35,11 @@ public:
     // Lists the names of the three libraries of `resources`. The list is as wide as its longest
     // item and the dialog at least as wide as its title; a tooltip still showing from the window
     // is put away, so that nothing covers the list.
-    MaterialSelectorDialog(FXWindow* owner, const GameResources& resources, std::string* result);
+    // The item named `current` (the material the user is replacing; matched without the names'
+    // padding, the first of the libraries' order) is the current and selected item, in view.
+    // Letters typed in the list go to the next name starting with them.
+    MaterialSelectorDialog(FXWindow* owner, const GameResources& resources, std::string* result,
+                           const std::string& current = std::string());
 
     void create() override;
 
@@ -49,6 +54,7 @@ protected:
 
 private:
     const GameResources* resources_ = nullptr;
+    ListTypeAhead typeAhead_;
 };
 
 }  // namespace moldrake

@@ -16,10 +16,12 @@
 #include "common/FileUtil.h"
 #include "common/Names.h"
 #include "common/TextNumber.h"
+#include "edit/FieldChecks.h"
 #include "resources/ImageImport.h"
 #include "resources/NewMaterials.h"
 #include "resources/ResArchive.h"
 #include "ui/ColourSelectorDialog.h"
+#include "ui/FittedLabel.h"
 
 namespace moldrake {
 
@@ -45,7 +47,7 @@ FXDEFMAP(MaterialsPanel) MaterialsPanelMap[] = {
     FXMAPFUNC(SEL_CHANGED, MaterialsPanel::ID_FILTER, MaterialsPanel::onFilter),
     FXMAPFUNC(SEL_COMMAND, MaterialsPanel::ID_FILTER, MaterialsPanel::onFilter),
     FXMAPFUNC(SEL_KEYPRESS, MaterialsPanel::ID_FILTER, MaterialsPanel::onFilterKey),
-    FXMAPFUNCS(SEL_COMMAND, MaterialsPanel::ID_SHORTCUT_NEW, MaterialsPanel::ID_SHORTCUT_TEXTURE,
+    FXMAPFUNCS(SEL_COMMAND, MaterialsPanel::ID_SHORTCUT_NEW, MaterialsPanel::ID_SHORTCUT_DELETE,
                MaterialsPanel::onRecordShortcut),
     // A list offers its key presses to its target first: letters are the type-ahead.
     FXMAPFUNC(SEL_KEYPRESS, MaterialsPanel::ID_LIBRARY_LIST_DOWNTOWN, MaterialsPanel::onListKey),
@@ -58,15 +60,17 @@ FXIMPLEMENT(MaterialsPanel, FXHorizontalFrame, MaterialsPanelMap, ARRAYNUMBER(Ma
 
 namespace {
 
-// The three library "Save" buttons share Alt+V: the one of the library in front.
-const FXHotKey kSaveKeys[2] = {MKUINT(KEY_v, ALTMASK), MKUINT(KEY_V, ALTMASK)};
-// So do "New" (Alt+W) and "Duplicate" (Alt+P); "Texture..." (Alt+X) acts only on this page too.
-// ("Delete" has no letter of its own left: the Delete key in a list deletes.)
-const std::pair<FXHotKey, FXSelector> kRecordKeys[6] = {
+// The three library "Save" buttons share Ctrl+Shift+S: the one of the library in front. (Every Alt
+// letter of "Save" belongs to the menus or the window's buttons.)
+const FXHotKey kSaveKeys[2] = {MKUINT(KEY_s, CONTROLMASK | SHIFTMASK), MKUINT(KEY_S, CONTROLMASK | SHIFTMASK)};
+// So do "New" (Alt+W), "Duplicate" (Alt+C) and "Delete" (Alt+D; the Delete key in a list deletes
+// too); "Texture..." (Alt+R) acts only on this page too.
+const std::pair<FXHotKey, FXSelector> kRecordKeys[8] = {
     {MKUINT(KEY_w, ALTMASK), MaterialsPanel::ID_SHORTCUT_NEW},       {MKUINT(KEY_W, ALTMASK), MaterialsPanel::ID_SHORTCUT_NEW},
-    {MKUINT(KEY_p, ALTMASK), MaterialsPanel::ID_SHORTCUT_DUPLICATE}, {MKUINT(KEY_P, ALTMASK), MaterialsPanel::ID_SHORTCUT_DUPLICATE},
-    {MKUINT(KEY_x, ALTMASK), MaterialsPanel::ID_SHORTCUT_TEXTURE},   {MKUINT(KEY_X, ALTMASK), MaterialsPanel::ID_SHORTCUT_TEXTURE}};
-const char* const kSaveLabels[3] = {"Sa&ve", "Sa&ve", "Sa&ve (may not work correctly)"};
+    {MKUINT(KEY_c, ALTMASK), MaterialsPanel::ID_SHORTCUT_DUPLICATE}, {MKUINT(KEY_C, ALTMASK), MaterialsPanel::ID_SHORTCUT_DUPLICATE},
+    {MKUINT(KEY_r, ALTMASK), MaterialsPanel::ID_SHORTCUT_TEXTURE},   {MKUINT(KEY_R, ALTMASK), MaterialsPanel::ID_SHORTCUT_TEXTURE},
+    {MKUINT(KEY_d, ALTMASK), MaterialsPanel::ID_SHORTCUT_DELETE},    {MKUINT(KEY_D, ALTMASK), MaterialsPanel::ID_SHORTCUT_DELETE}};
+const char* const kSaveLabels[3] = {"Save", "Save", "Save (may not work correctly)"};
 const char* const kSliderTips[4] = {"AmbientLight: 0 to 64 (64 is full strength)",
                                     "Transparency: 0 to 64 (64 is fully transparent)",
                                     "AmbientColour: 0 to 64 (64 is full strength)",
@@ -173,15 +177,15 @@ MaterialsPanel::MaterialsPanel(FXComposite* book, Document& doc, PanelHost& host
         lists_[i]->setNumVisible(10);  // at least; the list fills the page's height
         auto* commands = new FXHorizontalFrame(frame, LAYOUT_FILL_X | PACK_UNIFORM_WIDTH, 0, 0, 0, 0, 0, 0, 0, 0);
         const char* const labels[3] = {"Ne&w\tA new material at the end of the library, named NEW (type its name)",
-                                       "Du&plicate\tA copy of the material shown, at the end of the library",
-                                       "Delete\tTakes the material shown out of the library (Delete in the list)"};
+                                       "Dupli&cate\tA copy of the material shown, at the end of the library",
+                                       "&Delete\tTakes the material shown out of the library (Delete in the list)"};
         for (int b = 0; b < 3; ++b)
             recordButtons_[i][b] = new FXButton(commands, labels[b], nullptr, this, FXSelector(ID_RECORD_NEW + b),
                                                 FRAME_RAISED | FRAME_THICK | LAYOUT_FILL_X, 0, 0, 0, 0, 6, 6, 3, 3);
         saveButtons_[i] = new FXButton(frame, kSaveLabels[i], nullptr, this, FXSelector(ID_LIBRARY_SAVE_DOWNTOWN + i),
                                        FRAME_RAISED | FRAME_THICK | LAYOUT_FILL_X, 0, 0, 0, 0, 10, 10, 5, 5);
         saveButtons_[i]->setTipText(
-            (std::string("Write ") + LibraryFileName(i) + " into the working folder (Alt+V)").c_str());
+            (std::string("Write ") + LibraryFileName(i) + " into the working folder (Ctrl+Shift+S)").c_str());
     }
 
     // As wide as its rows: a wider window gives the room to the lists, and labels stay by their fields.
@@ -192,20 +196,22 @@ MaterialsPanel::MaterialsPanel(FXComposite* book, Document& doc, PanelHost& host
     auto* texture = new FXHorizontalFrame(editor, LAYOUT_FILL_X, 0, 0, 0, 0, DEFAULT_SPACING, DEFAULT_SPACING, 0, 4);
     previewImage_ = new FXImage(getApp(), nullptr, IMAGE_KEEP | IMAGE_OWNED, kPictureSide, kPictureSide);
     preview_ = new FXImageFrame(texture, previewImage_, FRAME_SUNKEN | FRAME_THICK, 0, 0, 0, 0, 0, 0, 0, 0);
-    previewLabel_ = new FXLabel(texture, "No texture", nullptr, JUSTIFY_LEFT | LAYOUT_CENTER_Y);
+    previewLabel_ = new FittedLabel(texture, "No texture", FittedLabel::CutEnd, 0,
+                                    JUSTIFY_LEFT | LAYOUT_CENTER_Y | LAYOUT_FILL_X);
     int slider = 0;
     for (int row = 0; row < kRows; ++row) {
         // No padding above and below: eighteen rows must fit the window's height.
         auto* line = new FXHorizontalFrame(editor, LAYOUT_FILL_X, 0, 0, 0, 0, DEFAULT_SPACING, DEFAULT_SPACING, 0, 0);
         const EditorRow& r = kEditorRows[row];
-        new FXLabel(line, r.Label, nullptr, r.Slider ? JUSTIFY_LEFT : JUSTIFY_LEFT | LAYOUT_FILL_X);
+        new FXLabel(line, r.Label, nullptr, JUSTIFY_LEFT | LAYOUT_FILL_X);
         if (row == kColourRow || row == kUnknownRow) {
             swatches_[row == kColourRow ? 0 : 1] =
                 new FXLabel(line, "", nullptr, FRAME_LINE | LAYOUT_FIX_WIDTH | LAYOUT_FILL_Y, 0, 0, 24, 0, 0, 0, 0, 0);
         }
-        fields_[row] = new FXTextField(line, r.Columns, this, ID_MATERIAL_FIELD, r.Slider ? LAYOUT_RIGHT : 0);
+        // In a slider row the number comes before its slider, which sits at the right.
+        fields_[row] = new FXTextField(line, r.Columns, this, ID_MATERIAL_FIELD, 0);
         if (row == kSprRow) {
-            textureButton_ = new FXButton(line, "Te&xture...\tMake a texture of a picture (PNG, JPEG, BMP, TGA) in "
+            textureButton_ = new FXButton(line, "Textu&re...\tMake a texture of a picture (PNG, JPEG, BMP, TGA) in "
                                                 "the working folder, for this material",
                                           nullptr, this, ID_PICK_TEXTURE, FRAME_RAISED | FRAME_THICK, 0, 0, 0, 0, 4,
                                           4, 1, 1);
@@ -394,9 +400,10 @@ long MaterialsPanel::onRecordShortcut(FXObject*, FXSelector sel, void*) {
     const int library = libraryBook_->getCurrent();
     if (!PageInFront(this) || library < 0 || library > 2) return 1;
     const int which = int(FXSELID(sel)) - ID_SHORTCUT_NEW;
-    FXButton* button = which < 2 ? recordButtons_[library][which] : textureButton_;
+    FXButton* button = which < 2 ? recordButtons_[library][which] : which == 3 ? recordButtons_[library][2] : textureButton_;
     if (!button->isEnabled()) return 1;
-    return handle(button, FXSEL(SEL_COMMAND, which < 2 ? ID_RECORD_NEW + which : ID_PICK_TEXTURE), nullptr);
+    const FXSelector id = which < 2 ? ID_RECORD_NEW + which : which == 3 ? ID_RECORD_DELETE : ID_PICK_TEXTURE;
+    return handle(button, FXSEL(SEL_COMMAND, id), nullptr);
 }
 
 long MaterialsPanel::onListKey(FXObject* sender, FXSelector, void* ptr) {
@@ -595,11 +602,27 @@ void MaterialsPanel::StoreRecord(const std::string& label) {
 
     MatMaterial r = before;
     CopyFixed(r.SPRFile, std::string(fields_[kSprRow]->getText().text()), 12);
+    // Each number is checked against what its field holds (a byte, or sixteen bits); one that does
+    // not fit is refused and the field keeps its value.
+    std::string refused;
     for (int row = 2; row < kRows; ++row) {
-        const long long value = TextToInteger(fields_[row]->getText().text());
-        if (uint8_t* b = ByteField(r, row)) *b = uint8_t(value);    // the low 8 bits
-        if (uint16_t* w = WordField(r, row)) *w = uint16_t(value);  // the low 16 bits
+        uint8_t* b = ByteField(r, row);
+        uint16_t* w = WordField(r, row);
+        if (!b && !w) continue;
+        long long value = 0;
+        std::string why;
+        if (CheckRecordNumber(fields_[row]->getText().text(), 0, w ? 0xFFFF : 0xFF, value, why)) {
+            if (b) *b = uint8_t(value);
+            if (w) *w = uint16_t(value);
+            continue;
+        }
+        const int kept = b ? int(*b) : int(*w);
+        fields_[row]->setText(FXStringVal(kept));
+        std::string field = kEditorRows[row].Label;
+        field.erase(field.find_last_not_of(": ") + 1);
+        refused += (refused.empty() ? "" : "\n") + field + " keeps " + std::to_string(kept) + ": " + why + ".";
     }
+    if (!refused.empty()) host_->TellUser("Material values", refused);
     // Committed: the editor shows the record as stored (numbers cut to their field, the sliders
     // where the values are), whether or not anything changed.
     if (SameRecord(before, r) || !DoEdit(*doc_, *host_, LibraryRecordEdit(library, position, r, label)))
@@ -812,7 +835,7 @@ long MaterialsPanel::onSaveLibrary(FXObject*, FXSelector sel, void*) {
     return 1;
 }
 
-// Alt+V: the "Save" of the library in front, while this page is in front and the button enabled.
+// Ctrl+Shift+S: the "Save" of the library in front, while this page is in front and the button enabled.
 long MaterialsPanel::onSaveCurrentLibrary(FXObject*, FXSelector, void*) {
     const int library = libraryBook_->getCurrent();
     if (!PageInFront(this) || library < 0 || library > 2 || !saveButtons_[library]->isEnabled()) return 1;

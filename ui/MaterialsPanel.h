@@ -43,9 +43,10 @@ public:
         ID_RECORD_DELETE,
         ID_PICK_TEXTURE,      // "Texture..." beside the SPR File field
         ID_FILTER,            // the filter field above the libraries' lists
-        ID_SHORTCUT_NEW,      // Alt+W, Alt+P, Alt+X: "New", "Duplicate", "Texture..." while the page is in front
-        ID_SHORTCUT_DUPLICATE,
+        ID_SHORTCUT_NEW,      // Alt+W, Alt+C, Alt+R, Alt+D: "New", "Duplicate", "Texture...", "Delete" while
+        ID_SHORTCUT_DUPLICATE,  // the page is in front
         ID_SHORTCUT_TEXTURE,
+        ID_SHORTCUT_DELETE,
         ID_LAST
     };
 

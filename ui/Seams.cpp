@@ -45,7 +45,7 @@ public:
     enum { ID_ANSWER = FXDialogBox::ID_LAST, ID_LAST = ID_ANSWER + 16 };
 
     ChoiceBox(FXWindow* owner, const std::string& title, const std::string& text,
-              const std::vector<std::string>& answers)
+              const std::vector<std::string>& answers, size_t initial = 0)
         : FXDialogBox(owner, title.c_str(), DECOR_TITLE | DECOR_BORDER | DECOR_CLOSE, 0, 0, 0, 0, 10, 10, 10, 10, 4, 4) {
         auto* frame = new FXVerticalFrame(this, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0, 10, 10);
         new FXLabel(frame, text.c_str(), nullptr, JUSTIFY_LEFT | LAYOUT_FILL_X);
@@ -53,9 +53,10 @@ public:
         auto* buttons = new FXHorizontalFrame(frame, LAYOUT_RIGHT | PACK_UNIFORM_WIDTH, 0, 0, 0, 0, 0, 0, 0, 0, 6, 6);
         for (size_t i = 0; i < answers.size() && i < 16; ++i) {
             auto* button = new FXButton(buttons, answers[i].c_str(), nullptr, this, FXSelector(ID_ANSWER + i),
-                                        FRAME_RAISED | FRAME_THICK | (i == 0 ? BUTTON_INITIAL | BUTTON_DEFAULT : 0u), 0,
-                                        0, 0, 0, 10, 10, 3, 3);
-            if (i == 0) button->setFocus();
+                                        FRAME_RAISED | FRAME_THICK | BUTTON_DEFAULT |
+                                            (i == initial ? BUTTON_INITIAL : 0u),
+                                        0, 0, 0, 0, 10, 10, 3, 3);
+            if (i == initial) button->setFocus();
         }
     }
 
@@ -82,6 +83,11 @@ int ToolkitChoose(FXWindow* owner, const std::string& title, const std::string& 
 
 }  // namespace
 
+bool Seams::ToolkitAskBeforeLoss(FXWindow* owner, const std::string& title, const std::string& text) {
+    ChoiceBox box(owner, title, text, {"&Yes", "&No"}, 1);
+    return Seams::RunModal(box) == 1;
+}
+
 void ConfigureFileDialog(FXFileDialog& dialog, const FileDialogRequest& request) {
     dialog.setSelectMode(request.ExistingOnly ? SELECTFILE_EXISTING : SELECTFILE_ANY);
     dialog.setMatchMode(dialog.getMatchMode() | FILEMATCH_CASEFOLD);
@@ -98,6 +104,8 @@ std::function<FileDialogResult(FXWindow*, const FileDialogRequest&)> Seams::File
 std::function<FXuint(FXDialogBox&)> Seams::RunModal = ToolkitRunModal;
 std::function<void(FXWindow*, MessageKind, const std::string&, const std::string&)> Seams::Message = ToolkitMessage;
 std::function<bool(FXWindow*, const std::string&, const std::string&)> Seams::Ask = ToolkitAsk;
+std::function<bool(FXWindow*, const std::string&, const std::string&)> Seams::AskBeforeLoss =
+    Seams::ToolkitAskBeforeLoss;
 std::function<int(FXWindow*, const std::string&, const std::string&, const std::vector<std::string>&)> Seams::Choose =
     ToolkitChoose;
 
@@ -106,6 +114,7 @@ void Seams::UseToolkit() {
     RunModal = ToolkitRunModal;
     Message = ToolkitMessage;
     Ask = ToolkitAsk;
+    AskBeforeLoss = ToolkitAskBeforeLoss;
     Choose = ToolkitChoose;
 }
 

@@ -42,6 +42,11 @@ struct Seams {
         Message;
     // A yes/no question; true for yes.
     static std::function<bool(FXWindow* owner, const std::string& title, const std::string& text)> Ask;
+    // A yes/no question whose yes loses or overwrites work (a reload over unsaved edits, a file
+    // replaced): the toolkit's box has "No" focused and default, so that Enter keeps the work.
+    static std::function<bool(FXWindow* owner, const std::string& title, const std::string& text)> AskBeforeLoss;
+    // The toolkit's box for AskBeforeLoss, run through RunModal.
+    static bool ToolkitAskBeforeLoss(FXWindow* owner, const std::string& title, const std::string& text);
     // A question with labelled answers (one button each, in order): the index of the answer taken,
     // -1 when the question was closed without one.
     static std::function<int(FXWindow* owner, const std::string& title, const std::string& text,

@@ -6,7 +6,7 @@ namespace moldrake {
 FXIMPLEMENT(SettingsPanel, FXHorizontalFrame, nullptr, 0)
 
 SettingsPanel* SettingsPanel::Add(FXTabBook* book) {
-    new FXTabItem(book, "&Import/Export Settings", nullptr, TAB_TOP_NORMAL, 0, 0, 0, 0, 2, 2, 2, 2);
+    new FXTabItem(book, "Im&port/Export Settings", nullptr, TAB_TOP_NORMAL, 0, 0, 0, 0, 2, 2, 2, 2);
     return new SettingsPanel(book);
 }
 

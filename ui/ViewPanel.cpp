@@ -2,6 +2,8 @@
 // sliders and framing are in ViewMouse.cpp.
 #include "ui/ViewPanel.h"
 
+#include "ui/StartPage.h"
+
 #include <GL/gl.h>
 #include <fxkeys.h>
 
@@ -89,8 +91,12 @@ ViewPanel::ViewPanel(FXComposite* book, Document& doc, PanelHost& host)
 
     auto* rows = new FXVerticalFrame(this, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0, 4, 4);
     auto* top = new FXHorizontalFrame(rows, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0, 4, 4);
-    auto* sunken = new FXVerticalFrame(top, FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0,
+    // Until a model is open the view's place shows the start page.
+    place_ = new FXSwitcher(top, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0);
+    auto* sunken = new FXVerticalFrame(place_, FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0,
                                        0, 0, 0, 0, 4, 4);
+    start_ = new StartPage(place_, host);
+    place_->setCurrent(1);
 
     glVisual_ = NewViewVisual(getApp());
     canvas_ = new FXGLCanvas(sunken, glVisual_, this, ID_CANVAS, LAYOUT_FILL_X | LAYOUT_FILL_Y);
@@ -121,7 +127,7 @@ ViewPanel::ViewPanel(FXComposite* book, Document& doc, PanelHost& host)
     frameButton_ = new FXButton(bottom, "Frame", nullptr, this, ID_FRAME, FRAME_RAISED | FRAME_THICK, 0, 0, 0, 0, 4,
                                 4, 1, 1);
     frameButton_->setTipText("Fit the model's box in the view, centred (Home or a double-click)");
-    frameUprightButton_ = new FXButton(bottom, "Frame U&pright", nullptr, this, ID_FRAME_UPRIGHT,
+    frameUprightButton_ = new FXButton(bottom, "Frame Upright", nullptr, this, ID_FRAME_UPRIGHT,
                                        FRAME_RAISED | FRAME_THICK, 0, 0, 0, 0, 4, 4, 1, 1);
     frameUprightButton_->setTipText("Show the model standing upright, from above and in front (Shift+Home)");
     UpdateSliderTips();
@@ -156,6 +162,11 @@ void ViewPanel::raise() {
 void ViewPanel::DocumentChanged(const DocumentChange& change) {
     switch (change.What) {
         case DocumentChange::ModelReplaced: {
+            // The canvas takes the start page's place (and its size) at once.
+            if (place_->getCurrent() != 0) {
+                place_->setCurrent(0);
+                place_->layout();
+            }
             // Framed, in the axes the view has now. Rebuilt at once while the view shows; drawn as
             // soon as events are handled, so that a box that remarks on the load shows over the new
             // model. Hidden, the next draw rebuilds.
@@ -219,7 +230,10 @@ void ViewPanel::DrawScene() {
     // the slider then shows.
     ViewParams view = CurrentViewParams();
     view.SpinDegrees = spinAngle_;
-    yaw_->setValue(view.SpunYaw());
+    if (spinAngle_ != 0.0) {
+        yaw_->setValue(view.SpunYaw());
+        UpdateSliderTips();  // the yaw's tip tells the angle the spin left
+    }
     spinAngle_ = 0.0;
     view.Yaw = yaw_->getValue();
     view.SpinDegrees = 0.0;

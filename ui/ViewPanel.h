@@ -15,6 +15,8 @@
 
 namespace moldrake {
 
+class StartPage;
+
 class ViewPanel : public FXVerticalFrame, public DocumentListener {
     FXDECLARE(ViewPanel)
 
@@ -119,6 +121,10 @@ public:
 
     void DocumentChanged(const DocumentChange& change) override;
 
+    // The start page in the view's place until a model is open.
+    StartPage* Start() const { return start_; }
+    bool ShowsStartPage() const { return place_->getCurrent() == 1; }
+
 protected:
     ViewPanel() {}
 
@@ -155,6 +161,8 @@ private:
     FXButton* frameButton_ = nullptr;
     FXButton* frameUprightButton_ = nullptr;
     FXCheckButton* highlight_ = nullptr;
+    FXSwitcher* place_ = nullptr;
+    StartPage* start_ = nullptr;
     Point3 centre_;
     bool upright_ = false;
     ViewSelection selection_;

@@ -11,6 +11,7 @@
 #include <fxkeys.h>
 
 #include "ui/ArchivesPanel.h"
+#include "ui/FittedLabel.h"
 #include "ui/MaterialsPanel.h"
 #include "ui/SettingsPanel.h"
 #include "ui/UnsavedChangesDialog.h"
@@ -26,6 +27,8 @@ namespace moldrake {
 namespace {
 
 const char* const kTitle = "Moldrake v" MOLDRAKE_VERSION;
+// The most the status line gives the model's path, in pixels.
+constexpr FXint kStatusPathWidest = 320;
 
 std::string LowerExtension(const std::string& path) {
     std::string ext = FsPath(path).extension().string();
@@ -88,13 +91,23 @@ void GLTestWindow::UpdateTitle() {
 }
 
 void GLTestWindow::ShowStatus(const std::string& message) {
+    // A message holds until the next one, and for ten seconds at most: then it may no longer be true.
     statusMessage_->setText(message.c_str());
+    getApp()->removeTimeout(this, ID_STATUS_FADE);
+    if (message != "Ready") getApp()->addTimeout(this, ID_STATUS_FADE, kStatusMilliseconds);
     statusPath_->setText((doc_.ModelPath().empty() ? doc_.ModelName() : doc_.ModelPath()).c_str());
+    // Without a model there is nothing to count.
     const ShpModel& model = doc_.Model();
     FXString counts;
-    counts.format("%d vertices, %d surfaces, %d materials", int(model.NumVertices), int(model.NumSurfaces),
-                  int(model.NumMaterials));
+    if (!doc_.ModelName().empty())
+        counts.format("%d vertices, %d surfaces, %d materials", int(model.NumVertices), int(model.NumSurfaces),
+                      int(model.NumMaterials));
     statusCounts_->setText(counts);
+}
+
+long GLTestWindow::onStatusFade(FXObject*, FXSelector, void*) {
+    statusMessage_->setText("Ready");
+    return 1;
 }
 
 bool GLTestWindow::ConfirmDiscard(bool model, bool libraries, int archives) {
@@ -144,7 +157,7 @@ bool GLTestWindow::SaveUnsaved(bool model, bool libraries, int archives) {
 bool GLTestWindow::ConfirmOverwrite(const std::string& path) {
     std::error_code ec;
     if (!std::filesystem::exists(FsPath(path), ec) || SameFile(path, doc_.ModelPath())) return true;
-    return Seams::Ask(this, "Replace File", path + " already exists.\nReplace it?");
+    return Seams::AskBeforeLoss(this, "Replace File", path + " already exists.\nReplace it?");
 }
 
 std::string GLTestWindow::ChooseSaveFile(const char* title, const char* patterns, const char* extension) {
@@ -164,6 +177,21 @@ bool GLTestWindow::OpenModelFile(const std::string& path) {
     return OpenModelFileAsked(path);
 }
 
+bool GLTestWindow::ReloadModelFile(const std::string& path) {
+    reloading_ = true;
+    const bool opened = OpenModelFileAsked(path);
+    reloading_ = false;
+    return opened;
+}
+
+void GLTestWindow::TellConversion(const std::string& title, const Diagnostics& diag, const std::string& path) {
+    const std::string text = DiagnosticsText(diag, ConversionWords(path));
+    const std::string told = path + "\n" + text;
+    if (reloading_ && told == conversionTold_) return;
+    conversionTold_ = told;
+    if (!text.empty()) TellUser(title, text, diag.Ok() ? MessageKind::Remark : MessageKind::Failure);
+}
+
 bool GLTestWindow::OpenModelFileAsked(const std::string& given) {
     std::error_code ec;
     const std::filesystem::path absolute = std::filesystem::absolute(FsPath(given), ec);
@@ -176,6 +204,15 @@ bool GLTestWindow::OpenModelFileAsked(const std::string& given) {
 
 void GLTestWindow::ShowOpenedModel(ShpModel model, const std::string& path, const std::string& verb,
                                    const std::string& name) {
+    if (reloading_ && !path.empty() && path == doc_.ModelPath()) {
+        std::string error;
+        if (doc_.ReloadModel(std::move(model), &error)) {
+            ShowStatus(verb + doc_.ModelName());
+            return;
+        }
+        ShowStatus("Could not reload " + doc_.ModelName() + ": " + error);
+        return;
+    }
     doc_.ReplaceModel(std::move(model), path, name);
     if (!path.empty()) recentFiles_->appendFile(path.c_str());
     ShowStatus(verb + doc_.ModelName());
@@ -226,7 +263,7 @@ bool GLTestWindow::LoadObjModelFile(const std::string& path) {
     ShowOpenedModel(std::move(model), path, "Converted ");
     OfferNewMaterials(described, remarks, diag);
     // What the conversion changed or left out is told in one message once the new model shows.
-    TellUser("Load Obj", diag, ConversionWords(path));
+    TellConversion("Load Obj", diag, path);
     return true;
 }
 
@@ -334,9 +371,10 @@ long GLTestWindow::onClose(FXObject*, FXSelector, void*) {
 void GLTestWindow::BuildStatusLine() {
     auto* line = new FXHorizontalFrame(this, LAYOUT_SIDE_BOTTOM | LAYOUT_FILL_X | FRAME_SUNKEN, 0, 0, 0, 0, 4, 4, 0,
                                        0, 12, 0);
-    statusMessage_ = new FXLabel(line, "Ready", nullptr, LAYOUT_FILL_X | JUSTIFY_LEFT, 0, 0, 0, 0, 2, 2, 0, 0);
+    // The message and the path never widen the window: cut to the room there is, whole in their tips.
+    statusMessage_ = new FittedLabel(line, "Ready", FittedLabel::CutEnd, 0, LAYOUT_FILL_X | JUSTIFY_LEFT, 2, 2, 0, 0);
     statusCounts_ = new FXLabel(line, "", nullptr, JUSTIFY_RIGHT, 0, 0, 0, 0, 2, 2, 0, 0);
-    statusPath_ = new FXLabel(line, "", nullptr, JUSTIFY_RIGHT, 0, 0, 0, 0, 2, 2, 0, 0);
+    statusPath_ = new FittedLabel(line, "", FittedLabel::CutMiddle, kStatusPathWidest, JUSTIFY_RIGHT, 2, 2, 0, 0);
 }
 
 void GLTestWindow::AddShortcuts() {

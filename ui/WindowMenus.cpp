@@ -1,5 +1,7 @@
 #include "ui/WindowMenus.h"
 
+#include <fxkeys.h>
+
 #include "edit/Document.h"
 #include "ui/AboutDialog.h"
 #include "ui/ArchivesPanel.h"
@@ -21,6 +23,32 @@ FXDEFMAP(WindowMenus) WindowMenusMap[] = {
 // clang-format on
 
 FXIMPLEMENT(WindowMenus, FXObject, WindowMenusMap, ARRAYNUMBER(WindowMenusMap))
+
+// A menu title that lets go of the keyboard focus when Escape closes its menu (or is pressed on
+// it), so that it is not left drawn as the active title.
+class WindowMenuTitle : public FXMenuTitle {
+    FXDECLARE(WindowMenuTitle)
+
+public:
+    WindowMenuTitle(FXComposite* bar, const FXString& text, FXPopup* pane) : FXMenuTitle(bar, text, nullptr, pane) {}
+
+    long onKeyPress(FXObject* sender, FXSelector sel, void* data) {
+        const auto* event = static_cast<const FXEvent*>(data);
+        if (event->code != KEY_Escape) return FXMenuTitle::onKeyPress(sender, sel, data);
+        if (getMenu() && getMenu()->shown()) handle(this, FXSEL(SEL_COMMAND, ID_UNPOST), nullptr);
+        killFocus();
+        update();
+        return 1;
+    }
+
+protected:
+    WindowMenuTitle() {}
+};
+
+FXDEFMAP(WindowMenuTitle) WindowMenuTitleMap[] = {
+    FXMAPFUNC(SEL_KEYPRESS, 0, WindowMenuTitle::onKeyPress),
+};
+FXIMPLEMENT(WindowMenuTitle, FXMenuTitle, WindowMenuTitleMap, ARRAYNUMBER(WindowMenuTitleMap))
 
 bool PressWidget(FXWindow* widget) {
     if (!widget || !widget->isEnabled()) return false;
@@ -44,9 +72,9 @@ WindowMenus::WindowMenus(GLTestWindow* window) : window_(window) {
     bar_->reparent(window, window->getFirst());
     window->TabBook()->setPadTop(0);
 
-    // The titles have no Alt+letter: Alt+F, Alt+E, Alt+V and Alt+H already press the window's
-    // tabs and buttons.
-    FXMenuPane* file = AddMenu("File");
+    // The titles take Alt+F, Alt+E, Alt+V and Alt+H, as in every desktop program; F10 opens the
+    // first.
+    FXMenuPane* file = AddMenu("&File");
     AddPress(file, "&Load SHP...", "Ctrl+O", window->CommandButton(GLTestWindow::ID_LOAD_SHP));
     AddPress(file, "&Save SHP As...", "Ctrl+S", window->CommandButton(GLTestWindow::ID_SAVE_SHP));
     new FXMenuSeparator(file);
@@ -66,25 +94,25 @@ WindowMenus::WindowMenus(GLTestWindow* window) : window_(window) {
         const std::string text = std::string("Save ") + LibraryFileName(library);
         AddPress(file, text.c_str(), nullptr, window->Materials()->LibrarySaveButton(library));
     }
-    AddPress(file, "Set &HardWar.Res...", "Alt+H", window->CommandButton(GLTestWindow::ID_SET_HARDWAR_RES));
-    AddPress(file, "Set Hard&Up.Res...", "Alt+U", window->CommandButton(GLTestWindow::ID_SET_HARDUP_RES));
+    AddPress(file, "Set &HardWar.Res...", nullptr, window->CommandButton(GLTestWindow::ID_SET_HARDWAR_RES));
+    AddPress(file, "Set Hard&Up.Res...", nullptr, window->CommandButton(GLTestWindow::ID_SET_HARDUP_RES));
     AddPress(file, "Save &Archives", nullptr, window->Archives()->SaveButton());
     AddPress(file, "A&dd to Archive...", nullptr, window->Archives()->AddToArchiveButton());
     new FXMenuSeparator(file);
     AddCommand(file, "E&xit", "Ctrl+Q", window, GLTestWindow::ID_EXIT);
 
-    FXMenuPane* edit = AddMenu("Edit");
+    FXMenuPane* edit = AddMenu("&Edit");
     AddCommand(edit, "&Undo", "Ctrl+Z", window, GLTestWindow::ID_UNDO);
     AddCommand(edit, "&Redo", "Ctrl+Y", window, GLTestWindow::ID_REDO);
     new FXMenuSeparator(edit);
     AddCommand(edit, "&Calculate Bounding Box", "Alt+C", window->FileInfo(), FileInfoPanel::ID_CALCULATE);
 
-    FXMenuPane* view = AddMenu("View");
+    FXMenuPane* view = AddMenu("&View");
     AddPress(view, "&3d View", "Alt+3", window->View()->TabItem());
-    AddPress(view, "&File Information", "Alt+F", window->FileInfo()->TabItem());
+    AddPress(view, "&File Information", "Alt+I", window->FileInfo()->TabItem());
     AddPress(view, "&Materials", "Alt+M", window->Materials()->TabItem());
-    AddPress(view, "&Import/Export Settings", "Alt+I", window->Settings()->TabItem());
-    AddPress(view, "&Archives", nullptr, window->Archives()->TabItem());
+    AddPress(view, "&Import/Export Settings", "Alt+P", window->Settings()->TabItem());
+    AddPress(view, "&Archives", "Alt+A", window->Archives()->TabItem());
     new FXMenuSeparator(view);
     AddCommand(view, "F&rame the Model", "Home", window->View(), ViewPanel::ID_FRAME);
     AddCommand(view, "Frame &Upright", "Shift+Home", window->View(), ViewPanel::ID_FRAME_UPRIGHT);
@@ -97,21 +125,25 @@ WindowMenus::WindowMenus(GLTestWindow* window) : window_(window) {
     AddPress(view, "View &ZFighting Polys", nullptr, window->View()->ZFightingCheck());
     AddPress(view, "&Highlight Selection", nullptr, window->View()->HighlightCheck());
 
-    FXMenuPane* help = AddMenu("Help");
+    FXMenuPane* help = AddMenu("&Help");
     AddCommand(help, "&About Moldrake...", nullptr, this, ID_ABOUT);
 }
 
 WindowMenus::~WindowMenus() {
     // The bar goes first: its titles and cascades point at the panes.
+    window_->getAccelTable()->removeAccel(MKUINT(KEY_F10, 0));
     delete bar_;
     for (auto pane = panes_.rbegin(); pane != panes_.rend(); ++pane) delete *pane;
 }
 
 FXMenuPane* WindowMenus::AddMenu(const char* title) {
     auto* pane = new FXMenuPane(window_);
-    new FXMenuTitle(bar_, title, nullptr, pane);
+    auto* menuTitle = new WindowMenuTitle(bar_, title, pane);
+    if (panes_.empty())
+        window_->getAccelTable()->addAccel(MKUINT(KEY_F10, 0), menuTitle, FXSEL(SEL_KEYPRESS, FXWindow::ID_HOTKEY),
+                                           FXSEL(SEL_KEYRELEASE, FXWindow::ID_HOTKEY));
     panes_.push_back(pane);
-    paneNames_.push_back(title);
+    paneNames_.push_back(stripHotKey(title).text());
     return pane;
 }
 

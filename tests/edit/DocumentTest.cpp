@@ -263,15 +263,22 @@ TEST_F(DocumentTest, AFailedSaveKeepsTheEditsUnsaved) {
     EXPECT_EQ(noLibrary.Error, "There is no library 3 to save.");
 }
 
-TEST_F(DocumentTest, ALoadDropsTheHistoryAndLeavesTheOtherFilesUnsaved) {
+TEST_F(DocumentTest, ALoadDropsOnlyTheModelsStepsAndLeavesTheOtherFilesUnsaved) {
     const uint8_t colour = Doc.Library(2).Records[0].Colour;
     Doc.Apply(Colour(2, 0, uint8_t(colour + 1)));
+    Doc.Apply(SurfaceMaterialEdit(0, 1));
     ShpModel cube;
     ASSERT_TRUE(cube.Load(P("DEMOCUBE.SHP")));
     Doc.ReplaceModel(std::move(cube), P("DEMOCUBE.SHP"));
-    EXPECT_FALSE(Doc.CanUndo());
     EXPECT_FALSE(Doc.IsModified(DocumentFile::Model));
-    EXPECT_TRUE(Doc.IsModified(DocumentFile::Moths2)) << "its edit can no longer be undone, nor lost unsaid";
+    EXPECT_TRUE(Doc.IsModified(DocumentFile::Moths2));
+    ASSERT_TRUE(Doc.CanUndo()) << "the library's step stays";
+    EXPECT_EQ(Doc.UndoLabel(), Colour(2, 0, 0).Label);
+    ASSERT_TRUE(Doc.Undo());
+    EXPECT_EQ(Doc.Library(2).Records[0].Colour, colour);
+    EXPECT_FALSE(Doc.IsModified(DocumentFile::Moths2));
+    EXPECT_FALSE(Doc.CanUndo()) << "the old model's step left with it";
+    ASSERT_TRUE(Doc.Redo());
 
     Doc.Apply(SurfaceMaterialEdit(0, 1));
     Doc.LoadLibraries();
@@ -279,6 +286,26 @@ TEST_F(DocumentTest, ALoadDropsTheHistoryAndLeavesTheOtherFilesUnsaved) {
     EXPECT_FALSE(Doc.IsModified(DocumentFile::Moths2)) << "read again from the archive";
     EXPECT_EQ(Doc.Library(2).Records[0].Colour, colour);
     EXPECT_TRUE(Doc.IsModified(DocumentFile::Model));
+}
+
+TEST_F(DocumentTest, AReloadIsOneStepThatUndoTakesBack) {
+    const Bytes loaded = ShpModel(Doc.Model()).SaveToBytes();
+    ASSERT_TRUE(Doc.Apply(SurfaceMaterialEdit(0, 1)));
+    ShpModel cube;
+    ASSERT_TRUE(cube.Load(P("DEMOCUBE.SHP")));
+    const Bytes cubeBytes = ShpModel(cube).SaveToBytes();
+    ASSERT_TRUE(Doc.ReloadModel(std::move(cube)));
+    EXPECT_FALSE(Doc.IsModified(DocumentFile::Model)) << "the model is as its file is";
+    EXPECT_EQ(ShpModel(Doc.Model()).SaveToBytes(), cubeBytes);
+    ASSERT_TRUE(Doc.Undo());
+    EXPECT_TRUE(Doc.IsModified(DocumentFile::Model));
+    EXPECT_EQ(Doc.Model().Surfaces[0].Material, 1) << "the edit before the reload is back";
+    ASSERT_TRUE(Doc.Undo());
+    EXPECT_EQ(ShpModel(Doc.Model()).SaveToBytes(), loaded);
+    ASSERT_TRUE(Doc.Redo());
+    ASSERT_TRUE(Doc.Redo());
+    EXPECT_EQ(ShpModel(Doc.Model()).SaveToBytes(), cubeBytes);
+    EXPECT_FALSE(Doc.IsModified(DocumentFile::Model));
 }
 
 TEST_F(DocumentTest, ListenersAreToldWhatChanged) {

@@ -392,6 +392,40 @@ TEST(ShpReaderFailures, UnusableFilesFailWithTheStepTextAndLeaveTheModel) {
     }
 }
 
+// The reason a person reads: a file that ends before its header or a block the header points at is
+// said to be cut short first; the reader's own words follow.
+TEST(ShpReaderFailures, AFileThatEndsEarlyIsSaidToBeCutShort) {
+    Bytes good = RichModel(16).Build();
+    ShpBuilder late = RichModel(14);
+    const Bytes lateFile = late.Build();
+    late.MaterialOffset = int32_t(lateFile.size() - 1);
+    ShpBuilder negative = RichModel(14);
+    negative.PointsOffset = -1;
+    const struct {
+        const char* Name;
+        Bytes File;
+        std::string Error;
+    } cases[] = {
+        {"55 bytes", Bytes(good.begin(), good.begin() + 55),
+         "The file is cut short (it holds 55 bytes, fewer than the 56 of an SHP header) (Error Reading Header)."},
+        {"material table past the end", late.Build(),
+         "The file is cut short (it ends at byte " + std::to_string(lateFile.size()) +
+             ", before the material table that MaterialOffset puts at byte " + std::to_string(lateFile.size() - 1) +
+             ") (Error Reading Footer)."},
+        {"negative PointsOffset", negative.Build(),
+         "Its vertex block cannot be read: PointsOffset is negative (Error Reading VertexData)."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        test::TempFolder dir;
+        ASSERT_TRUE(WriteFileAtomic(dir.File("bad.shp"), c.File));
+        ShpModel m;
+        Diagnostics diag;
+        EXPECT_FALSE(m.Load(dir.File("bad.shp"), diag));
+        EXPECT_EQ(diag.Error, c.Error);
+    }
+}
+
 TEST(ShpReaderFailures, LoadFromFileMatchesLoadFromBytes) {
     test::TempFolder dir;
     Bytes file = RichModel(13).Build();

@@ -384,7 +384,8 @@ TEST_F(ArchivesTabTest, AFailedWriteLeavesTheArchiveAsItWasAndTheAdditionWaiting
 }
 
 TEST_F(ArchivesTabTest, TheButtonsKeysActOnTheirPageAndLeaveTheOtherPagesTheirs) {
-    // Alt+O is also File Information's "Remove" (of a material table entry).
+    // Alt+O ("Open") is also File Information's "Remove" (of a material table entry), and Alt+R
+    // ("Remove") its "Replace".
     ASSERT_TRUE(Window->OpenModelFile(Path("DEMOSHIP.SHP")));
     const int materials = Model().NumMaterials;
     ASSERT_GT(materials, 1);
@@ -405,33 +406,26 @@ TEST_F(ArchivesTabTest, TheButtonsKeysActOnTheirPageAndLeaveTheOtherPagesTheirs)
     press(Tab()->RemoveButton());
     ASSERT_EQ(Questions.size(), 1u);
     EXPECT_EQ(Questions[0].rfind("Remove: Remove ARROW.SPR from HardUp.RES?", 0), 0u) << Questions[0];
-    CancelFileDialog();
-    press(Tab()->ExtractButton());
-    ASSERT_EQ(FileDialogs.size(), 1u);
-    EXPECT_EQ(FileDialogs[0].Title, "Extract ARROW.SPR");
     EXPECT_EQ(Model().NumMaterials, materials);
 
-    // File Information in front: its "Remove" takes Alt+O; Alt+X belongs to nobody there.
+    // File Information in front: Alt+O is its "Remove".
     Window->TabBook()->setCurrent(Window->TabBook()->indexOfChild(Info()) / 2);
     Refresh();
     Answer(true);  // the entry is one that surfaces use: the removal asks first
-    press(Tab()->RemoveButton());
+    press(Tab()->OpenButton());
     EXPECT_EQ(Model().NumMaterials, materials - 1);
     ASSERT_EQ(Questions.size(), 2u);
     EXPECT_EQ(Questions[1].rfind("Remove Material:", 0), 0u) << Questions[1];
-    press(Tab()->ExtractButton());
-    EXPECT_EQ(Questions.size(), 2u);
-    EXPECT_EQ(FileDialogs.size(), 1u);
+    EXPECT_EQ(Doc().ModelPath(), Path("DEMOSHIP.SHP")) << "nothing was opened from the archives";
 
     // The 3d view in front: neither page's buttons.
     Window->TabBook()->setCurrent(0);
     Refresh();
+    press(Tab()->OpenButton());
     press(Tab()->RemoveButton());
     EXPECT_EQ(Model().NumMaterials, materials - 1);
     EXPECT_EQ(Questions.size(), 2u);
-    // Alt+I: "Add to Archive..." on the page, the "Import/Export Settings" tab elsewhere.
-    press(Tab()->AddToArchiveButton());
-    EXPECT_EQ(Window->TabBook()->getCurrent(), Window->TabBook()->indexOfChild(Settings()) / 2);
+    EXPECT_EQ(Doc().ModelPath(), Path("DEMOSHIP.SHP"));
 }
 
 // "Add to Archive..." on the demo cube: its libraries and textures changed in the working folder go

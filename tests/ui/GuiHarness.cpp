@@ -72,6 +72,14 @@ void GuiTest::SetUp() {
         AskAnswers.pop_front();
         return yes;
     };
+    Seams::AskBeforeLoss = [this](FXWindow*, const std::string& title, const std::string& text) {
+        Questions.push_back(title + ": " + text);
+        LossQuestions.push_back(title + ": " + text);
+        if (AskAnswers.empty()) return false;
+        const bool yes = AskAnswers.front();
+        AskAnswers.pop_front();
+        return yes;
+    };
     Seams::Choose = [this](FXWindow*, const std::string& title, const std::string& text,
                            const std::vector<std::string>& answers) {
         std::string asked = title + ": " + text;

@@ -108,6 +108,8 @@ protected:
     std::vector<std::string> Messages;           // every message box the window showed
     std::vector<MessageKind> MessageKinds;       // and whether it told of a failure or remarked on work done
     std::vector<std::string> Questions;          // every yes/no question the window asked
+    std::vector<std::string> LossQuestions;      // those whose yes loses or overwrites work (in
+                                                 // Questions too), asked with "No" as the default
     std::vector<std::string> Choices;            // every question with labelled answers: the title,
                                                  // ": ", the text, then " [answer]" per answer
     int ModalRuns = 0;

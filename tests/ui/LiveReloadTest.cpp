@@ -90,6 +90,73 @@ TEST_F(LiveReloadTest, WithUnsavedEditsTheWindowAsksFirst) {
     }
 }
 
+// The button Enter presses in a question box: the one holding the focus, when it is a default button.
+std::string EnterButton(FXDialogBox& box) {
+    FXWindow* focused = &box;
+    while (focused->getFocus()) focused = focused->getFocus();
+    auto* button = dynamic_cast<FXButton*>(focused);
+    if (!button || !(button->getButtonStyle() & BUTTON_DEFAULT)) return "";
+    return button->getText().text();
+}
+
+TEST_F(LiveReloadTest, EnterKeepsTheEditsAndTheReloadIsOneStepThatUndoTakesBack) {
+    const int32_t opened = Model().Header.BoundingBoxMin[0];
+    EditModel();
+    const int32_t edited = Model().Header.BoundingBoxMin[0];
+    // The toolkit's own question box: Enter presses its "No".
+    std::string pressed;
+    Seams::AskBeforeLoss = Seams::ToolkitAskBeforeLoss;
+    AnswerModal([&](FXDialogBox& box) -> FXuint {
+        pressed = EnterButton(box);
+        return pressed == "No" ? 2 : pressed == "Yes" ? 1 : 0;
+    });
+    WriteText("ship.obj", kTwoTriangles);
+    ASSERT_TRUE(PumpUntil([&] { return ModalRuns > 0; })) << "no question within a second of checks";
+    EXPECT_EQ(pressed, "No");
+    EXPECT_FALSE(Reloaded());
+    EXPECT_TRUE(Doc().IsModified(DocumentFile::Model));
+
+    // Answered yes: reloaded, and Undo brings the edited model back.
+    Questions.clear();
+    Seams::AskBeforeLoss = [&](FXWindow*, const std::string& title, const std::string& text) {
+        Questions.push_back(title + ": " + text);
+        return true;
+    };
+    WriteText("ship.obj", kTwoTriangles + std::string("# again\n"));
+    ASSERT_TRUE(PumpUntil([&] { return Reloaded(); }));
+    ASSERT_EQ(Questions.size(), 1u);
+    EXPECT_FALSE(Doc().IsModified(DocumentFile::Model));
+    ExpectCameraKept();
+    ASSERT_TRUE(Doc().CanUndo()) << "the history is kept";
+    Command(GLTestWindow::ID_UNDO, Button(GLTestWindow::ID_UNDO));
+    EXPECT_EQ(Model().NumSurfaces, 1);
+    EXPECT_EQ(Model().Header.BoundingBoxMin[0], edited);
+    EXPECT_TRUE(Doc().IsModified(DocumentFile::Model));
+    Command(GLTestWindow::ID_UNDO, Button(GLTestWindow::ID_UNDO));
+    EXPECT_EQ(Model().Header.BoundingBoxMin[0], opened) << "the model as first opened";
+    EXPECT_TRUE(Doc().IsModified(DocumentFile::Model)) << "the file on disk is the one reloaded";
+    Command(GLTestWindow::ID_REDO, Button(GLTestWindow::ID_REDO));
+    Command(GLTestWindow::ID_REDO, Button(GLTestWindow::ID_REDO));
+    EXPECT_TRUE(Reloaded());
+    EXPECT_FALSE(Doc().IsModified(DocumentFile::Model));
+}
+
+TEST_F(LiveReloadTest, TheConversionsRemarksAreToldOnceNotOnEveryReload) {
+    const std::string remarked = "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 0 0 1\nf 1 2 3 4\n";
+    WriteText("ship.obj", remarked);
+    Messages.clear();
+    ASSERT_TRUE(Window->OpenModelFile(Path("ship.obj")));
+    ASSERT_EQ(Messages.size(), 1u) << "a remark on the conversion";
+    WriteText("ship.obj", remarked + "# again\n");
+    // Up to two seconds of checks: the write must hold still between two of them.
+    PumpUntil([&] { return Window->StatusMessageLabel()->getText().find("Reloaded") >= 0; });
+    ASSERT_TRUE(PumpUntil([&] { return Window->StatusMessageLabel()->getText().find("Reloaded") >= 0; }));
+    EXPECT_EQ(Messages.size(), 1u) << Messages.back();
+    // Opened again by the user, the file's remarks are told again.
+    ASSERT_TRUE(Window->OpenModelFile(Path("ship.obj")));
+    EXPECT_EQ(Messages.size(), 2u);
+}
+
 TEST_F(LiveReloadTest, NothingHappensWhenTurnedOffOrWhenTheWindowSavedTheFile) {
     Settings()->ReloadCheck()->setCheck(FALSE);
     WriteText("ship.obj", kTwoTriangles);

@@ -240,26 +240,45 @@ TEST_F(MaterialsTabTest, SwitchingToAnEmptyLibraryLeavesTheEditorAsItWas) {
     EXPECT_EQ(Record(0, 0).Colour, 0);
 }
 
-TEST_F(MaterialsTabTest, NumbersAreReadAsTypedAndCutToTheFieldsWidth) {
+TEST_F(MaterialsTabTest, NumbersAreReadAsTypedAndCheckedAgainstWhatTheirFieldHolds) {
     Start();
     struct Case {
         MaterialsPanel::Row Row;
         const char* Text;
         unsigned Stored;
+        const char* Message;  // the refusal told, empty when the number is taken
     };
+    // BLACK: Colour 0, Unknown1 1000, the others 0.
     const Case cases[] = {
-        {Row::Colour, "300", 44},          {Row::Unknown1, "65537", 1},     {Row::Unknown2, " -1", 65535},
-        {Row::Unknown, "abc", 0},          {Row::HasTransparency, "7xyz", 7}, {Row::Padding1, "+258", 2},
-        {Row::Shinniness, "64", 64},       {Row::Unknown3, "255", 255},
+        {Row::Colour, "300", 0, "Colour keeps 0: 300 is not a number from 0 to 255."},
+        {Row::Unknown1, "65537", 1000, "Unknown1 keeps 1000: 65537 is not a number from 0 to 65535."},
+        {Row::Unknown2, " -1", 0, "Unknown2 keeps 0: -1 is not a number from 0 to 65535."},
+        {Row::Unknown, "abc", 0, "Unknown keeps 0: \"abc\" is not a number."},
+        {Row::AmbientLight, "999", 30, "AmbientLight keeps 30: 999 is not a number from 0 to 255."},
+        {Row::Transparency, "-5", 0, "Transparency keeps 0: -5 is not a number from 0 to 255."},
+        {Row::HasTransparency, "7xyz", 7, ""},
+        {Row::Padding1, "+258", 0, "Padding? keeps 0: 258 is not a number from 0 to 255."},
+        {Row::Shinniness, "64", 64, ""},
+        {Row::Unknown3, "255", 255, ""},
+        {Row::Unknown1, "65535", 65535, ""},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.Text);
+        Messages.clear();
         Field(c.Row, c.Text, true);
         const MatMaterial& r = Record(0, 0);
         unsigned stored = c.Row == Row::Colour ? r.Colour : c.Row == Row::Unknown1 ? r.Unknown1 : c.Row == Row::Unknown2 ? r.Unknown2
                         : c.Row == Row::Unknown ? r.Unknown : c.Row == Row::HasTransparency ? r.HasTransparency
+                        : c.Row == Row::AmbientLight ? r.AmbientLight : c.Row == Row::Transparency ? r.Transparency
                         : c.Row == Row::Padding1 ? r.Padding1 : c.Row == Row::Shinniness ? r.Shinniness : r.Unknown3;
-        EXPECT_EQ(stored, c.Stored) << "\"" << c.Text << "\"";
-        EXPECT_EQ(Field(c.Row), std::to_string(c.Stored));  // committed: the field shows what was stored
+        EXPECT_EQ(stored, c.Stored);
+        EXPECT_EQ(Field(c.Row), std::to_string(c.Stored));  // committed: the field shows what is stored
+        if (*c.Message) {
+            ASSERT_EQ(Messages.size(), 1u);
+            EXPECT_EQ(Messages[0], std::string("Material values: ") + c.Message);
+        } else {
+            EXPECT_TRUE(Messages.empty()) << Messages[0];
+        }
     }
     Field(Row::SPRFile, "ROCKFACE12.SPRX", true);  // 12 characters at most
     EXPECT_STREQ(Record(0, 0).SPRFile, "ROCKFACE12.S");
@@ -275,7 +294,9 @@ TEST_F(MaterialsTabTest, EnterCommitsTheValueAndTheSliderFollows) {
     EXPECT_EQ(Record(0, 1).AmbientLight, 40);
     EXPECT_EQ(Mats()->Slider(Row::AmbientLight)->getValue(), 40);
     Field(Row::Colour, "300", true);
-    EXPECT_EQ(Field(Row::Colour), "44") << "the field shows what was stored";
+    EXPECT_EQ(Field(Row::Colour), "12") << "refused: the field shows what is stored";
+    ASSERT_EQ(Messages.size(), 1u);
+    Messages.clear();
 
     // Another slider dragged and released: the value entered before stays.
     Field(Row::Unknown3, "9");  // typed, not yet committed
@@ -464,7 +485,7 @@ TEST_F(MaterialsTabTest, CancelledColourSelectorChangesNothing) {
     EXPECT_EQ(Record(0, 1).Colour, 12);
 }
 
-TEST_F(MaterialsTabTest, ColourOutsideThePaletteComesBackAsTypedAndIsStoredCut) {
+TEST_F(MaterialsTabTest, ColourOutsideThePaletteComesBackAsTypedAndIsRefused) {
     Start();
     Field(Row::Colour, "300");
     AnswerModal([](FXDialogBox& box) -> FXuint {
@@ -474,8 +495,9 @@ TEST_F(MaterialsTabTest, ColourOutsideThePaletteComesBackAsTypedAndIsStoredCut) 
         return 1;
     });
     CommandTo(Mats(), MaterialsPanel::ID_PICK_COLOUR);
-    EXPECT_EQ(Record(0, 0).Colour, 44);
-    EXPECT_EQ(Field(Row::Colour), "44");  // committed: the field shows what was stored
+    EXPECT_EQ(Record(0, 0).Colour, 0);
+    EXPECT_EQ(Field(Row::Colour), "0");  // the field shows what is stored
+    EXPECT_EQ(Messages, std::vector<std::string>{"Material values: Colour keeps 0: 300 is not a number from 0 to 255."});
 }
 
 std::vector<std::string> ListNames(FXList* list) {
@@ -741,8 +763,8 @@ TEST_F(MaterialsTabTest, TypeAheadInTheListsFindsRecordsByTheirName) {
     EXPECT_EQ(Record(0, 2).Colour, 41);
 }
 
-// Alt+W ("New") and Alt+P ("Duplicate") act on the library in front, and only while the page is in
-// front; the Delete key in a list deletes the record shown.
+// Alt+W ("New"), Alt+C ("Duplicate") and Alt+D ("Delete") act on the library in front, and only
+// while the page is in front; the Delete key in a list deletes the record shown too.
 TEST_F(MaterialsTabTest, KeysMakeCopyAndDeleteRecordsOfTheLibraryInFront) {
     Start();
     SwitchTab(1);  // MOTHS.MAT: HULL, WING
@@ -753,16 +775,19 @@ TEST_F(MaterialsTabTest, KeysMakeCopyAndDeleteRecordsOfTheLibraryInFront) {
         key.code = code;
         key.state = ALTMASK;
         Window->getAccelTable()->handle(Window, FXSEL(SEL_KEYPRESS, 0), &key);
+        key.type = SEL_KEYRELEASE;
+        Window->getAccelTable()->handle(Window, FXSEL(SEL_KEYRELEASE, 0), &key);
     };
     Window->TabBook()->setCurrent(0);  // the 3d view in front: nothing happens
     altKey(KEY_w);
-    altKey(KEY_p);
+    altKey(KEY_c);
+    altKey(KEY_d);
     EXPECT_EQ(Doc().Library(1).NumRecords, 2);
     Window->TabBook()->setCurrent(2);
     altKey(KEY_w);
     EXPECT_EQ(ListNames(list), (std::vector<std::string>{"HULL", "WING", "NEW"}));
     ClickRecord(1, 0);
-    altKey(KEY_P);
+    altKey(KEY_C);
     EXPECT_EQ(ListNames(list), (std::vector<std::string>{"HULL", "WING", "NEW", "HULL1"}));
     EXPECT_EQ(Doc().Library(0).NumRecords, 3) << "DOWNTOWN.MAT is not in front";
     FXEvent del{};  // every field zero: no modifier keys held
@@ -771,6 +796,9 @@ TEST_F(MaterialsTabTest, KeysMakeCopyAndDeleteRecordsOfTheLibraryInFront) {
     list->handle(list, FXSEL(SEL_KEYPRESS, 0), &del);
     EXPECT_EQ(ListNames(list), (std::vector<std::string>{"HULL", "WING", "NEW"}));
     EXPECT_EQ(Doc().UndoLabel(), "Delete material");
+    ClickRecord(1, 2);  // NEW
+    altKey(KEY_d);
+    EXPECT_EQ(ListNames(list), (std::vector<std::string>{"HULL", "WING"}));
 }
 
 // The picture needs no display: a 2 x 1 image, its second pixel transparent, fills the width and
@@ -991,12 +1019,12 @@ TEST_F(MaterialsTabTest, SaveButtonsWriteTheirLibraryIntoTheWorkingDirectory) {
     EXPECT_EQ(bytes, BuildMatCompact(MothsRecords()));
 }
 
-// Alt+V presses the "Save" of the library in front, while the page is in front.
-TEST_F(MaterialsTabTest, AltVSavesTheLibraryInFront) {
+// Ctrl+Shift+S presses the "Save" of the library in front, while the page is in front.
+TEST_F(MaterialsTabTest, CtrlShiftSSavesTheLibraryInFront) {
     Start();
     FXEvent key{};
-    key.code = KEY_v;
-    key.state = ALTMASK;
+    key.code = KEY_S;
+    key.state = CONTROLMASK | SHIFTMASK;
     SwitchTab(1);
     Window->getAccelTable()->handle(Window, FXSEL(SEL_KEYPRESS, 0), &key);
     EXPECT_FALSE(std::filesystem::exists(Path("MOTHS.MAT"))) << "the 3d view is in front";

@@ -4,10 +4,12 @@
 
 #include <filesystem>
 #include <functional>
+#include <set>
 
 #include "resources/DemoData.h"
 #include "scene/Camera.h"
 #include "scene/Framing.h"
+#include "ui/StartPage.h"
 #include "ui/ViewTestFixture.h"
 
 namespace moldrake::testing {
@@ -406,8 +408,8 @@ TEST_F(WindowExpectationsTest, KeyboardShortcutsAndMnemonics) {
         EXPECT_EQ(FileDialogs.back().Title, c.dialog);
     }
     EXPECT_EQ(FileDialogs.size(), 5u);  // the demo ship's and the four above
-    // Every command button has its underlined letter. The Materials tab's "Delete" has none left
-    // (D, E, L and T are other commands'): the Delete key in a library's list is its key.
+    // Every command button has its underlined letter, but those whose every letter another command
+    // reachable with them takes: each has its key (or its menu entry's letter) instead.
     ForEachWidget(Window, [this](FXWindow* w) {
         if (!w->isMemberOf(FXMETACLASS(FXButton)) && !w->isMemberOf(FXMETACLASS(FXMenuButton))) return;
         // A drop-down's own button shows the choice, not a command.
@@ -418,7 +420,16 @@ TEST_F(WindowExpectationsTest, KeyboardShortcutsAndMnemonics) {
         if (button->getText() == "..." || button->getText() == "Spin" || button->getText() == "Stop" ||
             button->getText() == "Frame")
             return;
-        if (button->getText() == "Delete" && button->getTarget() == Mats()) return;
+        static const std::set<std::string> kKeyInstead = {
+            "Set HardWar.Res", "Set HardUp.Res",         // the File menu's "Set &HardWar.Res...", "Set Hard&Up.Res..."
+            "Redo",                                       // Ctrl+Y
+            "Frame Upright",                              // Shift+Home
+            "Extract...", "Add to Archive...",            // the File menu's "A&dd to Archive..."
+            "Save", "Save (may not work correctly)"};     // a library's: Ctrl+Shift+S
+        if (kKeyInstead.count(button->getText().text())) return;
+        // The start page's files are opened by a click.
+        for (FXWindow* up = w; up; up = up->getParent())
+            if (up == static_cast<FXWindow*>(View()->Start())) return;
         EXPECT_NE(LabelHotKey::Of(button), 0u) << button->getText().text();
     });
 }
