@@ -286,7 +286,7 @@ std::string Why(const std::string& error) { return error.empty() ? "unknown erro
 
 // The steps shared by WriteResArchive and CreateResArchive. `source` is the open archive file
 // (-1 for a new archive).
-bool WriteSafely(const ResArchive& archive, int source, const std::vector<ResChange>& changes,
+bool WriteSafely(const ResArchive& archive, int& source, const std::vector<ResChange>& changes,
                  const std::string& target, bool keepOriginal, ResWriteReport& report, Diagnostics& diag) {
     report.File = target;
     Layout layout;
@@ -313,6 +313,12 @@ bool WriteSafely(const ResArchive& archive, int source, const std::vector<ResCha
     if (keepOriginal && !KeepOriginal(target, original, made, why)) {
         report.File = original;
         return diag.Fail("the original could not be kept as " + original + " (" + why + "); nothing was changed");
+    }
+    // The old archive is no longer read: closed before the rename, which Windows refuses over a
+    // file that is still open.
+    if (source >= 0) {
+        CloseFile(source);
+        source = -1;
     }
     if (!file.Commit()) {
         if (made) RemoveFile(original);
@@ -419,7 +425,8 @@ bool CreateResArchive(const std::string& target, const std::vector<ResChange>& c
     report.File = target;
     const ResArchive empty;
     if (!PlanResChanges(empty, changes, report.Plan, diag)) return false;
-    return WriteSafely(empty, -1, changes, target, Exists(target), report, diag);
+    int none = -1;
+    return WriteSafely(empty, none, changes, target, Exists(target), report, diag);
 }
 
 bool WriteResArchiveBytes(const ResArchive& archive, const Bytes& archiveBytes, const std::vector<ResChange>& changes,
