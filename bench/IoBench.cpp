@@ -1,6 +1,6 @@
 // The readers on big inputs, each beside its peer in the same process: the standard OBJ read and its
 // conversion against tinyobjloader's LoadObj and assimp's ReadFile, the SHP load from bytes and
-// from a file. Inputs: bench/BenchInputs.h (scripts/bench makes them).
+// from a file beside a bare read of the file. Inputs: bench/BenchInputs.h (scripts/bench makes them).
 //
 //   MOLDRAKE_PERF_DATA=build/perf ./build/bench/moldrake_bench_io
 #include <assimp/Importer.hpp>
@@ -8,6 +8,8 @@
 #include <benchmark/benchmark.h>
 #include <tiny_obj_loader.h>
 
+#include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -107,6 +109,30 @@ void BM_AssimpLoad(benchmark::State& state, const char* name) {
     SetBytes(state, path);
 }
 
+// The floor of any reader: the file read whole into one fresh buffer (not zero-filled).
+void BM_RawRead(benchmark::State& state, const char* name) {
+    const std::string path = PerfInput(name);
+    for (auto _ : state) {
+        std::FILE* file = std::fopen(path.c_str(), "rb");
+        if (!file) {
+            state.SkipWithError("cannot open the input (run scripts/bench)");
+            return;
+        }
+        std::fseek(file, 0, SEEK_END);
+        const long size = std::ftell(file);
+        std::rewind(file);
+        std::unique_ptr<uint8_t[]> bytes(new uint8_t[size_t(size) + 1]);
+        const size_t got = std::fread(bytes.get(), 1, size_t(size), file);
+        std::fclose(file);
+        if (got != size_t(size)) {
+            state.SkipWithError("short read");
+            return;
+        }
+        benchmark::DoNotOptimize(bytes.get());
+    }
+    SetBytes(state, path);
+}
+
 // From bytes already in memory, or (fromFile) as "&Load SHP" loads: the file read whole first.
 void BM_ShpLoad(benchmark::State& state, const char* name, bool fromFile) {
     const std::string path = PerfInput(name);
@@ -152,6 +178,9 @@ BENCHMARK_CAPTURE(BM_TinyObjLoad, big, "big.obj")->Unit(benchmark::kMillisecond)
 BENCHMARK_CAPTURE(BM_AssimpLoad, big, "big.obj")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ShpLoad, bytes_big, "big.shp", false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ShpLoad, file_big, "big.shp", true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ShpLoad, file_mid, "mid.shp", true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RawRead, big_shp, "big.shp")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RawRead, mid_shp, "mid.shp")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ShpSave, big, "big.shp")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ObjWriteText, big, "big.obj")->Unit(benchmark::kMillisecond);
 

@@ -5,9 +5,11 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -16,7 +18,8 @@ extern char** environ;
 namespace moldrake::bench {
 
 // Runs the program in the working folder; its output goes to /dev/null. True when it exits with 0.
-inline bool RunProcess(const std::vector<std::string>& args) {
+// `peakKb`, when given, receives the process's peak resident memory in KiB.
+inline bool RunProcess(const std::vector<std::string>& args, long* peakKb = nullptr) {
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -29,22 +32,29 @@ inline bool RunProcess(const std::vector<std::string>& args) {
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) return false;
     int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return false;
+    struct rusage usage {};
+    if (wait4(pid, &status, 0, &usage) != pid) return false;
+    if (peakKb) *peakKb = usage.ru_maxrss;
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// One run of the process per iteration; the first, untimed, also warms the file cache.
+// One run of the process per iteration; the first, untimed, also warms the file cache. The
+// counter peak_mb is the largest peak resident memory of the runs, in MB.
 inline void BM_Process(benchmark::State& state, std::vector<std::string> args) {
-    if (!RunProcess(args)) {
+    long peakKb = 0, runPeakKb = 0;
+    if (!RunProcess(args, &runPeakKb)) {
         state.SkipWithError(("failed: " + args[0]).c_str());
         return;
     }
+    peakKb = runPeakKb;
     for (auto _ : state) {
-        if (!RunProcess(args)) {
+        if (!RunProcess(args, &runPeakKb)) {
             state.SkipWithError(("failed: " + args[0]).c_str());
             return;
         }
+        peakKb = std::max(peakKb, runPeakKb);
     }
+    state.counters["peak_mb"] = double(peakKb) / 1024.0;
 }
 
 inline void RegisterProcess(const char* name, std::vector<std::string> args) {

@@ -27,7 +27,8 @@ namespace {
 struct SceneFixture {
     OffscreenContext Context;
     GameResources Resources;
-    ShpModel Model;
+    ShpModel Model;  // big.shp
+    ShpModel Mid;    // mid.shp: 10000 surfaces, where what a preparation does once per model shows
     Renderer View;
 };
 SceneFixture* Scene = nullptr;
@@ -58,21 +59,23 @@ BareMesh FlattenModel(const ShpModel& m) {
     return mesh;
 }
 
-BareMesh TheMesh;
-GLuint BareList = 0;
+BareMesh TheMesh, MidMesh;
+GLuint BareList = 0, MidBareList = 0;
 
 void DrawBare(int zoom) {
     const ViewParams view = StartingView(zoom);
     DrawBareFrame(BareList, TheMesh.LightY, view.Width, view.Height, view.CameraDistance());
 }
 
+// Argument: 0 big.shp's mesh, 1 mid.shp's.
 void BM_BareCompile(benchmark::State& state) {
+    const bool mid = state.range(0) == 1;
     for (auto _ : state) {
-        CompileBareList(TheMesh, BareList);
+        CompileBareList(mid ? MidMesh : TheMesh, mid ? MidBareList : BareList);
         glFinish();
     }
 }
-BENCHMARK(BM_BareCompile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareCompile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Argument: the zoom slider's value.
 void BM_BareFrame(benchmark::State& state) {
@@ -84,15 +87,17 @@ BENCHMARK(BM_BareFrame)->Arg(kStartZoom)->Arg(kCloseZoom)->Unit(benchmark::kMill
 // ---- the view ----
 
 // The rebuild after "&Load SHP": tables, textures and the list the first (textured) frame needs.
+// Argument: 0 big.shp, 1 mid.shp.
 void BM_ScenePrepare(benchmark::State& state) {
+    const ShpModel& model = state.range(0) == 1 ? Scene->Mid : Scene->Model;
     for (auto _ : state) {
-        Scene->View.Prepare(Scene->Model, Scene->Resources, true);
+        Scene->View.Prepare(model, Scene->Resources, true);
         Scene->View.EnsureList(true);
         glFinish();
     }
-    state.counters["surfaces"] = Scene->Model.NumSurfaces;
+    state.counters["surfaces"] = model.NumSurfaces;
 }
-BENCHMARK(BM_ScenePrepare)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScenePrepare)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Arguments: mode (1 textured, 0 plain, 2 wireframe) and the zoom slider's value.
 void BM_SceneDraw(benchmark::State& state) {
@@ -194,6 +199,7 @@ int main(int argc, char** argv) {
     TuneAllocator();
     benchmark::Initialize(&argc, argv);
     const std::string shp = std::filesystem::absolute(PerfInput("big.shp")).string();
+    const std::string midShp = std::filesystem::absolute(PerfInput("mid.shp")).string();
 
     char tmpl[] = "/tmp/moldrake-bench-XXXXXX";
     if (!mkdtemp(tmpl)) return 1;
@@ -212,7 +218,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot load %s: %s (run scripts/bench)\n", shp.c_str(), fixture.Model.ShpLoadError.c_str());
         return 1;
     }
+    if (!fixture.Mid.Load(midShp)) {
+        std::fprintf(stderr, "cannot load %s: %s (run scripts/bench)\n", midShp.c_str(), fixture.Mid.ShpLoadError.c_str());
+        return 1;
+    }
     TheMesh = FlattenModel(fixture.Model);
+    MidMesh = FlattenModel(fixture.Mid);
 
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

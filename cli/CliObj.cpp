@@ -53,6 +53,9 @@ int RunFromObj(const Args& args) {
         const std::vector<SourceMaterial> described = TableMaterials(obj, ReadObjMaterials(obj, objPath, diag));
         if (const int status = AddNewMaterials(args, model, described, res, diag)) return status;
     }
+    // The OBJ model has given all it has: freed before the file is laid out, so that the two are
+    // never in memory together with the bytes written.
+    obj = ObjModel();
     if (!args.Has("--keep-zero-bounds")) CalculateBoundingBox(model);
     Diagnostics saving;
     if (!model.Save(out, saving)) return Report(out, saving);

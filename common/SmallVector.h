@@ -74,6 +74,12 @@ public:
         std::fill(data() + std::min<size_t>(count, Size), data() + count, value);
         Size = uint32_t(count);
     }
+    // The size set to `count` without writing the elements: for a caller that writes all of them
+    // next (elements already there keep their values, new ones are unspecified).
+    void resize_for_overwrite(size_t count) {
+        Grow(count);
+        Size = uint32_t(count);
+    }
     void assign(size_t count, const T& value) {
         Size = 0;
         resize(count, value);
@@ -99,6 +105,19 @@ public:
         return p;
     }
     T* insert(const T* at, std::initializer_list<T> values) { return insert(at, values.begin(), values.end()); }
+    T* insert(const T* at, const T& value) {
+        const T copy = value;  // may be an element of this vector
+        return insert(at, &copy, &copy + 1);
+    }
+    void pop_back() { --Size; }
+    T* erase(const T* first, const T* last) {
+        T* p = data() + (first - data());
+        const size_t count = size_t(last - first);
+        for (T* from = p + count; from != end(); ++from) from[-std::ptrdiff_t(count)] = *from;
+        Size -= uint32_t(count);
+        return p;
+    }
+    T* erase(const T* at) { return erase(at, at + 1); }
 
     friend bool operator==(const SmallVector& a, const SmallVector& b) { return Equal(a, b.data(), b.size()); }
     friend bool operator!=(const SmallVector& a, const SmallVector& b) { return !(a == b); }

@@ -39,6 +39,8 @@ void Renderer::Prepare(const ShpModel& model, const GameResources& resources, bo
 
     for (const GlMaterial* material : Lists.CollectUsedMaterials()) {
         if (material->material->SprText().size() < 2) continue;
+        // A texture this context already has for the name is kept: nothing to read or convert.
+        if (material->textureEntry && material->textureEntry->texture != 0) continue;
         Diagnostics unused;  // a texture that does not load draws in the material's colour
         if (resources.LoadSprImage(material->material->SprText(), TextureImage, unused) && TextureImage.HasPixels())
             material->CreateTexture(TextureImage, resources.GamePalette);

@@ -71,14 +71,13 @@ void WireFrameLines::Build(const SceneLists& lists, bool showZFighting) {
                 // Exact: every term is well within a double's integers.
                 Planes.insert(Planes.end(), {double(n[0]), double(n[1]), double(n[2]),
                                              double(n[0] * p[0][0] + n[1] * p[0][1] + n[2] * p[0][2])});
-                // Of the fan's edges, the surface's sides: the middle edge of every triangle, and
-                // the first and the last edge of the fan. The edges inside it are left out.
-                const bool side[3] = {k == 1, true, k + 2 == GLuint(points.size())};
+                // Every edge of the fan: the surface's sides and the diagonals from its first
+                // point (a diagonal, shared by two triangles of the fan, is one edge).
                 for (int e = 0; e < 3; ++e) {
                     uint64_t a = uint16_t(cornerData[4 * size_t(c[e])]);
                     uint64_t b = uint16_t(cornerData[4 * size_t(c[(e + 1) % 3])]);
                     if (b < a) std::swap(a, b);
-                    if (side[e]) edgeKeys.push_back((a << 48) | (b << 32) | uint64_t(corners.size()));
+                    edgeKeys.push_back((a << 48) | (b << 32) | uint64_t(corners.size()));
                     corners.push_back(c[e]);
                 }
             }
@@ -108,7 +107,7 @@ void WireFrameLines::Build(const SceneLists& lists, bool showZFighting) {
     Corners.resize(corners.size());
     for (size_t i = 0; i < corners.size(); ++i) Corners[i] = vertexOfCorner[corners[i]];
 
-    Edges.assign(corners.size(), kNoEdge);
+    Edges.resize(corners.size());
     EdgeStamps.assign(NumberByKey(edgeKeys, Edges), 0);
 }
 
@@ -143,7 +142,6 @@ void WireFrameLines::Draw(const Point3& eye, bool showBackFaces) {
             // A triangle seen edge-on has no area on the screen: OpenGL culls it too.
             if (cull && plane[0] * eye.X + plane[1] * eye.Y + plane[2] * eye.Z <= plane[3]) continue;
             for (size_t e = 3 * size_t(t); e < 3 * size_t(t) + 3; ++e) {
-                if (Edges[e] == kNoEdge) continue;
                 uint32_t& last = EdgeStamps[Edges[e]];
                 if (last == stamp) continue;
                 last = stamp;

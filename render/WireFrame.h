@@ -1,10 +1,10 @@
-// The wireframe: the sides of the surfaces the plain list draws, as lines. Each side goes with the
-// triangle of the surface's fan that has it, and shows when the plain list would draw that
-// triangle: OpenGL culls no lines, so back faces are culled here, per frame, from where the eye is.
-// A side that drawn surfaces share is drawn once a frame, by the first surface that draws it (the
-// one the depth test would keep), which halves the lines of a closed model. The edges inside a
-// fan are not drawn: a surface shows as the polygon it is. (The plain list drawn in line mode shows
-// the same sides, with those inner edges, but costs several times a filled frame.)
+// The wireframe: the edges of the triangle fans the plain list draws, as lines: each surface's
+// sides and the diagonals from its first point, which show how the surface is cut into triangles.
+// Each edge goes with the triangles of the fan that have it, and shows when the plain list would
+// draw one of them: OpenGL culls no lines, so back faces are culled here, per frame, from where the
+// eye is. An edge that drawn triangles share is drawn once a frame, by the first triangle that
+// draws it (the one the depth test would keep), which halves the lines of a closed model. (The
+// plain list drawn in line mode shows the same edges but costs several times a filled frame.)
 #pragma once
 
 #include <GL/gl.h>
@@ -41,9 +41,7 @@ private:
     std::vector<GLshort> Positions;  // 3 per corner
     std::vector<GLshort> Normals;    // 3 per corner
     std::vector<GLuint> Corners;     // 3 per triangle
-    static constexpr uint32_t kNoEdge = 0xFFFFFFFFu;
-    std::vector<uint32_t> Edges;     // 3 per triangle: edge k joins its corners k and k + 1 (kNoEdge:
-                                     // inside the surface)
+    std::vector<uint32_t> Edges;     // 3 per triangle: edge k joins its corners k and k + 1
     std::vector<double> Planes;      // 4 per triangle: n and n . p; the front side has n . eye > n . p
     std::vector<Run> Runs;
     std::vector<uint32_t> EdgeStamps;  // the pass that last drew each edge

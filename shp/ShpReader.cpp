@@ -13,6 +13,7 @@
 //    count in memory (NumSurfaces / NumVertices / NumMaterials) is lowered to the records made.
 //    A count the file can hold is therefore read exactly, and a forged count costs nothing.
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 
 #include "common/ByteReader.h"
@@ -54,12 +55,125 @@ uint16_t StrideFor(const ShpHeader& h) {
     return stride;
 }
 
+// Little-endian words from bytes known to be there.
+inline uint16_t WordAt(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
+
+inline void CopyWords(int16_t* out, const uint8_t* p, size_t words) {
+    std::memcpy(out, p, words * 2);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    for (size_t i = 0; i < words; ++i) out[i] = int16_t(__builtin_bswap16(uint16_t(out[i])));
+#endif
+}
+
+// The fixed part of a surface record and what follows it, from its first bytes.
+struct SurfaceLayout {
+    uint16_t Kind = 0;
+    uint8_t NumPoints = 0;
+    uint8_t Flags = 0;
+    bool OneByteIndices = false;
+    size_t FixedBytes = 0;   // kind, material, normal, and NumPoints/Flags unless compact
+    size_t ListEntries = 0;  // texture coordinates / point normals present on file
+    size_t TotalBytes = 0;   // the whole record
+};
+
+// The record's layout when its fixed part is within the `avail` bytes at `p`, else false.
+bool SurfaceLayoutAt(const uint8_t* p, size_t avail, uint16_t version, SurfaceLayout& l) {
+    if (version >= 14) {
+        if (avail < 10) return false;
+        l.Kind = WordAt(p);
+        if (IsCompactKind(l.Kind)) {
+            l.NumPoints = 4;
+            l.Flags = (l.Kind == 0x8000 || l.Kind == 0x0800) ? kFlagsTextured : kFlagsPlain;
+            l.OneByteIndices = true;
+            l.FixedBytes = 10;
+        } else {
+            if (avail < 12) return false;
+            l.NumPoints = p[10];
+            l.Flags = p[11];
+            l.FixedBytes = 12;
+        }
+        l.ListEntries = l.Kind == 0x0800 ? size_t(l.NumPoints) - 1 : l.NumPoints;
+    } else {
+        if (avail < 12) return false;
+        l.NumPoints = p[0];
+        l.Flags = p[1];
+        l.Kind = WordAt(p + 10);
+        l.FixedBytes = 12;
+        l.ListEntries = l.NumPoints;
+    }
+    size_t lists = l.Kind == 0x0400 ? kSkippedNormalBytes
+                                    : l.ListEntries * (l.Flags == kFlagsTextured ? 10 : 6);
+    l.TotalBytes = l.FixedBytes + size_t(l.NumPoints) * (l.OneByteIndices ? 1 : 2) + lists;
+    return true;
+}
+
+// The record's arrays sized for its points (never fewer entries than NumPoints ends at, so a user
+// walking NumPoints points stays inside them), all zero.
+void SizeArrays(ShpSurface& s) {
+    const size_t points = s.NumPoints;
+    const size_t arrayPoints = EndsWithThreePoints(s.Unknown) ? std::max<size_t>(points, 3) : points;
+    s.Indices.assign(arrayPoints, 0);
+    s.PointNormals.assign(arrayPoints * 3, 0);
+    if (s.HasTextureCoords()) s.TextureCoords.assign(arrayPoints * 2, 0);
+    else s.TextureCoords.clear();
+}
+
+// A record wholly inside the block: read straight from the bytes, with the same result as
+// ReadSurface below.
+void ReadWholeSurface(const uint8_t* p, const SurfaceLayout& l, uint16_t version, ShpSurface& s) {
+    s.Unknown = l.Kind;
+    s.NumPoints = l.NumPoints;
+    s.Flags = l.Flags;
+    if (version >= 14) {
+        s.Material = p[2];
+        s.MaterialUnknown = p[3];
+        CopyWords(s.Normal, p + 4, 3);
+    } else {
+        CopyWords(s.Normal, p + 2, 3);
+        s.Material = p[8];
+        s.MaterialUnknown = p[9];
+    }
+    const size_t points = l.NumPoints;
+    if (l.Kind != 0x0400 && !EndsWithThreePoints(l.Kind) && l.ListEntries == points) {
+        // Every entry of the arrays comes from the file.
+        s.Indices.resize_for_overwrite(points);
+        s.PointNormals.resize_for_overwrite(points * 3);
+        if (s.HasTextureCoords()) s.TextureCoords.resize_for_overwrite(points * 2);
+        else s.TextureCoords.clear();
+    } else {
+        SizeArrays(s);
+    }
+    p += l.FixedBytes;
+    if (l.OneByteIndices) {
+        for (size_t k = 0; k < points; ++k) s.Indices[k] = p[k];
+        p += points;
+    } else {
+        CopyWords(reinterpret_cast<int16_t*>(s.Indices.data()), p, points);
+        p += 2 * points;
+    }
+    if (l.Kind != 0x0400) {
+        const size_t n = l.ListEntries;
+        const bool textured = s.HasTextureCoords();
+        if (TexturesBeforeNormals(l.Kind)) {
+            if (textured) CopyWords(s.TextureCoords.data(), p, 2 * n), p += 4 * n;
+            CopyWords(s.PointNormals.data(), p, 3 * n);
+        } else {
+            CopyWords(s.PointNormals.data(), p, 3 * n);
+            p += 6 * n;
+            if (textured) CopyWords(s.TextureCoords.data(), p, 2 * n);
+        }
+    }
+    if (EndsWithThreePoints(l.Kind)) s.NumPoints = 3;
+}
+
 // Reads `count` entries of `width` i16 words into the start of `out` (which is large enough).
 template <typename List>
 void ReadWords(ByteReader& in, List& out, size_t count, size_t width) {
     in.ReadI16s(out.data(), count * width);
 }
 
+// A record that may run past the end of the block: every value read through the checked reader,
+// what is missing read as zero.
 void ReadSurface(ByteReader& in, uint16_t version, ShpSurface& s) {
     size_t listEntries;  // texture coordinates / point normals present on file
     bool oneByteIndices = false;
@@ -87,14 +201,9 @@ void ReadSurface(ByteReader& in, uint16_t version, ShpSurface& s) {
         listEntries = s.NumPoints;
     }
 
-    // The points read; the arrays never hold fewer entries than NumPoints ends at, so a user
-    // walking NumPoints points stays inside them. Entries the file does not fill stay zero.
+    // The points read; entries the file does not fill stay zero.
     const size_t points = s.NumPoints;
-    const size_t arrayPoints = EndsWithThreePoints(s.Unknown) ? std::max<size_t>(points, 3) : points;
-    s.Indices.assign(arrayPoints, 0);
-    s.PointNormals.assign(arrayPoints * 3, 0);
-    if (s.HasTextureCoords()) s.TextureCoords.assign(arrayPoints * 2, 0);
-    else s.TextureCoords.clear();
+    SizeArrays(s);
 
     if (oneByteIndices) {
         uint8_t bytes[4];  // the compact kinds: always four
@@ -161,15 +270,25 @@ bool ReadHeader(ByteReader& in, ShpModel& m) {
     return true;
 }
 
-// Never fails: a block that ends early leaves the rest of the surfaces zero or not created.
-void ReadSurfaces(ByteReader& in, ShpModel& m) {
+// Never fails: a block that ends early leaves the rest of the surfaces zero or not created. Each
+// record whose bytes are all there is read straight from them (checked once, from its fixed
+// part); the one the block ends in goes through the checked reader.
+void ReadSurfaces(ByteReader& in, const uint8_t* bytes, ShpModel& m) {
     SeekToBlock(in, m.Header.FacesOffset);
     uint16_t count = in.U16();
     m.Surfaces.clear();
     m.Surfaces.reserve(std::min<size_t>(count, in.Remaining()));
+    const uint16_t version = m.Header.Version;
     for (size_t i = 0; i < count && in.Remaining() > 0; ++i) {
         m.Surfaces.emplace_back();
-        ReadSurface(in, m.Header.Version, m.Surfaces.back());
+        const uint8_t* at = bytes + in.Tell();  // Remaining() > 0: inside the bytes
+        SurfaceLayout layout;
+        if (SurfaceLayoutAt(at, in.Remaining(), version, layout) && layout.TotalBytes <= in.Remaining()) {
+            ReadWholeSurface(at, layout, version, m.Surfaces.back());
+            in.Skip(layout.TotalBytes);
+        } else {
+            ReadSurface(in, version, m.Surfaces.back());
+        }
     }
     m.NumSurfaces = uint16_t(m.Surfaces.size());
 }
@@ -216,7 +335,7 @@ bool ShpModel::LoadFromBytes(const Bytes& bytes) {
     if (!ReadHeader(in, fresh)) {
         failure = "Error Reading Header";
     } else {
-        ReadSurfaces(in, fresh);
+        ReadSurfaces(in, bytes.data(), fresh);
         if (!ReadVertices(in, fresh)) failure = "Error Reading VertexData";
         else if (!ReadMaterials(in, fresh)) failure = "Error Reading Footer";
     }

@@ -304,13 +304,13 @@ TEST_F(DemoScene, PicksAgreeWithThePixelsDrawn) {
     }
 }
 
-// The wireframe draws each surface's sides as the plain list drawn in line mode with every surface
-// one polygon draws them: the same lines, the same colours, culled the same way. (Drawn from the
-// triangles of the fans, line mode would also show the edges inside each surface.) Where
-// surfaces share a side it is drawn once, so the only pixels that may differ are where a shared
-// side's two drawings would have differed: its end pixels. (A translucent side shared by two
-// surfaces is blended once, not twice: the libraries are made opaque here to compare.)
-TEST_F(DemoScene, TheWireFrameShowsEachSurfacesSides) {
+// The wireframe draws the edges of each surface's fan (its sides and the diagonals from its first
+// point) as the plain list drawn in line mode with every surface one triangle fan draws them: the
+// same lines, the same colours, culled the same way. Where triangles share an edge it is drawn
+// once, so the only pixels that may differ are where a shared edge's two drawings would have
+// differed: its end pixels. (A translucent edge shared by two triangles is blended once, not
+// twice: the libraries are made opaque here to compare.)
+TEST_F(DemoScene, TheWireFrameShowsEachSurfacesFanEdges) {
     GameResources opaque = TheDemo->Resources;
     for (MatLibrary* library : {&opaque.DowntownLibrary, &opaque.MothsLibrary, &opaque.Moths2Library})
         for (MatMaterial& record : library->Records) record.Transparency = 0;
@@ -338,7 +338,7 @@ TEST_F(DemoScene, TheWireFrameShowsEachSurfacesSides) {
         view.Textured = false;
         Scene.EnsureList(false);
         glDeleteLists(Scene.Lists.PlainList, 1);
-        Scene.Lists.PlainList = CompileReferenceList(Scene.Lists, model, false, GL_POLYGON);
+        Scene.Lists.PlainList = CompileReferenceList(Scene.Lists, model, false, GL_TRIANGLE_FAN);
         glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
         const CanvasImage polygons = Draw(model, view);
         glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);

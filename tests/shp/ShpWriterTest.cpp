@@ -285,6 +285,50 @@ TEST_P(ShpRoundTrip, WrittenFileLoadsBackToTheSameModel) {
     EXPECT_EQ(back.SaveToBytes(), first);
 }
 
+// A model loaded, edited surface by surface (points added, removed, a surface split off and one
+// deleted) and saved gives the bytes the same edits give on the model in memory it was saved from.
+TEST_P(ShpRoundTrip, LoadedEditedAndSavedGivesTheBytesOfTheSameEditsInMemory) {
+    const uint16_t version = GetParam();
+    const uint16_t stride = version >= 15 ? 6 : 4;
+    ShpModel m = BuiltModel(version, stride, 30);
+    m.Surfaces.push_back(MakeSurface(3, kFlagsTextured, {4, 5, 6}));
+    m.NumSurfaces = uint16_t(m.Surfaces.size());
+    m.LoadMarker = -1;  // as the reader sets it
+    ShpModel loaded;
+    ASSERT_TRUE(loaded.LoadFromBytes(m.SaveToBytes())) << loaded.ShpLoadError;
+    ShpModel& saved = m;  // as the writer left it
+    ASSERT_EQ(loaded.SaveToBytes(), saved.SaveToBytes());
+
+    auto edit = [](ShpModel& model) {
+        ShpSurface& grown = model.Surfaces[0];  // four points become six
+        for (uint16_t index : {uint16_t(9), uint16_t(10)}) {
+            grown.Indices.push_back(index);
+            grown.PointNormals.insert(grown.PointNormals.end(), {1, 2, int16_t(index)});
+            grown.TextureCoords.insert(grown.TextureCoords.end(), {int16_t(index), 7});
+        }
+        grown.NumPoints = 6;
+        ShpSurface split = model.Surfaces[1];  // a copy split off, then the original cut to three
+        split.Indices.resize(3);
+        split.PointNormals.resize(9);
+        split.NumPoints = 3;
+        model.Surfaces[1].Indices.erase(model.Surfaces[1].Indices.begin());
+        model.Surfaces[1].PointNormals.resize(9);
+        model.Surfaces[1].NumPoints = 3;
+        model.Surfaces.push_back(split);
+        model.Surfaces.erase(model.Surfaces.begin() + 2);  // the triangle deleted
+        model.NumSurfaces = uint16_t(model.Surfaces.size());
+    };
+    edit(loaded);
+    edit(saved);
+    EXPECT_EQ(loaded.SaveToBytes(), saved.SaveToBytes());
+    ShpModel back;
+    ASSERT_TRUE(back.LoadFromBytes(loaded.SaveToBytes()));
+    ASSERT_EQ(back.NumSurfaces, 3);
+    EXPECT_EQ(back.Surfaces[0].Indices, (std::vector<uint16_t>{0, 1, 2, 3, 9, 10}));
+    EXPECT_EQ(back.Surfaces[1].Indices, (std::vector<uint16_t>{2, 1, 0}));
+    EXPECT_EQ(back.Surfaces[2].Indices, (std::vector<uint16_t>{3, 2, 1}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Versions, ShpRoundTrip, ::testing::Values(13, 14, 15, 16),
                          [](const auto& info) { return "V" + std::to_string(info.param); });
 

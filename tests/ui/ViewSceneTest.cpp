@@ -164,6 +164,31 @@ TEST_F(ViewTest, WireFrameShowsLinesOnlyAndDisablesTextured) {
     EXPECT_TRUE(ReadCanvas().AtModel(2000, -2000).Red());
 }
 
+// The wireframe shows how each surface is cut: a quad, drawn as a fan from its first point, shows
+// the diagonal from that point (bottom left to top right here) and not the other one.
+TEST_F(ViewTest, WireFrameShowsTheQuadsDiagonalFromItsFirstPoint) {
+    SetGamePalette(kColours);
+    SetLibrary(Resources().DowntownLibrary, {MakeMatMaterial("HULL", 1)});
+    ModelBuilder b;
+    b.Material("HULL", 1);
+    b.Quad(-4000, -4000, 4000, 4000, 0, 1);
+    UseModel(b);
+    View()->WireFrameCheck()->setCheck(true);
+    CommandTo(View(), ViewPanel::ID_WIREFRAME, View()->WireFrameCheck());
+    CanvasImage lines = ReadCanvas();
+    const auto red = [](const Rgb& c) { return c.Red(); };
+    for (int at : {-2000, 0, 2000}) {
+        SCOPED_TRACE(at);
+        EXPECT_GT(lines.CountIn(at - 300, at - 300, at + 300, at + 300, red), 0) << "on the diagonal from the first point";
+        if (at != 0) EXPECT_EQ(lines.CountIn(at - 300, -at - 300, at + 300, -at + 300, red), 0) << "on the other diagonal";
+    }
+    // Its four sides show as well.
+    EXPECT_GT(lines.CountIn(-300, -4300, 300, -3700, red), 0);
+    EXPECT_GT(lines.CountIn(3700, -300, 4300, 300, red), 0);
+    EXPECT_GT(lines.CountIn(-300, 3700, 300, 4300, red), 0);
+    EXPECT_GT(lines.CountIn(-4300, -300, -3700, 300, red), 0);
+}
+
 TEST_F(ViewTest, TexturedMaterialsShowTheirSprTexelsOnlyInTheTexturedList) {
     SetGamePalette(kColours);
     // Pixel value 3 is green in the image's own palette (blue in the game's).
