@@ -312,8 +312,9 @@ void Document::CountStep(unsigned files, int by) {
         if (files & (1u << file)) stepsDone_[file] += by;
 }
 
-void Document::TellEdit(const Edit& edit, const std::string& label) {
+void Document::TellEdit(const Edit& edit, const std::string& label, bool last) {
     DocumentChange change;
+    change.More = !last;
     switch (edit.Part) {
         case EditPart::MaterialTable: change.What = DocumentChange::MaterialTable; break;
         case EditPart::Surface: change.What = DocumentChange::Surface; break;
@@ -334,8 +335,15 @@ void Document::TellEdit(const Edit& edit, const std::string& label) {
             change.Record = DocumentChange::Removed;
             break;
         case EditPart::Group:
-            for (const Edit& part : edit.Parts) TellEdit(part, label);
+            for (size_t i = 0; i < edit.Parts.size(); ++i)
+                TellEdit(edit.Parts[i], label, last && i + 1 == edit.Parts.size());
             return;
+        case EditPart::Surfaces:
+            change.What = DocumentChange::Surfaces;
+            change.TakenOut = edit.Count;
+            change.PutIn = int(edit.Surfaces.size());
+            break;
+        case EditPart::Vertices: change.What = DocumentChange::Vertices; break;
     }
     change.Index = edit.Index;
     change.Library = edit.Library;
