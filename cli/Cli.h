@@ -9,6 +9,7 @@
 #include "common/Diagnostics.h"
 #include "obj/ObjInterchange.h"
 #include "resources/GameResources.h"
+#include "resources/ResWriter.h"
 #include "shp/ShpModel.h"
 
 namespace moldrake::cli {
@@ -45,6 +46,7 @@ std::vector<Command> GltfCommands();
 std::vector<Command> TextureCommands();
 std::vector<Command> WriteCommands();
 std::vector<Command> GalleryCommands();
+std::vector<Command> CheckCommands();
 
 // The one place where what the library reports becomes text. The warnings go to standard error,
 // one line each ("moldrake-cli: FILE: warning: TEXT"); then a failure, "moldrake-cli: FILE: REASON"
@@ -99,6 +101,12 @@ int ExportModel(const Args& args, const ImportExportSettings& options, ModelSave
 // (reported, under the library, after the warnings of `diag`).
 int AddNewMaterials(const Args& args, const ShpModel& model, const std::vector<SourceMaterial>& described,
                     const GameResources& res, Diagnostics& diag);
+
+// res add of models: each SHP or WHP entry put (files from positional `firstFile` on) is checked
+// as `check` checks it, without the libraries (those it needs often go in with it); one with
+// errors is a warning, and is refused (status 1, after a line that says so) unless --with-errors.
+// 0 when all may be written.
+int CheckModelsToWrite(const Args& args, const std::vector<ResChange>& changes, size_t firstFile);
 
 // Writes text to standard output followed by a line end.
 void PrintJson(const std::string& json);

@@ -142,6 +142,7 @@ struct Card {
     size_t Vertices = 0, Surfaces = 0;
     std::vector<std::string> Materials;
     std::string Problem;  // why it is not in the grid
+    std::string Checked;  // what the model check finds (CheckCaption)
 };
 
 const char kPageStyle[] = R"(
@@ -156,6 +157,8 @@ header h1{font-size:18px;margin:0;font-weight:normal}
 .card img{width:100%;height:auto;display:block;background:#fff}
 .card figcaption{font-size:13px;margin-top:4px;overflow-wrap:anywhere}
 .card .materials{color:#666;font-size:12px}
+.card .errors{color:#b00;font-weight:bold}
+.card .warnings{color:#a60}
 #failed{padding:0 16px 16px}
 #failed li{margin:4px 0}
 #viewer{position:fixed;inset:0;z-index:2;background:rgba(0,0,0,.6);display:flex;align-items:center;
@@ -286,7 +289,8 @@ std::string Page(const std::string& source, const std::vector<Card>& cards, cons
              << card.File << ".png\" loading=\"lazy\" width=\"" << view.Width << "\" height=\"" << view.Height
              << "\" alt=\"" << HtmlText(card.Name) << "\"><figcaption><b>" << HtmlText(card.Name) << "</b><br>"
              << card.Vertices << " vertices, " << card.Surfaces << " surfaces, " << card.Materials.size()
-             << " materials<br><span class=\"materials\">" << HtmlText(materials) << "</span></figcaption></figure>\n";
+             << " materials<br>" << card.Checked << "<br><span class=\"materials\">" << HtmlText(materials)
+             << "</span></figcaption></figure>\n";
     }
     html << "</main>\n";
     if (failed) {
@@ -367,6 +371,7 @@ int RunGallery(const Args& args) {
         } else {
             card.Vertices = model.NumVertices;
             card.Surfaces = model.NumSurfaces;
+            card.Checked = CheckCaption(model, batch.Res);
             for (size_t m = 0; m < std::min<size_t>(model.NumMaterials, model.Materials.size()); ++m)
                 card.Materials.push_back(TrimName(model.Materials[m].NameText()));
         }

@@ -54,6 +54,10 @@ struct PictureBatch {
 // status after the reason went to standard error (no models, a bad option...).
 int StartPictureBatch(const Args& args, PictureBatch& batch);
 
+// What the model check finds, as the caption of a picture shows it: "2 errors, 1 warning" (or
+// "no problems") in a span of the class "check", with "errors" or "warnings" added when there are.
+std::string CheckCaption(const ShpModel& model, const GameResources& res);
+
 // The model of a folder's or an archive's entry; false with the reason it cannot be read.
 bool LoadModel(const ModelSource& from, ShpModel& model, std::string& why);
 

@@ -8,6 +8,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "check/ModelCheck.h"
 #include "cli/CliPictures.h"
 #include "common/FileUtil.h"
 #include "resources/Png.h"
@@ -249,6 +250,14 @@ bool LoadModel(const ModelSource& from, ShpModel& model, std::string& why) {
     return why.empty();
 }
 
+std::string CheckCaption(const ShpModel& model, const GameResources& res) {
+    CheckContext context;
+    context.Resources = &res;
+    const ProblemCounts counts = CountProblems(CheckModel(model, context));
+    return std::string("<span class=\"check") + (counts.Errors ? " errors" : counts.Warnings ? " warnings" : "") +
+           "\">" + CountsText(counts) + "</span>";
+}
+
 bool WriteThumbnail(const ShpModel& model, const GameResources& res, ViewParams view, const OffscreenContext& context,
                     const std::string& path, std::string& why) {
     FrameModel(model, view);
@@ -287,7 +296,8 @@ int RunThumbs(const Args& args) {
     std::ostringstream html;
     html << "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" << HtmlText(BaseName(source))
          << "</title>\n<style>body{font-family:sans-serif}figure{display:inline-block;margin:8px;"
-            "text-align:center}img{border:1px solid #ccc}</style></head><body>\n<h1>"
+            "text-align:center}img{border:1px solid #ccc}.errors{color:#b00;font-weight:bold}.warnings{color:#a60}"
+            "</style></head><body>\n<h1>"
          << HtmlText(source) << "</h1>\n";
     int failures = 0;
     for (size_t i = 0; i < models.size(); ++i) {
@@ -302,7 +312,7 @@ int RunThumbs(const Args& args) {
             html << "<img src=\"" << HtmlText(picture) << "\" width=\"" << view.Width << "\" height=\"" << view.Height
                  << "\" alt=\"" << HtmlText(source_.Name) << "\"><figcaption><b>" << HtmlText(source_.Name)
                  << "</b><br>" << model.NumVertices << " vertices, " << model.NumSurfaces << " surfaces, "
-                 << model.NumMaterials << " materials</figcaption>";
+                 << model.NumMaterials << " materials<br>" << CheckCaption(model, batch.Res) << "</figcaption>";
         } else {
             ++failures;
             Fail(source_.Name, why);

@@ -263,13 +263,14 @@ bool OutOption(const Args& args, const char* synopsis, std::string& out, int& st
 }
 
 int ResAdd(const Args& args) {
-    const char* synopsis = "res add ARCHIVE FILE... [--as NAME] [-o OUT]";
+    const char* synopsis = "res add ARCHIVE FILE... [--as NAME] [--with-errors] [-o OUT]";
     if (args.Has("--as") && args.Positional.size() != 2) return UsageError("--as NAME takes a single FILE", synopsis);
     if (args.Has("--as") && args.Get("--as").empty()) return UsageError("empty --as NAME", synopsis);
     std::string out;
     std::vector<ResChange> changes;
     int status = 0;
     if (!OutOption(args, synopsis, out, status) || !ReadPuts(args, 1, args.Get("--as"), changes, status)) return status;
+    if (const int refused = CheckModelsToWrite(args, changes, 1)) return refused;
     return WriteArchive(args.Positional[0], changes, out);
 }
 
@@ -342,10 +343,11 @@ std::vector<Command> WriteCommands() {
          "changes fields of one record of a library file (FIELD as in mat dump)", 3, SIZE_MAX, {}, {}, MatSet},
         {"mat remove", "mat remove LIB.MAT NAME...", "removes records from a library file", 2, SIZE_MAX, {}, {},
          MatRemove},
-        {"res add", "res add ARCHIVE FILE... [--as NAME] [-o OUT]",
+        {"res add", "res add ARCHIVE FILE... [--as NAME] [--with-errors] [-o OUT]",
          "adds files to a RES archive under their names in upper case, replacing entries of those names (in place, "
-         "the original kept as ARCHIVE.orig the first time; or into the copy OUT)",
-         2, SIZE_MAX, {"--as", "-o"}, {}, ResAdd},
+         "the original kept as ARCHIVE.orig the first time; or into the copy OUT); a model with errors (as check "
+         "finds them) is refused unless --with-errors",
+         2, SIZE_MAX, {"--as", "-o"}, {"--with-errors"}, ResAdd},
         {"res remove", "res remove ARCHIVE NAME... [-o OUT]", "removes entries from a RES archive (as res add)", 2,
          SIZE_MAX, {"-o"}, {}, ResRemove},
         {"res create", "res create OUT FILE...", "writes a new RES archive of these files", 2, SIZE_MAX, {}, {},

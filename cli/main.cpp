@@ -21,7 +21,7 @@ const char* kVersion = "moldrake-cli 0.04";
 std::vector<Command> AllCommands() {
     std::vector<Command> all;
     for (auto* group : {&ShpCommands, &ResourceCommands, &WriteCommands, &ObjCommands, &GltfCommands,
-                        &TextureCommands, &RenderCommands, &GalleryCommands}) {
+                        &TextureCommands, &RenderCommands, &GalleryCommands, &CheckCommands}) {
         auto part = (*group)();
         all.insert(all.end(), part.begin(), part.end());
     }

@@ -28,7 +28,7 @@ std::string AdditionLine(const ArchiveAddition& addition) {
 }
 
 AddToArchiveDialog::AddToArchiveDialog(FXWindow* owner, const ArchiveAdditions& additions, const bool open[2],
-                                       const std::vector<std::string>& notes)
+                                       const std::vector<std::string>& notes, const std::string& modelWarning)
     : FXDialogBox(owner, "Add to Archive", DECOR_TITLE | DECOR_BORDER | DECOR_RESIZE, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0) {
     // One column: the dialog box packs its children side by side, the list would take the buttons' room.
     auto* column = new FXVerticalFrame(this, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 10, 10, 10, 10, 6, 6);
@@ -36,6 +36,10 @@ AddToArchiveDialog::AddToArchiveDialog(FXWindow* owner, const ArchiveAdditions& 
                 "Write these files into the game's archives?\nThe first change of an archive keeps its original "
                 "as NAME.RES.orig.",
                 nullptr, JUSTIFY_LEFT | LAYOUT_FILL_X);
+    if (!modelWarning.empty()) {
+        modelWarning_ = new FXLabel(column, modelWarning.c_str(), nullptr, JUSTIFY_LEFT | LAYOUT_FILL_X);
+        modelWarning_->setTextColor(FXRGB(176, 0, 0));
+    }
     auto* frame = new FXVerticalFrame(column, FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0,
                                       0, 0, 0);
     files_ = new FXList(frame, nullptr, 0, LIST_BROWSESELECT | LAYOUT_FILL_X | LAYOUT_FILL_Y);
@@ -61,10 +65,13 @@ AddToArchiveDialog::AddToArchiveDialog(FXWindow* owner, const ArchiveAdditions& 
     }
     auto* buttons = new FXHorizontalFrame(column, LAYOUT_FILL_X | PACK_UNIFORM_WIDTH, 0, 0, 0, 0, 0, 0, 0, 0);
     const FXuint options = FRAME_RAISED | FRAME_THICK | LAYOUT_RIGHT | LAYOUT_CENTER_Y;
-    new FXButton(buttons, "Cancel", nullptr, this, ID_CANCEL, options, 0, 0, 0, 0, 20, 20, 3, 3);
-    auto* write = new FXButton(buttons, "Write", nullptr, this, ID_ACCEPT, options | BUTTON_DEFAULT | BUTTON_INITIAL,
-                               0, 0, 0, 0, 20, 20, 3, 3);
-    write->setFocus();
+    // With a warning about the model, Enter cancels.
+    const FXuint initial = BUTTON_DEFAULT | BUTTON_INITIAL;
+    auto* cancel = new FXButton(buttons, "Cancel", nullptr, this, ID_CANCEL, options | (modelWarning_ ? initial : 0), 0,
+                                0, 0, 0, 20, 20, 3, 3);
+    auto* write = new FXButton(buttons, "Write", nullptr, this, ID_ACCEPT, options | (modelWarning_ ? 0 : initial), 0,
+                               0, 0, 0, 20, 20, 3, 3);
+    (modelWarning_ ? cancel : write)->setFocus();
 }
 
 int AddToArchiveDialog::NewArchive() const {

@@ -2,7 +2,8 @@
 // the game's archives. It lists each file with where it goes ("replaces the copy in HardWar.RES",
 // "new, into the archive chosen below"), names the files left out because the archives hold them
 // as they are, and, when there are new files, lets the user pick the archive they go into
-// (HardWar.RES by default). "Write" accepts, "Cancel" leaves everything as it is.
+// (HardWar.RES by default). "Write" accepts, "Cancel" leaves everything as it is. A model with
+// errors is warned about first, and then "Cancel" is the default.
 //
 // Run through Seams::RunModal on the caller's stack; the caller reads NewArchive() once the run
 // returned nonzero.
@@ -19,11 +20,14 @@ class AddToArchiveDialog : public FXDialogBox {
 
 public:
     // `open`: which archives are open (new files can go only into those); `notes`: remarks on files
-    // left out, shown under the list.
+    // left out, shown under the list; `modelWarning`: what the model check finds wrong with the
+    // model, shown above the list, with "Cancel" the default button then.
     AddToArchiveDialog(FXWindow* owner, const ArchiveAdditions& additions, const bool open[2],
-                       const std::vector<std::string>& notes = {});
+                       const std::vector<std::string>& notes = {}, const std::string& modelWarning = "");
 
     FXList* Files() const { return files_; }
+    // The warning about the model's errors; null when there is none.
+    FXLabel* ModelWarning() const { return modelWarning_; }
     // The archive chooser for new files; null when there are none.
     FXListBox* NewArchiveBox() const { return newArchive_; }
     // 0 HardWar.RES, 1 HardUp.RES: where the new files go; -1 when there are none.
@@ -35,6 +39,7 @@ protected:
 private:
     FXList* files_ = nullptr;
     FXListBox* newArchive_ = nullptr;
+    FXLabel* modelWarning_ = nullptr;
 };
 
 // The line of the list for one file: "DEMOCUBE.SHP, the model: new, into the archive chosen below".

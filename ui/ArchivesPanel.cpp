@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "common/FileUtil.h"
+#include "check/ModelCheck.h"
 #include "ui/AddToArchiveDialog.h"
 #include "common/Names.h"
 #include "render/Offscreen.h"
@@ -583,6 +584,23 @@ long ArchivesPanel::onUpdAddToArchive(FXObject* sender, FXSelector, void*) {
     return 1;
 }
 
+namespace {
+
+// The warning of "Add to Archive" when the model it writes has errors; "" when it has none.
+std::string ModelErrorsWarning(const Document& doc, const ArchiveAdditions& additions) {
+    const bool model = std::any_of(additions.Files.begin(), additions.Files.end(),
+                                   [](const ArchiveAddition& a) { return a.Kind == ResourceKind::Model; });
+    if (!model) return "";
+    CheckContext context;
+    context.Resources = &doc.Resources();
+    const ProblemCounts counts = CountProblems(CheckModel(doc.Model(), context));
+    if (counts.Errors == 0) return "";
+    return "Warning: the model has " + CountsText(counts) +
+           ": the game would draw it wrong or not load it. \"Write\" adds it all the same.";
+}
+
+}  // namespace
+
 long ArchivesPanel::onCmdAddToArchive(FXObject*, FXSelector, void*) {
     const char* const title = "Add to Archive";
     ArchiveAdditions additions;
@@ -600,7 +618,7 @@ long ArchivesPanel::onCmdAddToArchive(FXObject*, FXSelector, void*) {
         return 1;
     }
     const bool open[2] = {ArchiveOpen(0), ArchiveOpen(1)};
-    AddToArchiveDialog dialog(getShell(), additions, open, notes);
+    AddToArchiveDialog dialog(getShell(), additions, open, notes, ModelErrorsWarning(*doc_, additions));
     if (!Seams::RunModal(dialog)) return 1;
     std::vector<int> written;
     Diagnostics result;

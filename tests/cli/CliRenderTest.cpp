@@ -311,13 +311,31 @@ TEST_F(CliGallery, AFolderBecomesAPageWithEachModelsGltfThumbnailAndScript) {
     const std::string page = Text("out/index.html");
     EXPECT_NE(page.find("data-file=\"0002\" data-name=\"DEMOSHIP.SHP\""), std::string::npos);
     EXPECT_NE(page.find("src=\"models/0003.png\" loading=\"lazy\" width=\"96\" height=\"64\""), std::string::npos);
-    EXPECT_NE(page.find("51 vertices, 37 surfaces, 5 materials"), std::string::npos);
+    EXPECT_NE(page.find("51 vertices, 37 surfaces, 5 materials<br><span class=\"check\">no problems</span>"),
+              std::string::npos);
     EXPECT_NE(page.find("HULL, CANOPY, ENGINE, WING, DUMMY"), std::string::npos) << "materials named, padding dropped";
     EXPECT_NE(page.find("<li><b>BROKEN.shp</b>: "), std::string::npos) << "the unreadable model is listed";
     EXPECT_NE(page.find("data-viewer-script=\"model-viewer-umd.min.js\""), std::string::npos);
     EXPECT_NE(page.find("&lt;model-viewer&gt; 9.8.7"), std::string::npos);
     EXPECT_EQ(page.find("http"), std::string::npos) << "nothing on the network";
     EXPECT_EQ(page.find("fetch("), std::string::npos);
+}
+
+// Each picture's caption tells what the model check finds.
+TEST_F(CliRender, ThumbsTellEachModelsErrorsAndWarnings) {
+    ModelsFolder({"DEMOSHIP.SHP"});
+    ShpModel broken;
+    ASSERT_TRUE(broken.Load(P("DEMOSHIP.SHP")));
+    std::fill(broken.Surfaces[7].Normal, broken.Surfaces[7].Normal + 3, int16_t(0));  // an error
+    for (size_t a = 3; a < 6; ++a) broken.Surfaces[9].PointNormals[a] = int16_t(-broken.Surfaces[9].PointNormals[a]);
+    Diagnostics saving;
+    ASSERT_TRUE(broken.Save(P("models/BENT.SHP"), saving)) << saving.Error;
+    Result r = Cli({"thumbs", "models", "out", "--size", "64x48"});
+    Bytes html;
+    ASSERT_TRUE(ReadWholeFile(P("out/index.html"), html));
+    const std::string sheet(html.begin(), html.end());
+    EXPECT_NE(sheet.find("<span class=\"check errors\">1 error, 1 warning</span>"), std::string::npos) << sheet;
+    EXPECT_NE(sheet.find("<span class=\"check\">no problems</span>"), std::string::npos) << sheet;
 }
 
 // Names in an archive are the archive's: escaped on the page, never a path.

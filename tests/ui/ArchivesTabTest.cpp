@@ -2,6 +2,7 @@
 // of each kind, a model opened from inside an archive, pending changes undone and written, and
 // what survives a restart.
 #include <filesystem>
+#include <functional>
 
 #include "common/Checked.h"
 #include "common/FileSizeLimit.h"
@@ -481,6 +482,7 @@ TEST_F(ArchivesTabTest, AddToArchiveWritesTheModelAndTheLooseFilesThatDiffer) {
         for (int i = 0; asked->NewArchiveBox() && i < asked->NewArchiveBox()->getNumItems(); ++i)
             choices.push_back(asked->NewArchiveBox()->getItemText(i).text());
         EXPECT_EQ(asked->NewArchive(), 0) << "HardWar.RES unless the user picks another";
+        EXPECT_EQ(asked->ModelWarning(), nullptr) << "the demo cube has no errors";
         return 0;
     });
     Press(Tab()->AddToArchiveButton());
@@ -548,6 +550,41 @@ TEST_F(ArchivesTabTest, AddToArchiveWritesTheModelAndTheLooseFilesThatDiffer) {
     EXPECT_NE(Messages[1].find("HardUp.RES has changes waiting to be written"), std::string::npos) << Messages[1];
     EXPECT_NE(Messages[1].find("The archives are as they were."), std::string::npos) << Messages[1];
     EXPECT_EQ(entry("HardUp.RES", "NEWSIGN.SPR"), checker);
+}
+
+// A model with errors is warned about in the question, whose default is then "Cancel".
+TEST_F(ArchivesTabTest, AddToArchiveWarnsOfAModelWithErrors) {
+    ShpModel bent;
+    ASSERT_TRUE(bent.Load(Path("DEMOCUBE.SHP")));
+    std::fill(bent.Surfaces[2].Normal, bent.Surfaces[2].Normal + 3, int16_t(0));
+    ASSERT_TRUE(bent.Save(Path("BENT.SHP"), test::Checked()));
+    ASSERT_TRUE(Window->OpenModelFile(Path("BENT.SHP")));
+    ShowPage();
+    Refresh();
+    std::string warning;
+    bool cancelIsDefault = false;
+    AnswerModal([&](FXDialogBox& dialog) -> FXuint {
+        auto* asked = dynamic_cast<AddToArchiveDialog*>(&dialog);
+        if (!asked || !asked->ModelWarning()) return 0;
+        warning = asked->ModelWarning()->getText().text();
+        std::function<void(FXWindow*)> visit = [&](FXWindow* w) {
+            for (FXWindow* child = w->getFirst(); child; child = child->getNext()) {
+                auto* button = dynamic_cast<FXButton*>(child);
+                if (button && std::string(button->getText().text()) == "Cancel")
+                    cancelIsDefault = (button->getButtonStyle() & BUTTON_INITIAL) != 0;
+                visit(child);
+            }
+        };
+        visit(asked);
+        return 0;
+    });
+    Press(Tab()->AddToArchiveButton());
+    EXPECT_EQ(warning, "Warning: the model has 1 error, 0 warnings: the game would draw it wrong or not load it. "
+                       "\"Write\" adds it all the same.");
+    EXPECT_TRUE(cancelIsDefault);
+    Bytes archive;
+    ASSERT_TRUE(ReadWholeFile(Path("HardWar.RES"), archive));
+    EXPECT_EQ(archive, HardWarBefore);
 }
 
 }  // namespace moldrake::testing
