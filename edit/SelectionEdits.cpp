@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "check/ModelFix.h"
 #include "common/Names.h"
 
 namespace moldrake {
@@ -109,6 +110,23 @@ Edit FlipSurfacesEdit(const ShpModel& model, const std::vector<int>& selection) 
 Edit DeleteSurfacesEdit(const ShpModel& model, const std::vector<int>& selection) {
     return ReplaceSurfacesEdit(
         model, selection, [](int, const ShpSurface&) { return std::vector<ShpSurface>(); }, "Delete surfaces");
+}
+
+Edit RecomputeNormalsEdit(const ShpModel& model, const std::vector<int>& selection) {
+    ShpModel after = model;
+    RecomputeFaceNormals(after, selection);
+    RecomputePointNormals(after, selection);
+    return ModelChangeEdit(model, after, {}, "Recompute normals");
+}
+
+Edit SplitSurfacesEdit(const ShpModel& model, const std::vector<int>& selection, std::vector<int>* after) {
+    ShpModel split = model;
+    const FixReport report = SplitSurfaces(split, selection);
+    if (after) {
+        *after = SortedSelection(selection, model);
+        after->insert(after->end(), report.Added.begin(), report.Added.end());
+    }
+    return ModelChangeEdit(model, split, report.SurfaceMap, "Split surfaces");
 }
 
 bool AssignMaterialEdit(const ShpModel& model, const std::vector<int>& selection, const std::string& name,

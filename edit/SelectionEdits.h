@@ -39,6 +39,13 @@ Edit ReplaceSurfacesEdit(const ShpModel& model, const std::vector<int>& selectio
 Edit FlipSurfacesEdit(const ShpModel& model, const std::vector<int>& selection);
 // "Delete": the selected surfaces taken out; the vertices stay.
 Edit DeleteSurfacesEdit(const ShpModel& model, const std::vector<int>& selection);
+// "Recompute Normals": each selected surface's face normal and point normals (flat) from its
+// winding (check/ModelFix.h).
+Edit RecomputeNormalsEdit(const ShpModel& model, const std::vector<int>& selection);
+// "Split": each selected surface that is concave or not planar cut into convex planar pieces
+// (check/ModelFix.h: the first piece in its place, the others after the model's surfaces).
+// `after` (when given) gets the selected surfaces with the pieces made.
+Edit SplitSurfacesEdit(const ShpModel& model, const std::vector<int>& selection, std::vector<int>* after = nullptr);
 // "Assign Material": the selected surfaces take the material `name`. When no entry of the table
 // serves that name, one is added (with the lowest ID no entry has) in the same step. False with
 // the reason when every ID is taken or the selection is empty.

@@ -52,6 +52,8 @@ FXDEFMAP(ViewPanel) ViewPanelMap[] = {
     FXMAPFUNC(SEL_COMMAND, ViewPanel::ID_ASSIGN_MATERIAL, ViewPanel::onCmdAssignMaterial),
     FXMAPFUNC(SEL_COMMAND, ViewPanel::ID_FLIP, ViewPanel::onCmdFlip),
     FXMAPFUNC(SEL_COMMAND, ViewPanel::ID_DELETE, ViewPanel::onCmdDelete),
+    FXMAPFUNC(SEL_COMMAND, ViewPanel::ID_RECOMPUTE_NORMALS, ViewPanel::onCmdRecomputeNormals),
+    FXMAPFUNC(SEL_COMMAND, ViewPanel::ID_SPLIT, ViewPanel::onCmdSplit),
     FXMAPFUNCS(SEL_UPDATE, ViewPanel::ID_SELECT_NONE, ViewPanel::ID_SPLIT, ViewPanel::onUpdSelectionEdit),
     FXMAPFUNCS(SEL_COMMAND, ViewPanel::ID_KEY_SELECT_NONE, ViewPanel::ID_KEY_SPLIT, ViewPanel::onSelectionKey),
 };

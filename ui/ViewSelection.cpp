@@ -17,6 +17,8 @@ const std::vector<ViewPanel::SelectionCommand>& ViewPanel::SelectionCommands() {
         {"Assign &Material...", "M", ID_ASSIGN_MATERIAL},
         {"&Flip", "F", ID_FLIP},
         {"&Delete", "Del", ID_DELETE},
+        {"Recompute &Normals", "N", ID_RECOMPUTE_NORMALS},
+        {"S&plit", "K", ID_SPLIT},
         {"Clear &Selection", "Esc", ID_SELECT_NONE},
     };
     return commands;
@@ -135,6 +137,23 @@ long ViewPanel::onCmdFlip(FXObject*, FXSelector, void*) {
 
 long ViewPanel::onCmdDelete(FXObject*, FXSelector, void*) {
     if (!selected_.empty()) EditSelection(DeleteSurfacesEdit(doc_->Model(), selected_));
+    return 1;
+}
+
+long ViewPanel::onCmdRecomputeNormals(FXObject*, FXSelector, void*) {
+    if (!selected_.empty()) EditSelection(RecomputeNormalsEdit(doc_->Model(), selected_));
+    return 1;
+}
+
+long ViewPanel::onCmdSplit(FXObject*, FXSelector, void*) {
+    if (selected_.empty()) return 1;
+    std::vector<int> after;
+    const Edit edit = SplitSurfacesEdit(doc_->Model(), selected_, &after);
+    if (edit.Parts.empty()) {
+        host_->ShowStatus("Split: no selected surface is concave or bent");
+        return 1;
+    }
+    EditSelection(edit, &after);
     return 1;
 }
 

@@ -153,7 +153,8 @@ TEST_F(SelectionTest, FlipAndDeleteFromTheContextMenuTheEditMenuAndTheKeys) {
             Refresh();
             EXPECT_TRUE(entry->isEnabled()) << texts.back();
         }
-    EXPECT_EQ(texts, (std::vector<std::string>{"Assign Material... M", "Flip F", "Delete Del", "Clear Selection Esc"}));
+    EXPECT_EQ(texts, (std::vector<std::string>{"Assign Material... M", "Flip F", "Delete Del", "Recompute Normals N",
+                                               "Split K", "Clear Selection Esc"}));
     // "Flip" from the menu.
     menu->popdown();
     CommandTo(View(), ViewPanel::ID_FLIP, menu->getFirst()->getNext());
@@ -230,6 +231,59 @@ TEST_F(SelectionTest, AssignMaterialAddsTheLibraryMaterialToTheTable) {
     EXPECT_EQ(Model().NumMaterials, 1);
     EXPECT_EQ(Model().Surfaces[0].Material, 5);
     EXPECT_FALSE(Doc().CanUndo()) << "one step";
+}
+
+// A concave "dart" whose stored normals face away: Recompute Normals (N) sets them from the
+// winding, Split (K) cuts it into convex pieces, which stay selected; the notch the game's fan
+// drew over is empty afterwards. Each is one step.
+TEST_F(SelectionTest, RecomputeNormalsAndSplitAConcaveSurface) {
+    ModelBuilder b;
+    b.Material("HULL", 5);
+    b.Quad(-3000, -3000, 3000, 3000, 0, 5);
+    // A(-3000, 3000), B(-3000, -3000), C(3000, -3000), D(-1000, -1000): concave at D; the fan
+    // from A covers the notch about (0, -1000).
+    const uint16_t a = b.Vertex(-3000, 3000, 0), bb = b.Vertex(-3000, -3000, 0), c = b.Vertex(3000, -3000, 0),
+                   d = b.Vertex(-1000, -1000, 0);
+    ShpSurface& s = b.Model.Surfaces[0];
+    s.Indices = {a, bb, c, d};
+    s.Normal[2] = -16384;
+    s.PointNormals = {0, 0, -16384, 0, 0, -16384, 0, 0, -16384, 0, 0, -16384};
+    b.Quad(5000, -1000, 7000, 1000, 0, 5);
+    UseModel(b);
+    const std::vector<uint8_t> before = ModelBytes();
+    View()->HighlightCheck()->setCheck(FALSE);  // the model's own colours
+    CanvasImage image = Draw();
+    // Drawn, dark: its normals face away from the light.
+    EXPECT_FALSE(image.AtModel(0, -1000).White()) << "the fan covers the notch " << image.AtModel(0, -1000);
+
+    FXEvent e{};
+    image.ToPixel(-2500, -2000, e.win_x, e.win_y);
+    e.click_count = 1;
+    Mouse(SEL_LEFTBUTTONPRESS, e);
+    Mouse(SEL_LEFTBUTTONRELEASE, e);
+    ASSERT_EQ(Selected(), (std::vector<int>{0}));
+    PressKey(KEY_n);
+    EXPECT_EQ(Model().Surfaces[0].Normal[2], 16384);
+    EXPECT_EQ(Model().Surfaces[0].PointNormals[2], 16384);
+    EXPECT_EQ(std::string(Info()->SurfaceNormalLabel()->getText().text()), "Normal: (0.00,0.00,1.00)");
+    EXPECT_EQ(Doc().UndoLabel(), "Recompute normals");
+
+    FXMenuCommand* split = Window->Menus()->Entry("Edit", "Split");
+    ASSERT_NE(split, nullptr);
+    EXPECT_EQ(std::string(split->getAccelText().text()), "K");
+    PressKey(KEY_k);
+    ASSERT_EQ(Model().NumSurfaces, 3);
+    EXPECT_EQ(Selected(), (std::vector<int>{0, 2})) << "the pieces stay selected";
+    EXPECT_EQ(SurfaceCountText(), "Number of Surfaces: 3");
+    image = Draw();
+    EXPECT_TRUE(image.AtModel(0, -1000).White()) << image.AtModel(0, -1000);
+    EXPECT_TRUE(image.AtModel(-2500, -2000).Red());
+    EXPECT_TRUE(image.AtModel(6000, 0).Red()) << "the quad is as it was";
+
+    Command(GLTestWindow::ID_UNDO);
+    Command(GLTestWindow::ID_UNDO);
+    EXPECT_FALSE(Doc().CanUndo());
+    EXPECT_EQ(ModelBytes(), before);
 }
 
 }  // namespace
