@@ -96,7 +96,10 @@ std::vector<std::vector<size_t>> ConvexPieces(const std::vector<V3>& points) {
     std::vector<Point3> flat;
     for (const V3& p : points) flat.push_back({p.X, p.Y, p.Z});
     std::vector<std::vector<size_t>> pieces = SplitPolygon(flat, 3);
-    for (bool joined = true; joined;) {
+    // Joining looks at every pair of pieces again after each join: for the rare surface of many
+    // points the triangles stay as they are.
+    constexpr size_t kMostJoined = 64;
+    for (bool joined = pieces.size() <= kMostJoined; joined;) {
         joined = false;
         for (size_t i = 0; i < pieces.size() && !joined; ++i) {
             for (size_t j = i + 1; j < pieces.size() && !joined; ++j) {

@@ -1,8 +1,11 @@
 // SHP bytes as "&Load SHP" meets them: the reader, then everything a loaded model goes through
-// without the window (writer, bounding box, viewer rules, OBJ export).
+// without the window (writer, bounding box, viewer rules, the model check and its repairs, OBJ
+// export).
 #include <cstddef>
 #include <cstdint>
 
+#include "check/ModelCheck.h"
+#include "check/ModelFix.h"
 #include "fuzz/FuzzSupport.h"
 #include "obj/ObjInterchange.h"
 #include "obj/ObjModel.h"
@@ -34,6 +37,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             PointTexCoord(s, k, uv);
             FUZZ_CHECK(k >= 0 && size_t(s.Indices[size_t(k)]) < model.NumVertices);
         }
+    }
+
+    // The model check, and its repairs on a copy (on models of a few thousand points: a split
+    // costs the cube of a surface's points), which leave a model the writer writes and the
+    // reader reads back.
+    const std::vector<Problem> problems = CheckModel(model, CheckContext{});
+    for (const Problem& p : problems) FUZZ_CHECK(FindProblemKind(p.Code) && !p.Text.empty());
+    size_t points = 0;
+    for (const ShpSurface& s : model.Surfaces) points += s.Indices.size();
+    if (points <= 4096) {
+        ShpModel fixed = model;
+        FixOptions all;
+        for (const ProblemKind& kind : ProblemKinds())
+            if (kind.Fixable) all.Only.push_back(kind.Code);
+        FixModel(fixed, CheckContext{}, all);
+        FUZZ_CHECK(fixed.Surfaces.size() == fixed.NumSurfaces);
+        ShpModel back;
+        FUZZ_CHECK(back.LoadFromBytes(fixed.SaveToBytes()));
     }
 
     // "Save Obj" of the model as loaded.
