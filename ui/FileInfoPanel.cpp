@@ -205,7 +205,6 @@ void FileInfoPanel::DocumentChanged(const DocumentChange& change) {
         }
         case DocumentChange::Surfaces: {
             // Surfaces put in or taken out: the index shown stays while the model has it.
-            if (change.More) break;  // the last part of the step refreshes
             if (FieldEmpty(surfaceIndex_)) surfaceIndex_->setText("0");
             if (SurfaceCount(model) > 0) {
                 ShowSurface();
