@@ -336,8 +336,9 @@ void Document::CountStep(unsigned files, int by) {
         if (files & (1u << file)) stepsDone_[file] += by;
 }
 
-void Document::TellEdit(const Edit& edit, const std::string& label) {
+void Document::TellEdit(const Edit& edit, const std::string& label, bool last) {
     DocumentChange change;
+    change.More = !last;
     switch (edit.Part) {
         case EditPart::MaterialTable: change.What = DocumentChange::MaterialTable; break;
         case EditPart::Surface: change.What = DocumentChange::Surface; break;
@@ -358,13 +359,20 @@ void Document::TellEdit(const Edit& edit, const std::string& label) {
             change.Record = DocumentChange::Removed;
             break;
         case EditPart::Group:
-            for (const Edit& part : edit.Parts) TellEdit(part, label);
+            for (size_t i = 0; i < edit.Parts.size(); ++i)
+                TellEdit(edit.Parts[i], label, last && i + 1 == edit.Parts.size());
             return;
         case EditPart::WholeModel:
             change.What = DocumentChange::ModelReplaced;
             change.Label = label;
             Tell(change);
             return;
+        case EditPart::Surfaces:
+            change.What = DocumentChange::Surfaces;
+            change.TakenOut = edit.Count;
+            change.PutIn = int(edit.Surfaces.size());
+            break;
+        case EditPart::Vertices: change.What = DocumentChange::Vertices; break;
     }
     change.Index = edit.Index;
     change.Library = edit.Library;

@@ -50,6 +50,8 @@ struct DocumentChange {
         ResourcesReloaded,  // the libraries and the palette read again
         SaveState,          // a file became modified, or came back to its save point, or was saved
         Archive,            // an archive's pending changes changed, or it was written or opened again
+        Surfaces,           // a run of surfaces replaced (Index, TakenOut, PutIn)
+        Vertices,           // the vertices
     };
     Kind What = ModelReplaced;
     int Index = -1;    // Surface: the surface; LibraryRecord: the record; MaterialTable: the entry to
@@ -59,6 +61,13 @@ struct DocumentChange {
     // moved up one), or was taken out (those after it moved down one).
     enum RecordChange { Changed, Inserted, Removed };
     RecordChange Record = Changed;
+    // Surfaces: how many surfaces from Index were taken out, and how many were put in their place
+    // (the surfaces after them moved by PutIn - TakenOut).
+    int TakenOut = 0;
+    int PutIn = 0;
+    // More parts of the same step follow (a group is told part by part): a listener that draws
+    // may wait for the last.
+    bool More = false;
     // What was done, for the status line: the edit's label, "Undo ..." or "Redo ..."; empty for
     // notices that are no edit.
     std::string Label;
@@ -182,8 +191,8 @@ private:
     bool WriteArchive(int archive, const std::vector<ResChange>& changes, ResWriteReport& report, Diagnostics& diag);
     // Drops the history; each file whose state differs from its save point can no longer reach it.
     void ClearHistory();
-    // Tells what the edit changed, part by part for a group.
-    void TellEdit(const Edit& edit, const std::string& label);
+    // Tells what the edit changed, part by part for a group; `last`: no part of the step follows.
+    void TellEdit(const Edit& edit, const std::string& label, bool last = true);
     void Tell(const DocumentChange& change);
     // Counts a step done (+1) or undone (-1) in each file it changes.
     void CountStep(unsigned files, int by);

@@ -147,6 +147,38 @@ bool ApplyEdit(EditTarget& target, const Edit& edit, Edit& inverse, std::string*
             inverse.Parts.assign(std::make_move_iterator(undo.rbegin()), std::make_move_iterator(undo.rend()));
             return true;
         }
+        case EditPart::Surfaces: {
+            if (!target.Model) return Refuse(error, "no model");
+            ShpModel& model = *target.Model;
+            const size_t count = std::min<size_t>(model.NumSurfaces, model.Surfaces.size());
+            if (edit.Index < 0 || edit.Count < 0 || size_t(edit.Index) + size_t(edit.Count) > count)
+                return Refuse(error, "surfaces " + std::to_string(edit.Index) + " to " +
+                                         std::to_string(edit.Index + edit.Count - 1) + " are not in the model");
+            if (count - size_t(edit.Count) + edit.Surfaces.size() > 0xFFFF)
+                return Refuse(error, "the model would hold more than 65535 surfaces");
+            // Surfaces held past NumSurfaces are none of the model's: they go.
+            model.Surfaces.resize(count);
+            const auto first = model.Surfaces.begin() + edit.Index;
+            inverse.Count = int(edit.Surfaces.size());
+            inverse.Surfaces.assign(std::make_move_iterator(first), std::make_move_iterator(first + edit.Count));
+            model.Surfaces.erase(first, first + edit.Count);
+            model.Surfaces.insert(model.Surfaces.begin() + edit.Index, edit.Surfaces.begin(), edit.Surfaces.end());
+            model.NumSurfaces = uint16_t(model.Surfaces.size());
+            return true;
+        }
+        case EditPart::Vertices: {
+            if (!target.Model) return Refuse(error, "no model");
+            ShpModel& model = *target.Model;
+            if (edit.VertexStride < 3 || edit.Vertices.size() < size_t(edit.NumVertices) * edit.VertexStride)
+                return Refuse(error, "the vertices do not fill their count");
+            inverse.Vertices = std::move(model.Vertices);
+            inverse.NumVertices = model.NumVertices;
+            inverse.VertexStride = model.VertexStride;
+            model.Vertices = edit.Vertices;
+            model.NumVertices = edit.NumVertices;
+            model.VertexStride = edit.VertexStride;
+            return true;
+        }
         case EditPart::ArchiveChange: {
             if (edit.Archive < 0 || edit.Archive > 1 || !target.ArchiveChanges[edit.Archive] ||
                 !target.Archives[edit.Archive])
@@ -277,6 +309,108 @@ Edit GroupEdit(std::vector<Edit> parts, std::string label) {
     edit.Parts = std::move(parts);
     edit.Label = std::move(label);
     return edit;
+}
+
+Edit SurfacesEdit(int first, int count, std::vector<ShpSurface> surfaces, std::string label) {
+    Edit edit;
+    edit.Part = EditPart::Surfaces;
+    edit.Index = first;
+    edit.Count = count;
+    edit.Surfaces = std::move(surfaces);
+    edit.Label = std::move(label);
+    return edit;
+}
+
+Edit VerticesEdit(std::vector<int16_t> vertices, uint16_t count, uint16_t stride, std::string label) {
+    Edit edit;
+    edit.Part = EditPart::Vertices;
+    edit.Vertices = std::move(vertices);
+    edit.NumVertices = count;
+    edit.VertexStride = stride;
+    edit.Label = std::move(label);
+    return edit;
+}
+
+namespace {
+
+bool SameSurface(const ShpSurface& a, const ShpSurface& b) {
+    return a.Unknown == b.Unknown && a.Material == b.Material && a.MaterialUnknown == b.MaterialUnknown &&
+           std::equal(a.Normal, a.Normal + 3, b.Normal) && a.NumPoints == b.NumPoints && a.Flags == b.Flags &&
+           a.Indices == b.Indices && a.PointNormals == b.PointNormals && a.TextureCoords == b.TextureCoords;
+}
+
+bool SameTable(const std::vector<ShpMaterialRef>& a, const std::vector<ShpMaterialRef>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::memcmp(a[i].Name, b[i].Name, sizeof a[i].Name) != 0 || a[i].ID != b[i].ID ||
+            a[i].Unknown != b[i].Unknown)
+            return false;
+    return true;
+}
+
+}  // namespace
+
+Edit ModelChangeEdit(const ShpModel& before, const ShpModel& after, const std::vector<int>& surfaceMap,
+                     std::string label) {
+    std::vector<Edit> parts;
+    const size_t oldCount = std::min<size_t>(before.NumSurfaces, before.Surfaces.size());
+    const size_t newCount = std::min<size_t>(after.NumSurfaces, after.Surfaces.size());
+    std::vector<int> map = surfaceMap;
+    if (map.empty())
+        for (size_t i = 0; i < oldCount; ++i) map.push_back(i < newCount ? int(i) : -1);
+    // The map must keep the order and leave only surfaces at the end unmapped; otherwise the
+    // surfaces are replaced whole.
+    bool ordered = map.size() == oldCount;
+    int last = -1;
+    size_t kept = 0;
+    for (size_t i = 0; ordered && i < oldCount; ++i) {
+        if (map[i] < 0) continue;
+        ordered = map[i] == last + 1 && size_t(map[i]) < newCount;
+        last = map[i];
+        ++kept;
+    }
+    if (!ordered) {
+        parts.push_back(SurfacesEdit(0, int(oldCount),
+                                     std::vector<ShpSurface>(after.Surfaces.begin(), after.Surfaces.begin() + long(newCount)),
+                                     label));
+    } else {
+        // The surfaces appended first (after every old one), then the runs of surfaces taken out or
+        // changed, the last first: each part meets the surfaces before it where they were.
+        if (newCount > kept)
+            parts.push_back(SurfacesEdit(
+                int(oldCount), 0,
+                std::vector<ShpSurface>(after.Surfaces.begin() + long(kept), after.Surfaces.begin() + long(newCount)),
+                label));
+        size_t i = oldCount;
+        while (i > 0) {
+            auto changed = [&](size_t s) { return map[s] < 0 || !SameSurface(before.Surfaces[s], after.Surfaces[size_t(map[s])]); };
+            if (!changed(i - 1)) {
+                --i;
+                continue;
+            }
+            const size_t end = i;
+            while (i > 0 && changed(i - 1)) --i;
+            std::vector<ShpSurface> made;
+            for (size_t s = i; s < end; ++s)
+                if (map[s] >= 0) made.push_back(after.Surfaces[size_t(map[s])]);
+            parts.push_back(SurfacesEdit(int(i), int(end - i), std::move(made), label));
+        }
+    }
+    const size_t oldWords = std::min(before.Vertices.size(), size_t(before.NumVertices) * before.VertexStride);
+    const size_t newWords = std::min(after.Vertices.size(), size_t(after.NumVertices) * after.VertexStride);
+    if (before.NumVertices != after.NumVertices || before.VertexStride != after.VertexStride || oldWords != newWords ||
+        !std::equal(before.Vertices.begin(), before.Vertices.begin() + long(oldWords), after.Vertices.begin()))
+        parts.push_back(VerticesEdit(std::vector<int16_t>(after.Vertices.begin(), after.Vertices.begin() + long(newWords)),
+                                     after.NumVertices, after.VertexStride, label));
+    const std::vector<ShpMaterialRef> table = ListedTable(after);
+    if (!SameTable(ListedTable(before), table)) parts.push_back(TableEdit(table, -1, label));
+    if (!std::equal(before.Header.BoundingBoxMin, before.Header.BoundingBoxMin + 3, after.Header.BoundingBoxMin) ||
+        !std::equal(before.Header.BoundingBoxMax, before.Header.BoundingBoxMax + 3, after.Header.BoundingBoxMax)) {
+        Edit box = BoundingBoxEdit(after.Header.BoundingBoxMin, after.Header.BoundingBoxMax);
+        box.Label = label;
+        parts.push_back(std::move(box));
+    }
+    return GroupEdit(std::move(parts), std::move(label));
 }
 
 bool AddRecordEdit(const MatLibrary& lib, int library, const std::string& name, const MatMaterial& fields,

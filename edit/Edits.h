@@ -37,6 +37,8 @@ enum class EditPart {
     LibraryRemove,  // the record at Index taken out of a library (Delete; the undo of New)
     Group,          // several edits as one step, applied in order (Parts)
     WholeModel,     // the whole model in place of the one there (a reload of its file: Whole)
+    Surfaces,       // a run of surfaces replaced: Count from Index taken out, Surfaces put there
+    Vertices,       // the whole vertex array (Vertices, NumVertices, VertexStride)
 };
 
 struct Edit {
@@ -57,6 +59,11 @@ struct Edit {
     bool Append = true;                   // ArchiveChange: put `Change` last; false: take the last off
     ResChange Change;                     // ArchiveChange, when appended
     std::shared_ptr<const ShpModel> Whole;  // WholeModel
+    int Count = 0;                        // Surfaces: how many are taken out from Index
+    std::vector<ShpSurface> Surfaces;     // Surfaces: what is put in their place
+    std::vector<int16_t> Vertices;        // Vertices: NumVertices * VertexStride words
+    uint16_t NumVertices = 0;             // Vertices
+    uint16_t VertexStride = 3;            // Vertices
 
     bool ChangesLibrary() const {
         return Part == EditPart::LibraryRecord || Part == EditPart::LibraryInsert || Part == EditPart::LibraryRemove;
@@ -94,6 +101,19 @@ Edit InsertRecordEdit(int library, int position, const MatMaterial& record, std:
 Edit RemoveRecordEdit(int library, int position, std::string label);
 // Several edits as one undo step, done in the order given and undone in the other.
 Edit GroupEdit(std::vector<Edit> parts, std::string label);
+// The `count` surfaces from `first` replaced by `surfaces` (none: taken out; count 0: put in
+// before `first`); refused when the run is not in the model or the model would pass 65535 surfaces.
+Edit SurfacesEdit(int first, int count, std::vector<ShpSurface> surfaces, std::string label);
+// The model's vertices replaced by `vertices` (count * stride words).
+Edit VerticesEdit(std::vector<int16_t> vertices, uint16_t count, uint16_t stride, std::string label);
+// The edit that turns `before` into `after` (an operation done on a copy of the model), as one
+// step that holds only what changed: the vertices, the material table and the box when they
+// differ, and the surfaces by runs. `surfaceMap` tells, for each surface of `before`, its number
+// in `after` (-1: taken out), in the same order; empty: every surface keeps its number. The
+// surfaces of `after` that no surface of `before` became come after the others (appended).
+// Other header fields are not compared.
+Edit ModelChangeEdit(const ShpModel& before, const ShpModel& after, const std::vector<int>& surfaceMap,
+                     std::string label);
 
 // The record a library would get from MatLibrary::AddRecord (its name checked, padded as the
 // library pads names, put at the end) as an insert edit; false with the reason in `diag`.

@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "scene/Camera.h"
@@ -148,63 +149,98 @@ void Renderer::Draw(const ShpModel& model, const ViewParams& view) {
     if (view.Selection.Highlight) DrawSelection(model, view);
 
     glPopMatrix();
+    if (view.SelectBox.Shown) DrawSelectBox(view);
+}
+
+void Renderer::DrawSelectBox(const ViewParams& view) const {
+    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LINE_BIT | GL_TRANSFORM_BIT);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_DEPTH_TEST);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    // Window pixels, y from the top; a line through pixel centres.
+    glOrtho(0, view.Width, view.Height, 0, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    const ViewBox& box = view.SelectBox;
+    for (const auto& [width, colour] : {std::pair{3.0f, kSelectionRim}, {1.0f, kSelectionOutline}}) {
+        glLineWidth(width);
+        glColor3fv(colour);
+        glBegin(GL_LINE_LOOP);
+        glVertex2f(box.X0 + 0.5f, box.Y0 + 0.5f);
+        glVertex2f(box.X1 + 0.5f, box.Y0 + 0.5f);
+        glVertex2f(box.X1 + 0.5f, box.Y1 + 0.5f);
+        glVertex2f(box.X0 + 0.5f, box.Y1 + 0.5f);
+        glEnd();
+    }
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glPopAttrib();
 }
 
 void Renderer::DrawSelection(const ShpModel& model, const ViewParams& view) const {
     const ViewSelection& selection = view.Selection;
-    const bool surface = selection.Surface >= 0 && size_t(selection.Surface) < model.Surfaces.size();
+    std::vector<int> surfaces = selection.Surfaces;
+    surfaces.push_back(selection.Surface);
+    surfaces.erase(std::remove_if(surfaces.begin(), surfaces.end(),
+                                  [&](int s) { return s < 0 || size_t(s) >= model.Surfaces.size(); }),
+                   surfaces.end());
     const size_t vertex = size_t(selection.Vertex);
     const bool marked = selection.Vertex >= 0 && vertex < model.NumVertices && model.VertexStride >= 3 &&
                         (vertex + 1) * model.VertexStride <= model.Vertices.size();
-    if (!surface && !marked) return;
+    if (surfaces.empty() && !marked) return;
 
     glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_DEPTH_BUFFER_BIT | GL_COLOR_BUFFER_BIT | GL_LINE_BIT |
                  GL_POINT_BIT | GL_POLYGON_BIT);
     glDisable(GL_LIGHTING);
     glDisable(GL_TEXTURE_2D);
-    if (surface) {
-        const ShpSurface& s = model.Surfaces[size_t(selection.Surface)];
-        const std::vector<int> points = DrawablePoints(model, s);
-        auto emit = [&](GLenum mode) {
-            glBegin(mode);
-            for (int k : points) glVertex3sv(model.Vertex(s.Indices[size_t(k)]));
-            glEnd();
-        };
-        // The face tinted where it is drawn: depth-tested against the model (pulled a little
-        // towards the camera so that it wins over its own face) and culled as the face is.
+    std::vector<int> points;
+    auto emit = [&](const ShpSurface& s, GLenum mode) {
+        glBegin(mode);
+        for (int k : points) glVertex3sv(model.Vertex(s.Indices[size_t(k)]));
+        glEnd();
+    };
+    // The faces tinted where they are drawn: depth-tested against the model (pulled a little
+    // towards the camera so that each wins over its own face) and culled as the face is.
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -2.0f);
+    glColor4fv(kSelectionTint);
+    for (int index : surfaces) {
+        const ShpSurface& s = model.Surfaces[size_t(index)];
+        DrawablePoints(model, s, points);
         const SurfaceMaterial entry = ResolveSurfaceMaterial(model, s.Material);
         const GlMaterial* material = entry.HasEntry && !entry.Hidden ? Lists.FindGlMaterial(entry.Name) : nullptr;
         const DrawnSides sides = SurfaceDrawnSides(s, entry, material ? &material->colours : nullptr, ShowZFighting,
                                                    view.BackFaces);
-        if (!points.empty() && sides != DrawnSides::None) {
-            if (sides == DrawnSides::Both)
-                glDisable(GL_CULL_FACE);
-            else
-                glEnable(GL_CULL_FACE);
-            glEnable(GL_BLEND);
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-            glDepthFunc(GL_LEQUAL);
-            glDepthMask(GL_FALSE);
-            glEnable(GL_POLYGON_OFFSET_FILL);
-            glPolygonOffset(-1.0f, -2.0f);
-            glColor4fv(kSelectionTint);
-            emit(GL_TRIANGLE_FAN);
-            glDisable(GL_BLEND);
-        }
-        // The outline over everything, hidden parts too: a bright line on a dark rim reads on
-        // any colour.
-        if (!points.empty()) {
-            glDisable(GL_DEPTH_TEST);
-            glLineWidth(4.0f);
-            glColor3fv(kSelectionRim);
-            emit(GL_LINE_LOOP);
-            glLineWidth(2.0f);
-            glColor3fv(kSelectionOutline);
-            emit(GL_LINE_LOOP);
+        if (points.empty() || sides == DrawnSides::None) continue;
+        if (sides == DrawnSides::Both)
+            glDisable(GL_CULL_FACE);
+        else
+            glEnable(GL_CULL_FACE);
+        emit(s, GL_TRIANGLE_FAN);
+    }
+    glDisable(GL_BLEND);
+    // The outlines over everything, hidden parts too: a bright line on a dark rim reads on any
+    // colour. All rims first, so that no rim crosses another surface's bright line.
+    glDisable(GL_DEPTH_TEST);
+    for (const auto& [width, colour] : {std::pair{4.0f, kSelectionRim}, {2.0f, kSelectionOutline}}) {
+        glLineWidth(width);
+        glColor3fv(colour);
+        for (int index : surfaces) {
+            const ShpSurface& s = model.Surfaces[size_t(index)];
+            DrawablePoints(model, s, points);
+            if (!points.empty()) emit(s, GL_LINE_LOOP);
         }
     }
     if (marked) {
-        glDisable(GL_DEPTH_TEST);
         for (const auto& [size, colour] : {std::pair{9.0f, kSelectionRim}, {5.0f, kSelectionVertex}}) {
             glPointSize(size);
             glColor3fv(colour);

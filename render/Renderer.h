@@ -37,7 +37,8 @@ public:
     // Compiles the textured or the plain list unless it is there. Needs the context of Prepare.
     void EnsureList(bool textured);
     // Draws one frame into the current context (no buffer swap), compiling its list when needed.
-    // The selection is drawn over the model unless the view says not to highlight it.
+    // The selection is drawn over the model unless the view says not to highlight it; the box
+    // being drawn to select, over everything.
     void Draw(const ShpModel& model, const ViewParams& view);
 
     // The surface drawn at pixel (x, y) of a frame of `view` (window pixels, y from the top): the
@@ -49,8 +50,10 @@ private:
     const GameResources* PreparedResources = nullptr;
     SurfacePicker Picker;
     bool PickerReady = false;
-    // The selected surface's outline over the model and its face tinted, and the vertex marked.
+    // The selected surfaces outlined over the model and their faces tinted, and the vertex marked.
     void DrawSelection(const ShpModel& model, const ViewParams& view) const;
+    // The box being drawn to select surfaces, over everything.
+    void DrawSelectBox(const ViewParams& view) const;
 
     bool ShowZFighting = true;  // as the last Prepare was told
 };

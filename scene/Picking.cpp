@@ -143,6 +143,72 @@ SurfaceHit SurfacePicker::Pick(const ViewParams& view, int x, int y) const {
     return hit;
 }
 
+namespace {
+
+// Whether the triangle (window points) and the rectangle [lo, hi] overlap: no axis of the
+// rectangle or of the triangle's edges separates them.
+bool TriangleMeetsRect(const double (&p)[3][2], int corners, const double lo[2], const double hi[2]) {
+    for (int a = 0; a < 2; ++a) {
+        double least = p[0][a], most = p[0][a];
+        for (int k = 1; k < corners; ++k) least = std::min(least, p[k][a]), most = std::max(most, p[k][a]);
+        if (most < lo[a] || least > hi[a]) return false;
+    }
+    for (int e = 0; e < corners; ++e) {
+        const double* from = p[e];
+        const double* to = p[(e + 1) % corners];
+        const double nx = to[1] - from[1], ny = from[0] - to[0];  // square to the edge
+        if (nx == 0.0 && ny == 0.0) continue;
+        double tMin = 1e300, tMax = -1e300;
+        for (int k = 0; k < corners; ++k) {
+            const double t = p[k][0] * nx + p[k][1] * ny;
+            tMin = std::min(tMin, t), tMax = std::max(tMax, t);
+        }
+        double rMin = 1e300, rMax = -1e300;
+        for (const double x : {lo[0], hi[0]})
+            for (const double y : {lo[1], hi[1]}) {
+                const double t = x * nx + y * ny;
+                rMin = std::min(rMin, t), rMax = std::max(rMax, t);
+            }
+        if (rMax < tMin || rMin > tMax) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::vector<int> SurfacePicker::SurfacesInRect(const ViewParams& view, double x0, double y0, double x1,
+                                               double y1) const {
+    std::vector<int> found;
+    const ViewCamera camera(view);
+    const double lo[2] = {std::min(x0, x1), std::min(y0, y1)};
+    const double hi[2] = {std::max(x0, x1), std::max(y0, y1)};
+    for (const Triangle& triangle : Triangles) {
+        if (!found.empty() && found.back() == int(triangle.Surface)) continue;
+        double p[3][2];
+        int corners = 0;
+        for (uint16_t vertex : triangle.Corners) {
+            const float* v = &Vertices[3 * size_t(vertex)];
+            double x = 0, y = 0;
+            if (!camera.ToWindow(Point3{v[0], v[1], v[2]}, x, y)) continue;
+            p[corners][0] = x;
+            p[corners][1] = y;
+            ++corners;
+        }
+        if (corners == 0) continue;
+        if (corners == 3 && !view.BackFaces && !triangle.BothSides) {
+            // Window y runs down: a front face (counter-clockwise as the camera sees it) turns
+            // clockwise here.
+            const double area = (p[1][0] - p[0][0]) * (p[2][1] - p[0][1]) - (p[1][1] - p[0][1]) * (p[2][0] - p[0][0]);
+            if (area >= 0.0) continue;
+        }
+        if (TriangleMeetsRect(p, corners, lo, hi)) found.push_back(int(triangle.Surface));
+    }
+    // A surface's triangles follow each other, so it is mostly found once; rising, once, for sure.
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    return found;
+}
+
 SurfaceHit PickSurface(const ShpModel& model, const GameResources& resources, const ViewParams& view, int x, int y) {
     return SurfacePicker(model, resources, view.ZFighting).Pick(view, x, y);
 }

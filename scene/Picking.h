@@ -36,6 +36,11 @@ public:
     // first in the model's order, as the depth test keeps the first drawn. A pixel outside the
     // view shows nothing.
     SurfaceHit Pick(const ViewParams& view, int x, int y) const;
+    // The surfaces a box drawn over the view touches: those with a drawn triangle (a back face
+    // only where the view draws it) that the rectangle between window points (x0, y0) and (x1, y1)
+    // overlaps, whether or not another surface hides it there; rising, each once. A triangle
+    // that reaches behind the near plane counts by its corners in front of it.
+    std::vector<int> SurfacesInRect(const ViewParams& view, double x0, double y0, double x1, double y1) const;
 
 private:
     struct Triangle {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace moldrake {
 
@@ -12,12 +13,20 @@ struct Point3 {
     double X = 0, Y = 0, Z = 0;
 };
 
-// What File Information shows, drawn highlighted over the model: a surface (its outline, and its
-// face tinted where it is drawn) and a vertex (marked). -1 for none.
+// What is selected, drawn highlighted over the model: the surface File Information shows and the
+// other selected surfaces (each outlined, and its face tinted where it is drawn), and a vertex
+// (marked). -1 for none.
 struct ViewSelection {
     int Surface = -1;
     int Vertex = -1;
     bool Highlight = true;  // "Highlight Selection"
+    std::vector<int> Surfaces;  // the other selected surfaces (Surface may be among them)
+};
+
+// A box being drawn over the view to select surfaces (window pixels, y from the top).
+struct ViewBox {
+    bool Shown = false;
+    int X0 = 0, Y0 = 0, X1 = 0, Y1 = 0;
 };
 
 struct ViewParams {
@@ -41,6 +50,7 @@ struct ViewParams {
     // or a pan moved it (scene/Framing.h).
     Point3 Centre;
     ViewSelection Selection;
+    ViewBox SelectBox;
 
     static constexpr int kYawHalfRange = 18000;
     static constexpr double kDistancePerZoomStep = 35.0;

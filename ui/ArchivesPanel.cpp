@@ -263,6 +263,8 @@ void ArchivesPanel::DocumentChanged(const DocumentChange& change) {
         case DocumentChange::ModelReplaced:
         case DocumentChange::MaterialTable:
         case DocumentChange::Surface:
+        case DocumentChange::Surfaces:
+        case DocumentChange::Vertices:
         case DocumentChange::BoundingBox:
         case DocumentChange::LibraryRecord:
             break;

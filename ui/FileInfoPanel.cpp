@@ -65,6 +65,8 @@ long long CorrectBrowserIndex(FXTextField* field, long long count) {
     return index;
 }
 
+int SurfaceCount(const ShpModel& model) { return int(std::min<size_t>(model.NumSurfaces, model.Surfaces.size())); }
+
 bool StepBrowserField(FXTextField* field, long long count, int step) {
     if (!field || FieldEmpty(field)) return false;
     const long long index = FieldNumber(field);
@@ -202,6 +204,31 @@ void FileInfoPanel::DocumentChanged(const DocumentChange& change) {
             if (current >= 0) ShowMaterialUsers(current);
             break;
         }
+        case DocumentChange::Surfaces: {
+            // Surfaces put in or taken out: the index shown stays while the model has it.
+            if (FieldEmpty(surfaceIndex_)) surfaceIndex_->setText("0");
+            if (SurfaceCount(model) > 0) {
+                ShowSurface();
+            } else {
+                surfaceCount_->setText("Number of Surfaces: 0");
+                FillSurfaceLists(-1);
+                host_->SelectionShown();
+            }
+            const int current = materialList_->getCurrentItem();
+            if (current >= 0) ShowMaterialUsers(current);
+            break;
+        }
+        case DocumentChange::Vertices:
+            if (model.NumVertices > 0) {
+                if (FieldEmpty(vertexIndex_)) vertexIndex_->setText("0");
+                ShowVertex();
+            } else {
+                vertexCount_->setText("Number of Vertices: 0");
+                vertexCoords_->setText("");
+                host_->SelectionShown();
+            }
+            if (SurfaceCount(model) > 0) ShowSurface();  // the points' coordinates
+            break;
         case DocumentChange::LibraryRecord:
         case DocumentChange::ResourcesReloaded: {
             // The details of the entry shown come from the libraries.

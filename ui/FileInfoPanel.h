@@ -201,6 +201,8 @@ private:
 // The number in a field, read the way every panel reads its fields (TextToInteger); not cut.
 long long FieldNumber(const FXTextField* field);
 bool FieldEmpty(const FXTextField* field);
+// The surfaces the model holds.
+int SurfaceCount(const ShpModel& model);
 
 // A label of this page: the toolkit's padding left and right, none above and below, so that the
 // surfaces column (nineteen rows) and the left part fit the window's starting height of 600;

@@ -64,7 +64,6 @@ int MaterialCount(const ShpModel& model) {
     return int(std::min<size_t>(model.NumMaterials, model.Materials.size()));
 }
 
-int SurfaceCount(const ShpModel& model) { return int(std::min<size_t>(model.NumSurfaces, model.Surfaces.size())); }
 
 }  // namespace
 

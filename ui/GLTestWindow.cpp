@@ -225,6 +225,8 @@ void GLTestWindow::DocumentChanged(const DocumentChange& change) {
             break;
         case DocumentChange::MaterialTable:
         case DocumentChange::Surface:
+        case DocumentChange::Surfaces:
+        case DocumentChange::Vertices:
         case DocumentChange::BoundingBox:
         case DocumentChange::LibraryRecord:
         case DocumentChange::Archive:

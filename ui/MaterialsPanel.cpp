@@ -308,6 +308,8 @@ void MaterialsPanel::DocumentChanged(const DocumentChange& change) {
         case DocumentChange::Archive:
         case DocumentChange::MaterialTable:
         case DocumentChange::Surface:
+        case DocumentChange::Surfaces:
+        case DocumentChange::Vertices:
         case DocumentChange::BoundingBox:
             break;
     }

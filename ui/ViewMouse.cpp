@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 
+#include "edit/SelectionEdits.h"
 #include "scene/Camera.h"
 #include "scene/Framing.h"
 #include "ui/ViewPanel.h"
@@ -73,9 +74,11 @@ void ViewPanel::FrameModelUpright() {
 }
 
 void ViewPanel::SetSelection(int surface, int vertex) {
-    if (selection_.Surface == surface && selection_.Vertex == vertex) return;
-    selection_.Surface = surface;
+    const bool other = surface != shown_;
+    if (!other && selection_.Vertex == vertex) return;
+    shown_ = surface;
     selection_.Vertex = vertex;
+    if (other && !showing_) selected_ = surface >= 0 ? std::vector<int>{surface} : std::vector<int>();
     DrawScene();
 }
 
@@ -114,16 +117,34 @@ long ViewPanel::onLeftPress(FXObject*, FXSelector, void* ptr) {
         FrameModel();
         return 1;
     }
-    StartDrag(*event, (event->state & SHIFTMASK) != 0);
+    // Ctrl draws a box (with Shift, one that adds); Shift alone pans.
+    const bool shift = (event->state & SHIFTMASK) != 0, control = (event->state & CONTROLMASK) != 0;
+    StartDrag(*event, shift && !control);
+    boxing_ = control;
+    boxAdd_ = control && shift;
     return 1;
 }
 
 long ViewPanel::onLeftRelease(FXObject*, FXSelector, void* ptr) {
     const auto* event = static_cast<const FXEvent*>(ptr);
     if (canvas_->grabbed()) canvas_->ungrab();
-    const bool click = dragging_ && !moved_ && !panning_;
+    const bool click = dragging_ && !moved_;
+    const bool boxed = dragging_ && boxing_ && moved_;
     dragging_ = false;
-    if (click && event) PickAt(pressX_, pressY_, (event->state & CONTROLMASK) != 0);
+    boxing_ = false;
+    if (box_.Shown) {
+        box_.Shown = false;
+        if (!boxed) DrawScene();
+    }
+    if (boxed) {
+        SelectInBox(boxAdd_);
+    } else if (click && event) {
+        // A click picks; Shift+click puts the surface into the selection or takes it out.
+        if (event->state & SHIFTMASK)
+            ToggleAt(pressX_, pressY_);
+        else
+            PickAt(pressX_, pressY_, (event->state & CONTROLMASK) != 0);
+    }
     return 1;
 }
 
@@ -147,6 +168,11 @@ long ViewPanel::onMotion(FXObject*, FXSelector, void* ptr) {
     dragX_ = event->win_x;
     dragY_ = event->win_y;
     if (std::abs(event->win_x - pressX_) + std::abs(event->win_y - pressY_) > kClickJitter) moved_ = true;
+    if (boxing_) {
+        box_ = ViewBox{moved_, pressX_, pressY_, event->win_x, event->win_y};
+        DrawScene();
+        return 1;
+    }
     if (dx == 0 && dy == 0) return 1;
     if (panning_) {
         centre_ = PannedCentre(CurrentViewParams(), dx, dy);
@@ -174,11 +200,18 @@ long ViewPanel::onWheel(FXObject*, FXSelector, void* ptr) {
 
 // The surface drawn at the pixel, as the renderer's lists draw it (they match the model while the
 // scene is valid; otherwise the model is picked afresh).
-void ViewPanel::PickAt(int x, int y, bool showPage) {
+int ViewPanel::SurfaceAt(int x, int y) {
     const ViewParams view = CurrentViewParams();
     const SurfaceHit hit = sceneValid_ ? renderer_.Pick(view, x, y) : PickSurface(doc_->Model(), doc_->Resources(), view, x, y);
-    if (hit.Surface < 0) return;
-    host_->SurfacePicked(hit.Surface, showPage);
+    return hit.Surface;
+}
+
+void ViewPanel::PickAt(int x, int y, bool showPage) {
+    const int surface = SurfaceAt(x, y);
+    if (surface < 0) return;
+    selected_ = {surface};
+    ShowInFileInformation(surface, showPage);
+    SelectionChanged();
 }
 
 }  // namespace moldrake

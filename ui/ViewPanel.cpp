@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "edit/SelectionEdits.h"
 #include "scene/Framing.h"
 #include "ui/GLVisual.h"
 
@@ -25,6 +26,8 @@ FXDEFMAP(ViewPanel) ViewPanelMap[] = {
     FXMAPFUNC(SEL_MIDDLEBUTTONRELEASE, ViewPanel::ID_CANVAS, ViewPanel::onMiddleRelease),
     FXMAPFUNC(SEL_MOTION, ViewPanel::ID_CANVAS, ViewPanel::onMotion),
     FXMAPFUNC(SEL_MOUSEWHEEL, ViewPanel::ID_CANVAS, ViewPanel::onWheel),
+    FXMAPFUNC(SEL_RIGHTBUTTONPRESS, ViewPanel::ID_CANVAS, ViewPanel::onRightPress),
+    FXMAPFUNC(SEL_RIGHTBUTTONRELEASE, ViewPanel::ID_CANVAS, ViewPanel::onRightRelease),
     FXMAPFUNC(SEL_COMMAND, ViewPanel::ID_SPIN, ViewPanel::onCmdSpin),
     FXMAPFUNC(SEL_UPDATE, ViewPanel::ID_SPIN, ViewPanel::onUpdSpin),
     FXMAPFUNC(SEL_COMMAND, ViewPanel::ID_SPIN_IDLE, ViewPanel::onCmdSpinIdle),
@@ -48,6 +51,14 @@ FXDEFMAP(ViewPanel) ViewPanelMap[] = {
     FXMAPFUNC(SEL_COMMAND, ViewPanel::ID_FRAME, ViewPanel::onCmdFrame),
     FXMAPFUNC(SEL_COMMAND, ViewPanel::ID_FRAME_UPRIGHT, ViewPanel::onCmdFrameUpright),
     FXMAPFUNC(SEL_COMMAND, ViewPanel::ID_HIGHLIGHT, ViewPanel::onRedraw),
+    FXMAPFUNC(SEL_COMMAND, ViewPanel::ID_SELECT_NONE, ViewPanel::onCmdSelectNone),
+    FXMAPFUNC(SEL_COMMAND, ViewPanel::ID_ASSIGN_MATERIAL, ViewPanel::onCmdAssignMaterial),
+    FXMAPFUNC(SEL_COMMAND, ViewPanel::ID_FLIP, ViewPanel::onCmdFlip),
+    FXMAPFUNC(SEL_COMMAND, ViewPanel::ID_DELETE, ViewPanel::onCmdDelete),
+    FXMAPFUNC(SEL_COMMAND, ViewPanel::ID_RECOMPUTE_NORMALS, ViewPanel::onCmdRecomputeNormals),
+    FXMAPFUNC(SEL_COMMAND, ViewPanel::ID_SPLIT, ViewPanel::onCmdSplit),
+    FXMAPFUNCS(SEL_UPDATE, ViewPanel::ID_SELECT_NONE, ViewPanel::ID_SPLIT, ViewPanel::onUpdSelectionEdit),
+    FXMAPFUNCS(SEL_COMMAND, ViewPanel::ID_KEY_SELECT_NONE, ViewPanel::ID_KEY_SPLIT, ViewPanel::onSelectionKey),
 };
 // clang-format on
 
@@ -133,6 +144,7 @@ ViewPanel::ViewPanel(FXComposite* book, Document& doc, PanelHost& host)
     UpdateSliderTips();
     for (FXHotKey key : kFrameKeys) AddShortcut(this, key, ID_FRAME);
     for (FXHotKey key : kFrameUprightKeys) AddShortcut(this, key, ID_FRAME_UPRIGHT);
+    for (const auto& [key, id] : SelectionKeys()) AddShortcut(this, key, id);
     doc_->AddListener(this);
 }
 
@@ -141,8 +153,10 @@ ViewPanel::~ViewPanel() {
     doc_->RemoveListener(this);
     for (FXHotKey key : kFrameKeys) RemoveShortcut(this, key);
     for (FXHotKey key : kFrameUprightKeys) RemoveShortcut(this, key);
+    for (const auto& [key, id] : SelectionKeys()) RemoveShortcut(this, key);
     if (spinTimer_) getApp()->removeTimeout(this, ID_SPIN_TIMER);
     if (spinChore_) getApp()->removeChore(this, ID_SPIN_CHORE);
+    delete contextMenu_;
     // The visual is the application's, not a child widget: it must outlive the canvas that uses
     // it, so the canvas goes first and the visual is deleted here.
     delete canvas_;
@@ -167,6 +181,8 @@ void ViewPanel::DocumentChanged(const DocumentChange& change) {
                 place_->setCurrent(0);
                 place_->layout();
             }
+            selected_.clear();
+            shown_ = -1;
             // Framed, in the axes the view has now. Rebuilt at once while the view shows; drawn as
             // soon as events are handled, so that a box that remarks on the load shows over the new
             // model. Hidden, the next draw rebuilds.
@@ -182,11 +198,17 @@ void ViewPanel::DocumentChanged(const DocumentChange& change) {
             canvas_->update();
             break;
         }
+        case DocumentChange::Surfaces:
+            // The selection follows the surfaces: those replaced by others go.
+            FollowSurfaces(selected_, change.Index, change.TakenOut, change.PutIn);
+            [[fallthrough]];
         case DocumentChange::MaterialTable:
         case DocumentChange::Surface:
+        case DocumentChange::Vertices:
         case DocumentChange::BoundingBox:
         case DocumentChange::LibraryRecord:
             sceneValid_ = false;
+            if (change.More) break;  // drawn once the last part of the step is told
             DrawScene();  // rebuilds first; draws only while the page is in front
             canvas_->update();
             break;
@@ -218,7 +240,10 @@ ViewParams ViewPanel::CurrentViewParams() const {
     view.Centre = centre_;
     view.Upright = upright_;
     view.Selection = selection_;
+    view.Selection.Surface = IsSelected(selected_, shown_) ? shown_ : -1;
+    view.Selection.Surfaces = selected_;
     view.Selection.Highlight = highlight_->getCheck() != FALSE;
+    view.SelectBox = box_;
     return view;
 }
 

@@ -1,13 +1,22 @@
 // The "&3d View" page: the OpenGL canvas, the view's check buttons and sliders, the spin, the
 // mouse (a left drag turns the model, a shift- or middle-drag pans the point the view turns about,
 // the wheel zooms, a double-click or Home frames the model, a click picks a surface). The widgets,
-// the view's centre and the selection File Information shows make a ViewParams; the renderer draws
-// the document's model from it. The scene is rebuilt when the document says the model or a
-// library changed; every model opened is framed.
+// the view's centre and the selection make a ViewParams; the renderer draws the document's model
+// from it. The scene is rebuilt when the document says the model or a library changed; every
+// model opened is framed.
+//
+// The selection (ViewSelection.cpp): a click selects the surface under the pointer (File
+// Information shows it), Shift+click puts one in or takes it out, a Ctrl+drag draws a box that
+// selects the surfaces it touches (Ctrl+Shift+drag adds them), Escape clears it. The edits on the
+// selection ("Assign Material...", "Flip", "Delete", "Recompute Normals", "Split") come from the
+// view's context menu (a right click), the Edit menu and keys on the view, each one undo step.
 #pragma once
 
 #include <fx.h>
 #include <fx3d.h>
+
+#include <utility>
+#include <vector>
 
 #include "render/Renderer.h"
 #include "scene/ViewParams.h"
@@ -39,6 +48,15 @@ public:
         ID_FRAME = kWindowIdsEnd,  // "Frame", Home
         ID_FRAME_UPRIGHT,          // "Frame Upright", Shift+Home
         ID_HIGHLIGHT,              // "Highlight Selection"
+        ID_SELECT_NONE,            // "Clear Selection", Escape
+        ID_ASSIGN_MATERIAL,        // "Assign Material...", M
+        ID_FLIP,                   // "Flip", F
+        ID_DELETE,                 // "Delete", Delete
+        ID_RECOMPUTE_NORMALS,      // "Recompute Normals", N
+        ID_SPLIT,                  // "Split", K
+        // The keys of the six above, which act while the page is in front.
+        ID_KEY_SELECT_NONE,
+        ID_KEY_SPLIT = ID_KEY_SELECT_NONE + (ID_SPLIT - ID_SELECT_NONE),
         ID_LAST
     };
 
@@ -62,8 +80,25 @@ public:
     // "Frame Upright": the model's up shown up, seen from a three-quarter view above and in front,
     // its box filling the view. Draws.
     void FrameModelUpright();
-    // The surface and vertex File Information shows (-1: none), drawn highlighted. Draws.
+    // The surface and vertex File Information shows (-1: none), drawn highlighted. Another
+    // surface than it showed before becomes the whole selection (unless the view itself asked File
+    // Information to show it). Draws.
     void SetSelection(int surface, int vertex);
+    // The selected surfaces, rising.
+    const std::vector<int>& SelectedSurfaces() const { return selected_; }
+    // Makes `surfaces` the selection (File Information shows the first); draws.
+    void SelectSurfaces(const std::vector<int>& surfaces);
+    // The context menu of the view (made at the first right click; null before).
+    FXMenuPane* ContextMenu() const { return contextMenu_; }
+    // The edits of the selection as the menus show them: the text, the key shown and the command.
+    struct SelectionCommand {
+        const char* Text;
+        const char* Key;
+        FXSelector Id;
+    };
+    static const std::vector<SelectionCommand>& SelectionCommands();
+    // The window's keys of those commands (and the keypad's Delete), with the identifiers they send.
+    static std::vector<std::pair<FXHotKey, FXSelector>> SelectionKeys();
     // Puts the view's camera where `camera` has it: centre, axes (upright or not), pitch, yaw and
     // zoom (the zoom slider's range grows to take it). Nothing else changes; no draw.
     void SetCamera(const ViewParams& camera);
@@ -118,6 +153,16 @@ public:
     long onMiddleRelease(FXObject*, FXSelector, void*);
     long onMotion(FXObject*, FXSelector, void*);
     long onWheel(FXObject*, FXSelector, void*);
+    long onRightPress(FXObject*, FXSelector, void*);
+    long onRightRelease(FXObject*, FXSelector, void*);
+    long onSelectionKey(FXObject*, FXSelector, void*);
+    long onCmdSelectNone(FXObject*, FXSelector, void*);
+    long onCmdAssignMaterial(FXObject*, FXSelector, void*);
+    long onCmdFlip(FXObject*, FXSelector, void*);
+    long onCmdDelete(FXObject*, FXSelector, void*);
+    long onCmdRecomputeNormals(FXObject*, FXSelector, void*);
+    long onCmdSplit(FXObject*, FXSelector, void*);
+    long onUpdSelectionEdit(FXObject*, FXSelector, void*);
 
     void DocumentChanged(const DocumentChange& change) override;
 
@@ -144,6 +189,19 @@ private:
     void StartDrag(const FXEvent& event, bool pan);
     // A click without a drag at (x, y): the surface there shows in File Information.
     void PickAt(int x, int y, bool showPage);
+    // The surface drawn at (x, y), -1 for none.
+    int SurfaceAt(int x, int y);
+    // Shift+click: the surface at (x, y) put into the selection (File Information shows it) or
+    // taken out.
+    void ToggleAt(int x, int y);
+    // The end of a Ctrl+drag: the surfaces the box touches become the selection, or join it.
+    void SelectInBox(bool add);
+    // File Information shows `surface` because the view asked (the selection stays as it is).
+    void ShowInFileInformation(int surface, bool showPage);
+    // The selection changed in the view: draws.
+    void SelectionChanged();
+    // Applies an edit of the selection; `after` becomes the selection when it is applied.
+    bool EditSelection(const Edit& edit, const std::vector<int>* after = nullptr);
 
     Document* doc_ = nullptr;
     PanelHost* host_ = nullptr;
@@ -166,6 +224,16 @@ private:
     Point3 centre_;
     bool upright_ = false;
     ViewSelection selection_;
+    // The selection, rising; the surface File Information showed when last told (-1: none); the
+    // view is asking File Information to show a surface.
+    std::vector<int> selected_;
+    int shown_ = -1;
+    bool showing_ = false;
+    // A Ctrl+drag draws a box (boxAdd_: Ctrl+Shift, its surfaces join the selection).
+    bool boxing_ = false;
+    bool boxAdd_ = false;
+    ViewBox box_;
+    FXMenuPane* contextMenu_ = nullptr;
     // The toolkit names a pending timer or chore by its target and message: these say whether
     // the spin's timer and chore are pending.
     bool spinTimer_ = false;

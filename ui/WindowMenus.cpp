@@ -106,6 +106,10 @@ WindowMenus::WindowMenus(GLTestWindow* window) : window_(window) {
     AddCommand(edit, "&Redo", "Ctrl+Y", window, GLTestWindow::ID_REDO);
     new FXMenuSeparator(edit);
     AddCommand(edit, "&Calculate Bounding Box", "Alt+C", window->FileInfo(), FileInfoPanel::ID_CALCULATE);
+    // The edits of the surfaces selected in the 3d view; the keys work on the view.
+    new FXMenuSeparator(edit);
+    for (const ViewPanel::SelectionCommand& command : ViewPanel::SelectionCommands())
+        AddCommand(edit, command.Text, command.Key, window->View(), command.Id);
 
     FXMenuPane* view = AddMenu("&View");
     AddPress(view, "&3d View", "Alt+3", window->View()->TabItem());

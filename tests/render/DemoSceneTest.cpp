@@ -181,8 +181,8 @@ TEST_F(DemoScene, TheSelectionShowsOnTheSurfaceAndNowhereElse) {
         EXPECT_GE(near, 25) << "a mark of several pixels";
         EXPECT_EQ(far, 0);
 
-        for (ViewSelection none : {ViewSelection{-1, -1, true}, ViewSelection{int(cube.Surfaces.size()), 60000, true},
-                                   ViewSelection{surface, 0, false}}) {
+        for (ViewSelection none : {ViewSelection{-1, -1, true, {}}, ViewSelection{int(cube.Surfaces.size()), 60000, true, {}},
+                                   ViewSelection{surface, 0, false, {}}}) {
             view.Selection = none;
             const CanvasImage same = Draw(cube, view);
             EXPECT_EQ(same.Pixels, plain.Pixels) << none.Surface << " " << none.Vertex << " " << none.Highlight;

@@ -150,5 +150,41 @@ TEST_F(Picking, SurfacesThatCannotBeDrawnAreNeverPicked) {
     EXPECT_EQ(PickAt(0, 0, 0).Surface, int(floor));
 }
 
+// A box drawn over the view selects every drawn surface it touches, hidden ones too, but not the
+// surfaces the view does not draw: a back face (unless back faces are shown) and DUMMY.
+TEST_F(Picking, ABoxSelectsTheDrawnSurfacesItTouches) {
+    const size_t left = Square(-1000, 0, 0, 200, 1);
+    const size_t right = Square(1000, 0, 0, 200, 1);
+    const size_t hidden = Square(-1000, 0, -300, 200, 1);      // behind `left`
+    const size_t away = Square(0, 1000, 0, 200, 1, false);     // a back face
+    const size_t dummy = Square(0, -1000, 0, 200, 3);          // never drawn
+    const SurfacePicker picker(Model, Resources, true);
+    auto window = [&](double x, double y) {
+        double px = 0, py = 0;
+        EXPECT_TRUE(ViewCamera(View).ToWindow({x, y, 0}, px, py));
+        return std::pair{px, py};
+    };
+    struct Case {
+        double X0, Y0, X1, Y1;  // model x and y at depth 0 of the box's corners
+        bool BackFaces;
+        std::vector<int> Expected;
+    };
+    const Case cases[] = {
+        {-1300, -1300, 1300, 1300, false, {int(left), int(right), int(hidden)}},
+        {-1300, -1300, 1300, 1300, true, {int(left), int(right), int(hidden), int(away)}},
+        // Only the corner of `left` near (-810, 190), the box drawn from bottom right to top left.
+        {-790, 150, -850, 250, false, {int(left), int(hidden)}},
+        {-700, -100, 700, 100, false, {}},  // between the squares
+        {1190, 190, 1190, 190, false, {int(right)}},  // a box of no size on `right`
+    };
+    for (const Case& c : cases) {
+        View.BackFaces = c.BackFaces;
+        const auto [x0, y0] = window(c.X0, c.Y0);
+        const auto [x1, y1] = window(c.X1, c.Y1);
+        EXPECT_EQ(picker.SurfacesInRect(View, x0, y0, x1, y1), c.Expected) << c.X0 << "," << c.Y0;
+    }
+    EXPECT_NE(dummy, away);
+}
+
 }  // namespace
 }  // namespace moldrake

@@ -1,0 +1,163 @@
+#include "edit/SelectionEdits.h"
+
+#include <algorithm>
+
+#include "check/ModelFix.h"
+#include "common/Names.h"
+
+namespace moldrake {
+
+namespace {
+
+size_t SurfaceCount(const ShpModel& model) { return std::min<size_t>(model.NumSurfaces, model.Surfaces.size()); }
+
+}  // namespace
+
+std::vector<int> SortedSelection(std::vector<int> surfaces, const ShpModel& model) {
+    const int count = int(SurfaceCount(model));
+    surfaces.erase(std::remove_if(surfaces.begin(), surfaces.end(), [&](int s) { return s < 0 || s >= count; }),
+                   surfaces.end());
+    std::sort(surfaces.begin(), surfaces.end());
+    surfaces.erase(std::unique(surfaces.begin(), surfaces.end()), surfaces.end());
+    return surfaces;
+}
+
+bool ToggleSurface(std::vector<int>& selection, int surface) {
+    const auto at = std::lower_bound(selection.begin(), selection.end(), surface);
+    if (at != selection.end() && *at == surface) {
+        selection.erase(at);
+        return false;
+    }
+    selection.insert(at, surface);
+    return true;
+}
+
+bool IsSelected(const std::vector<int>& selection, int surface) {
+    return std::binary_search(selection.begin(), selection.end(), surface);
+}
+
+void FollowSurfaces(std::vector<int>& selection, int first, int removed, int inserted) {
+    std::vector<int> kept;
+    kept.reserve(selection.size());
+    for (int s : selection) {
+        if (s < first)
+            kept.push_back(s);
+        else if (s >= first + removed)
+            kept.push_back(s - removed + inserted);
+        else if (removed == inserted)
+            kept.push_back(s);
+    }
+    selection = std::move(kept);
+}
+
+ShpSurface FlippedSurface(const ShpSurface& surface) {
+    ShpSurface flipped = surface;
+    const size_t n = surface.Indices.size();
+    // Point k goes to position (n - k) mod n: 0 stays, the rest in the other order.
+    auto moved = [n](size_t k) { return k == 0 ? 0 : n - k; };
+    auto negated = [](int16_t v) { return int16_t(-std::max<int>(v, -32767)); };
+    for (size_t k = 0; k < n; ++k) flipped.Indices[moved(k)] = surface.Indices[k];
+    // Point normals and texture coordinates follow their points when there is one for each point;
+    // a short array keeps its order.
+    const bool normalPerPoint = surface.PointNormals.size() == 3 * n;
+    for (size_t k = 0; k < surface.PointNormals.size() / 3; ++k)
+        for (size_t a = 0; a < 3; ++a)
+            flipped.PointNormals[3 * (normalPerPoint ? moved(k) : k) + a] = negated(surface.PointNormals[3 * k + a]);
+    if (surface.TextureCoords.size() == 2 * n)
+        for (size_t k = 0; k < n; ++k)
+            for (size_t a = 0; a < 2; ++a) flipped.TextureCoords[2 * moved(k) + a] = surface.TextureCoords[2 * k + a];
+    for (int a = 0; a < 3; ++a) flipped.Normal[a] = negated(surface.Normal[a]);
+    return flipped;
+}
+
+Edit ReplaceSurfacesEdit(const ShpModel& model, const std::vector<int>& selection, const SurfaceReplacer& replace,
+                         std::string label, std::vector<int>* after) {
+    const std::vector<int> chosen = SortedSelection(selection, model);
+    // Runs of neighbouring surfaces, each with what takes its place.
+    struct Run {
+        int First = 0, Count = 0;
+        std::vector<ShpSurface> Made;
+    };
+    std::vector<Run> runs;
+    for (int s : chosen) {
+        if (runs.empty() || runs.back().First + runs.back().Count != s) runs.push_back(Run{s, 0, {}});
+        Run& run = runs.back();
+        ++run.Count;
+        std::vector<ShpSurface> pieces = replace(s, model.Surfaces[size_t(s)]);
+        for (ShpSurface& piece : pieces) run.Made.push_back(std::move(piece));
+    }
+    if (after) {
+        after->clear();
+        int moved = 0;
+        for (const Run& run : runs) {
+            for (size_t i = 0; i < run.Made.size(); ++i) after->push_back(run.First + moved + int(i));
+            moved += int(run.Made.size()) - run.Count;
+        }
+    }
+    // The last run first: each part meets the surfaces before it where they were.
+    std::vector<Edit> parts;
+    for (auto run = runs.rbegin(); run != runs.rend(); ++run)
+        parts.push_back(SurfacesEdit(run->First, run->Count, std::move(run->Made), label));
+    return GroupEdit(std::move(parts), std::move(label));
+}
+
+Edit FlipSurfacesEdit(const ShpModel& model, const std::vector<int>& selection) {
+    return ReplaceSurfacesEdit(
+        model, selection, [](int, const ShpSurface& s) { return std::vector<ShpSurface>{FlippedSurface(s)}; },
+        "Flip surfaces");
+}
+
+Edit DeleteSurfacesEdit(const ShpModel& model, const std::vector<int>& selection) {
+    return ReplaceSurfacesEdit(
+        model, selection, [](int, const ShpSurface&) { return std::vector<ShpSurface>(); }, "Delete surfaces");
+}
+
+Edit RecomputeNormalsEdit(const ShpModel& model, const std::vector<int>& selection) {
+    ShpModel after = model;
+    RecomputeFaceNormals(after, selection);
+    RecomputePointNormals(after, selection);
+    return ModelChangeEdit(model, after, {}, "Recompute normals");
+}
+
+Edit SplitSurfacesEdit(const ShpModel& model, const std::vector<int>& selection, std::vector<int>* after) {
+    ShpModel split = model;
+    const FixReport report = SplitSurfaces(split, selection);
+    if (after) {
+        *after = SortedSelection(selection, model);
+        after->insert(after->end(), report.Added.begin(), report.Added.end());
+    }
+    return ModelChangeEdit(model, split, report.SurfaceMap, "Split surfaces");
+}
+
+bool AssignMaterialEdit(const ShpModel& model, const std::vector<int>& selection, const std::string& name,
+                        Edit& edit, std::string& error) {
+    const std::vector<int> chosen = SortedSelection(selection, model);
+    if (chosen.empty()) {
+        error = "no surface is selected";
+        return false;
+    }
+    std::vector<Edit> parts;
+    // The entry that serves the name: the first with that name whose ID finds it.
+    int id = -1;
+    const size_t entries = std::min<size_t>(model.NumMaterials, model.Materials.size());
+    for (size_t i = 0; i < entries && id < 0; ++i)
+        if (SameMaterialName(model.Materials[i].NameText(), name) && model.FindMaterialById(model.Materials[i].ID) == int(i))
+            id = model.Materials[i].ID;
+    if (id < 0) {
+        for (int candidate = 0; candidate < 256 && id < 0; ++candidate)
+            if (model.FindMaterialById(uint8_t(candidate)) < 0) id = candidate;
+        if (id < 0 || entries >= 0xFFFF) {
+            error = "every material ID of the table is taken";
+            return false;
+        }
+        Edit table = AddMaterialEdit(model, name);
+        table.Table.back().ID = uint8_t(id);
+        parts.push_back(std::move(table));
+    }
+    for (int s : chosen)
+        if (model.Surfaces[size_t(s)].Material != id) parts.push_back(SurfaceMaterialEdit(s, uint8_t(id)));
+    edit = GroupEdit(std::move(parts), "Assign material " + TrimName(name));
+    return true;
+}
+
+}  // namespace moldrake
