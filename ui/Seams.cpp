@@ -54,7 +54,7 @@ public:
         for (size_t i = 0; i < answers.size() && i < 16; ++i) {
             auto* button = new FXButton(buttons, answers[i].c_str(), nullptr, this, FXSelector(ID_ANSWER + i),
                                         FRAME_RAISED | FRAME_THICK | BUTTON_DEFAULT |
-                                            (i == initial ? BUTTON_INITIAL : 0u),
+                                            (i == initial ? FXuint(BUTTON_INITIAL) : 0u),
                                         0, 0, 0, 0, 10, 10, 3, 3);
             if (i == initial) button->setFocus();
         }
