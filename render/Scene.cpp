@@ -138,6 +138,61 @@ void SceneLists::BuildLists(bool textured, bool plain, bool showZFighting) {
     if (plain) compile(PlainList, false);
 }
 
+namespace {
+
+// Consecutive surfaces drawn with one GL state (no material call between them, texture
+// coordinates all present or all absent), as triangles in client arrays. Each surface's fan over
+// points p0, p1, ... becomes the triangles (p0, pk, pk+1), the triangles the fan stands for.
+struct SurfaceRun {
+    std::vector<GLshort> Positions;  // 3 per corner
+    std::vector<GLshort> Normals;    // 3 per corner
+    std::vector<GLfloat> TexCoords;  // 2 per corner when WithTexCoords
+    std::vector<GLuint> Triangles;   // corner numbers, 3 per triangle
+    bool WithTexCoords = false;
+
+    void Add(const ShpModel& model, const ShpSurface& s, const std::vector<int>& points) {
+        const GLuint first = GLuint(Positions.size() / 3);
+        for (int k : points) {
+            int16_t normal[3];
+            PointNormal(s, k, normal);
+            Normals.insert(Normals.end(), normal, normal + 3);
+            if (WithTexCoords) {
+                float uv[2];
+                PointTexCoord(s, k, uv);
+                TexCoords.insert(TexCoords.end(), uv, uv + 2);
+            }
+            const int16_t* v = model.Vertex(s.Indices[size_t(k)]);
+            Positions.insert(Positions.end(), v, v + 3);
+        }
+        for (GLuint k = 1; k + 1 < GLuint(points.size()); ++k)
+            Triangles.insert(Triangles.end(), {first, first + k, first + k + 1});
+    }
+
+    // Emits the run (into the list being compiled: the arrays are read now) and empties it.
+    void Flush() {
+        if (!Triangles.empty()) {
+            glEnableClientState(GL_VERTEX_ARRAY);
+            glEnableClientState(GL_NORMAL_ARRAY);
+            glVertexPointer(3, GL_SHORT, 0, Positions.data());
+            glNormalPointer(GL_SHORT, 0, Normals.data());
+            if (WithTexCoords) {
+                glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+                glTexCoordPointer(2, GL_FLOAT, 0, TexCoords.data());
+            }
+            glDrawElements(GL_TRIANGLES, GLsizei(Triangles.size()), GL_UNSIGNED_INT, Triangles.data());
+            glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+            glDisableClientState(GL_NORMAL_ARRAY);
+            glDisableClientState(GL_VERTEX_ARRAY);
+        }
+        Positions.clear();
+        Normals.clear();
+        TexCoords.clear();
+        Triangles.clear();
+    }
+};
+
+}  // namespace
+
 void BeginTranslucentPass() {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -183,26 +238,18 @@ void SceneLists::VisitPass(bool translucentPass, bool showZFighting, const PassV
 
 void SceneLists::DrawSurfaces(bool textured, bool translucentPass, bool showZFighting) const {
     if (translucentPass) BeginTranslucentPass();
-    // Each surface one triangle fan, in the model's order: compiled into a list, the driver keeps
-    // the corners as they are sent and joins the fans between material changes into one draw.
+    SurfaceRun run;
     VisitPass(translucentPass, showZFighting, [&](const ShpSurface& s, const std::vector<int>& points,
                                                   const GlMaterial* apply) {
-        if (apply) apply->ApplyGlMaterial(textured);
-        const bool withTexCoords = textured && s.HasTextureCoords();
-        glBegin(GL_TRIANGLE_FAN);
-        for (int k : points) {
-            int16_t normal[3];
-            PointNormal(s, k, normal);
-            glNormal3sv(normal);
-            if (withTexCoords) {
-                float uv[2];
-                PointTexCoord(s, k, uv);
-                glTexCoord2fv(uv);
-            }
-            glVertex3sv(Model->Vertex(s.Indices[size_t(k)]));
+        // The surfaces keep their order; a run ends where the GL state changes.
+        if (apply || s.HasTextureCoords() != run.WithTexCoords) {
+            run.Flush();
+            run.WithTexCoords = s.HasTextureCoords();
         }
-        glEnd();
+        if (apply) apply->ApplyGlMaterial(textured);
+        run.Add(*Model, s, points);
     });
+    run.Flush();
     if (translucentPass) EndTranslucentPass();
 }
 
