@@ -272,7 +272,8 @@ TEST_F(CliWrite, ResAddRefusesATypeTheArchiveDoesNotHoldUnlessAnyType) {
     EXPECT_EQ(Get("GAME.RES"), original);
     EXPECT_EQ(Files(), files);
 
-    CliResult r = Cli({"res", "add", "GAME.RES", "notes.txt", "cube.whp"});
+    // cube.whp is no model at all: a model with errors goes in only when asked for.
+    CliResult r = Cli({"res", "add", "GAME.RES", "notes.txt", "cube.whp", "--with-errors"});
     ASSERT_EQ(r.Status, 0) << r.Err;
     EXPECT_EQ(r.Out, "added NOTES.TXT 5\nadded CUBE.WHP 5\n");
     r = Cli({"res", "add", "GAME.RES", "newcube.glb", "--any-type"});

@@ -180,7 +180,9 @@ TEST_F(ViewTest, WireFrameShowsTheQuadsDiagonalFromItsFirstPoint) {
     for (int at : {-2000, 0, 2000}) {
         SCOPED_TRACE(at);
         EXPECT_GT(lines.CountIn(at - 300, at - 300, at + 300, at + 300, red), 0) << "on the diagonal from the first point";
-        if (at != 0) EXPECT_EQ(lines.CountIn(at - 300, -at - 300, at + 300, -at + 300, red), 0) << "on the other diagonal";
+        if (at != 0) {
+            EXPECT_EQ(lines.CountIn(at - 300, -at - 300, at + 300, -at + 300, red), 0) << "on the other diagonal";
+        }
     }
     // Its four sides show as well.
     EXPECT_GT(lines.CountIn(-300, -4300, 300, -3700, red), 0);
