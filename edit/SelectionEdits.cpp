@@ -50,26 +50,6 @@ void FollowSurfaces(std::vector<int>& selection, int first, int removed, int ins
     selection = std::move(kept);
 }
 
-ShpSurface FlippedSurface(const ShpSurface& surface) {
-    ShpSurface flipped = surface;
-    const size_t n = surface.Indices.size();
-    // Point k goes to position (n - k) mod n: 0 stays, the rest in the other order.
-    auto moved = [n](size_t k) { return k == 0 ? 0 : n - k; };
-    auto negated = [](int16_t v) { return int16_t(-std::max<int>(v, -32767)); };
-    for (size_t k = 0; k < n; ++k) flipped.Indices[moved(k)] = surface.Indices[k];
-    // Point normals and texture coordinates follow their points when there is one for each point;
-    // a short array keeps its order.
-    const bool normalPerPoint = surface.PointNormals.size() == 3 * n;
-    for (size_t k = 0; k < surface.PointNormals.size() / 3; ++k)
-        for (size_t a = 0; a < 3; ++a)
-            flipped.PointNormals[3 * (normalPerPoint ? moved(k) : k) + a] = negated(surface.PointNormals[3 * k + a]);
-    if (surface.TextureCoords.size() == 2 * n)
-        for (size_t k = 0; k < n; ++k)
-            for (size_t a = 0; a < 2; ++a) flipped.TextureCoords[2 * moved(k) + a] = surface.TextureCoords[2 * k + a];
-    for (int a = 0; a < 3; ++a) flipped.Normal[a] = negated(surface.Normal[a]);
-    return flipped;
-}
-
 Edit ReplaceSurfacesEdit(const ShpModel& model, const std::vector<int>& selection, const SurfaceReplacer& replace,
                          std::string label, std::vector<int>* after) {
     const std::vector<int> chosen = SortedSelection(selection, model);
@@ -102,8 +82,11 @@ Edit ReplaceSurfacesEdit(const ShpModel& model, const std::vector<int>& selectio
 }
 
 Edit FlipSurfacesEdit(const ShpModel& model, const std::vector<int>& selection) {
+    ShpModel flipped = model;
+    FlipSurfaces(flipped, selection);
     return ReplaceSurfacesEdit(
-        model, selection, [](int, const ShpSurface& s) { return std::vector<ShpSurface>{FlippedSurface(s)}; },
+        model, selection,
+        [&flipped](int s, const ShpSurface&) { return std::vector<ShpSurface>{flipped.Surfaces[size_t(s)]}; },
         "Flip surfaces");
 }
 

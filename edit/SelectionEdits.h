@@ -23,11 +23,6 @@ bool IsSelected(const std::vector<int>& selection, int surface);
 // surfaces changed in place) and go otherwise.
 void FollowSurfaces(std::vector<int>& selection, int first, int removed, int inserted);
 
-// The surface turned to face the other way: its points in the other order (the first point stays
-// first, so the game's fan covers the same triangles), with their normals and texture
-// coordinates, and every normal negated.
-ShpSurface FlippedSurface(const ShpSurface& surface);
-
 // Makes the surfaces that take the place of selected surface `index`: none removes it.
 using SurfaceReplacer = std::function<std::vector<ShpSurface>(int index, const ShpSurface& surface)>;
 // One step that replaces each selected surface by what `replace` makes of it; a run of
@@ -35,7 +30,8 @@ using SurfaceReplacer = std::function<std::vector<ShpSurface>(int index, const S
 // once the edit is done.
 Edit ReplaceSurfacesEdit(const ShpModel& model, const std::vector<int>& selection, const SurfaceReplacer& replace,
                          std::string label, std::vector<int>* after = nullptr);
-// "Flip": each selected surface flipped (FlippedSurface).
+// "Flip": each selected surface turned to face the other way (FlipSurfaces of check/ModelFix.h:
+// the first point stays first, so the game's fan covers the same triangles).
 Edit FlipSurfacesEdit(const ShpModel& model, const std::vector<int>& selection);
 // "Delete": the selected surfaces taken out; the vertices stay.
 Edit DeleteSurfacesEdit(const ShpModel& model, const std::vector<int>& selection);
