@@ -308,6 +308,13 @@ void FileInfoPanel::ShowVertex() {
     host_->SelectionShown();
 }
 
+void FileInfoPanel::ShowVertexAt(int vertex) {
+    if (vertex < 0 || vertex >= int(doc_->Model().NumVertices)) return;
+    vertexChosen_ = true;
+    vertexIndex_->setText(FormatText("%d", vertex));
+    ShowVertex();
+}
+
 int FileInfoPanel::ShownVertex() const {
     const long long i = FieldNumber(vertexIndex_);
     return !FieldEmpty(vertexIndex_) && i >= 0 && i < (long long)doc_->Model().NumVertices ? int(i) : -1;

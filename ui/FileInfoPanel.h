@@ -59,6 +59,8 @@ public:
     void ClearSelection();
     // Shows surface `surface` (picked in the view); nothing when the model has no such surface.
     void ShowSurfaceAt(int surface);
+    // Shows vertex `vertex` (chosen in the Problems list); nothing when the model has no such vertex.
+    void ShowVertexAt(int vertex);
 
     FXTabItem* TabItem() const { return TabItemOf(this); }
     // Header: 0 Version ... 9 Unknown5.

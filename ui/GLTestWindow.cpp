@@ -16,6 +16,7 @@
 #include "ui/LiveReload.h"
 #include "ui/MaterialsPanel.h"
 #include "ui/MinimumSize.h"
+#include "ui/ProblemsPanel.h"
 #include "ui/SettingsPanel.h"
 #include "ui/ViewPanel.h"
 #include "ui/WindowMenus.h"
@@ -113,6 +114,11 @@ GLTestWindow::GLTestWindow(FXApp* app)
     materials_ = MaterialsPanel::Add(tabBook_, doc_, *this);
     settings_ = SettingsPanel::Add(tabBook_);
     archives_ = ArchivesPanel::Add(tabBook_, doc_, *this);
+    ProblemsPanel::Hooks hooks;
+    hooks.ShowSurface = [this](int surface) { SurfacePicked(surface, false); };
+    hooks.ShowVertex = [this](int vertex) { fileInfo_->ShowVertexAt(vertex); };
+    hooks.StatusCounts = statusProblems_;
+    problems_ = ProblemsPanel::Add(tabBook_, doc_, *this, hooks);
 
     commands_ = new FXVerticalFrame(frame, LAYOUT_FILL_Y, 0, 0, 0, 0, 10, 10, 10, 10, 4, 4);
     BuildCommandPanel();

@@ -26,6 +26,7 @@ class FileInfoPanel;
 class MaterialsPanel;
 class SettingsPanel;
 class ArchivesPanel;
+class ProblemsPanel;
 class WindowMenus;
 class LiveReload;
 
@@ -77,6 +78,7 @@ public:
     MaterialsPanel* Materials() const { return materials_; }
     SettingsPanel* Settings() const { return settings_; }
     ArchivesPanel* Archives() const { return archives_; }
+    ProblemsPanel* Problems() const { return problems_; }
     FXTabBook* TabBook() const { return tabBook_; }
     WindowMenus* Menus() const { return menus_; }
     LiveReload* Reload() const { return reload_; }
@@ -86,6 +88,8 @@ public:
     FXMenuButton* RecentFilesButton() const { return recentButton_; }
     FXLabel* StatusMessageLabel() const { return statusMessage_; }
     FXLabel* StatusCountsLabel() const { return statusCounts_; }
+    // The counts of the model's errors and warnings ("2 errors, 1 warning"), from the Problems page.
+    FXLabel* StatusProblemsLabel() const { return statusProblems_; }
     FXLabel* StatusPathLabel() const { return statusPath_; }
     // The start folder of the model file dialogs.
     const std::string& ModelFolder() const { return modelFolder_; }
@@ -175,12 +179,14 @@ private:
     MaterialsPanel* materials_ = nullptr;
     SettingsPanel* settings_ = nullptr;
     ArchivesPanel* archives_ = nullptr;
+    ProblemsPanel* problems_ = nullptr;
     FXVerticalFrame* commands_ = nullptr;
     FXRecentFiles* recentFiles_ = nullptr;
     FXMenuPane* recentMenu_ = nullptr;
     FXMenuButton* recentButton_ = nullptr;
     FXLabel* statusMessage_ = nullptr;
     FXLabel* statusCounts_ = nullptr;
+    FXLabel* statusProblems_ = nullptr;
     FXLabel* statusPath_ = nullptr;
     FXint minimumWidth_ = 0;  // the minimum size told to the window manager
     FXint minimumHeight_ = 0;

@@ -374,6 +374,7 @@ void GLTestWindow::BuildStatusLine() {
     // The message and the path never widen the window: cut to the room there is, whole in their tips.
     statusMessage_ = new FittedLabel(line, "Ready", FittedLabel::CutEnd, 0, LAYOUT_FILL_X | JUSTIFY_LEFT, 2, 2, 0, 0);
     statusCounts_ = new FXLabel(line, "", nullptr, JUSTIFY_RIGHT, 0, 0, 0, 0, 2, 2, 0, 0);
+    statusProblems_ = new FXLabel(line, "", nullptr, JUSTIFY_RIGHT, 0, 0, 0, 0, 2, 2, 0, 0);
     statusPath_ = new FittedLabel(line, "", FittedLabel::CutMiddle, kStatusPathWidest, JUSTIFY_RIGHT, 2, 2, 0, 0);
 }
 

@@ -425,7 +425,8 @@ TEST_F(WindowExpectationsTest, KeyboardShortcutsAndMnemonics) {
             "Redo",                                       // Ctrl+Y
             "Frame Upright",                              // Shift+Home
             "Extract...", "Add to Archive...",            // the File menu's "A&dd to Archive..."
-            "Save", "Save (may not work correctly)"};     // a library's: Ctrl+Shift+S
+            "Save", "Save (may not work correctly)",      // a library's: Ctrl+Shift+S
+            "Fix", "Fix All"};                            // every letter taken: F, I, X, A, L
         if (kKeyInstead.count(button->getText().text())) return;
         // The start page's files are opened by a click.
         for (FXWindow* up = w; up; up = up->getParent())
