@@ -615,6 +615,9 @@ TEST_F(WindowExpectationsTest, TheSurfaceShownInFileInformationIsHighlightedWher
         return ViewCamera(View()->CurrentViewParams())
             .ToWindow({double(model.Vertices[at]), double(model.Vertices[at + 1]), double(model.Vertices[at + 2])}, x, y);
     };
+    // Nothing is selected until the user picks: choose the vertex first.
+    Type(Info()->VertexIndexField(), "0");
+    ASSERT_EQ(View()->CurrentViewParams().Selection.Vertex, 0);
     double vx = 0, vy = 0;
     ASSERT_TRUE(vertexAt(View()->CurrentViewParams().Selection.Vertex, vx, vy));
 
