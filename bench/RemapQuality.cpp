@@ -19,10 +19,10 @@
 
 #include "bench/TexturePictures.h"
 #include "common/FileUtil.h"
-#include "resources/DemoData.h"
+#include "demo/DemoData.h"
+#include "pictures/Png.h"
+#include "pictures/Remap.h"
 #include "resources/GameResources.h"
-#include "resources/Png.h"
-#include "resources/Remap.h"
 
 using namespace moldrake;
 using namespace moldrake::bench;

@@ -15,9 +15,9 @@
 #include "bench/BareList.h"
 #include "bench/BenchInputs.h"
 #include "common/Allocator.h"
+#include "demo/GameFileBytes.h"
 #include "render/Offscreen.h"
 #include "render/Renderer.h"
-#include "resources/Builders.h"
 #include "scene/Picking.h"
 
 namespace moldrake::bench {

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "resources/ColourSpace.h"
-#include "resources/ImageFile.h"
+#include "pictures/ColourSpace.h"
+#include "pictures/ImageFile.h"
 #include "resources/Palette.h"
 
 namespace moldrake::bench {

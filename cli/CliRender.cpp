@@ -10,9 +10,9 @@
 
 #include "check/ModelCheck.h"
 #include "cli/CliPictures.h"
-#include "common/Platform.h"
 #include "common/FileUtil.h"
-#include "resources/Png.h"
+#include "common/Platform.h"
+#include "pictures/Png.h"
 #include "resources/ResArchive.h"
 #include "scene/Framing.h"
 #include "scene/ViewParams.h"

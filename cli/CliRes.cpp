@@ -6,9 +6,10 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/Cli.h"
-#include "common/Platform.h"
 #include "common/FileUtil.h"
-#include "resources/DemoData.h"
+#include "common/Platform.h"
+#include "demo/DemoData.h"
+#include "pictures/SprExport.h"
 
 namespace moldrake::cli {
 
@@ -157,7 +158,7 @@ int SprToBmp(const Args& args) {
     Diagnostics archives;
     LoadGameResources(args, res, archives, true);
     Diagnostics diag;
-    switch (res.ConvertSprToBmp(name, out, diag)) {
+    switch (ConvertSprToBmp(res, name, out, diag)) {
         case BmpConversion::Written: return 0;
         case BmpConversion::NoResource: return Fail(name, NotFoundReason(archives));
         case BmpConversion::WriteFailed: return Report(out, diag);

@@ -5,7 +5,7 @@
 
 #include "cli/Cli.h"
 #include "common/FileUtil.h"
-#include "resources/ImageImport.h"
+#include "pictures/ImageImport.h"
 
 namespace moldrake::cli {
 

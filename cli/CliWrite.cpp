@@ -8,10 +8,10 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/Cli.h"
-#include "common/Platform.h"
 #include "common/FileUtil.h"
-#include "resources/ColourSpace.h"
-#include "resources/NewMaterials.h"
+#include "common/Platform.h"
+#include "obj/NewMaterials.h"
+#include "pictures/ColourSpace.h"
 #include "resources/ResWriter.h"
 
 namespace moldrake::cli {

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "common/Diagnostics.h"
+#include "obj/NewMaterials.h"
 #include "resources/GameResources.h"
 #include "resources/MatLibrary.h"
-#include "resources/NewMaterials.h"
 #include "resources/ResWriter.h"
 #include "shp/ShpModel.h"
 

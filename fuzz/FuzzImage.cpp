@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "fuzz/FuzzSupport.h"
-#include "resources/ImageImport.h"
+#include "pictures/ImageImport.h"
 
 using namespace moldrake;
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "fuzz/FuzzSupport.h"
-#include "resources/Bmp.h"
+#include "pictures/Bmp.h"
 #include "resources/SprImage.h"
 
 using namespace moldrake;

@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "resources/ArchivePaths.h"
 #include "common/FileUtil.h"
+#include "demo/DemoData.h"
+#include "demo/GameFileBytes.h"
 #include "gltf/Gltf.h"
 #include "obj/ObjInterchange.h"
 #include "obj/ObjModel.h"
-#include "resources/Builders.h"
-#include "resources/DemoData.h"
-#include "resources/ImageImport.h"
-#include "resources/PictureBytes.h"
+#include "pictures/ImageImport.h"
+#include "pictures/PictureBytes.h"
+#include "resources/ArchivePaths.h"
 #include "resources/ResArchive.h"
 #include "shp/ShpBuilder.h"
 #include "shp/ShpModel.h"

@@ -19,7 +19,7 @@
 #include "common/FileUtil.h"
 #include "gltf/Gltf.h"
 #include "gltf/TinyGltfConfig.h"
-#include "resources/Png.h"
+#include "pictures/Png.h"
 #include "scene/SceneRules.h"
 
 namespace moldrake {

@@ -18,7 +18,7 @@
 #include "common/Platform.h"
 #include "gltf/Gltf.h"
 #include "gltf/TinyGltfConfig.h"
-#include "resources/ColourSpace.h"
+#include "pictures/ColourSpace.h"
 
 namespace moldrake {
 

@@ -8,6 +8,7 @@
 #include "common/Names.h"
 #include "common/TextNumber.h"
 #include "obj/ObjInterchange.h"
+#include "pictures/SprExport.h"
 
 namespace moldrake {
 
@@ -215,7 +216,7 @@ bool WriteMtl(const std::string& path, const ShpModel& model, const GameResource
             if (convertSprs) {
                 Diagnostics why;
                 const BmpConversion result =
-                    IsPlainFileName(bmpName) ? res.ConvertSprToBmp(spr, BesidePath(path, bmpName), why)
+                    IsPlainFileName(bmpName) ? ConvertSprToBmp(res, spr, BesidePath(path, bmpName), why)
                                              : BmpConversion::UnsafeName;
                 if (result == BmpConversion::Written && texturesWritten) ++*texturesWritten;
                 if (result != BmpConversion::Written) {

@@ -139,9 +139,9 @@ std::string Upper(std::string text) {
 
 int FirstFaceLine(const ObjGroup& group) { return group.Faces.empty() ? 0 : group.Faces.front().Line; }
 
-// One table entry per distinct group material, in order of first appearance; `groupMaterial`
-// gets the ID of every group's entry. A name longer than 15 characters is cut; where the cut
-// name meets another material's name it ends in "~1", "~2", ... instead.
+// Phase 4: the material table. One table entry per distinct group material, in order of first
+// appearance; `groupMaterial` gets the ID of every group's entry. A name longer than 15 characters
+// is cut; where the cut name meets another material's name it ends in "~1", "~2", ... instead.
 bool MakeMaterialTable(const ObjModel& obj, ShpModel& out, std::vector<uint8_t>& groupMaterial,
                        Warnings& warnings, Diagnostics& diag) {
     std::set<std::string> fitting;  // the SHP names (upper case) of names that need no cut

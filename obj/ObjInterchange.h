@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "common/Diagnostics.h"
+#include "obj/NewMaterials.h"
 #include "obj/ObjModel.h"
 #include "resources/GameResources.h"
-#include "resources/NewMaterials.h"
 #include "shp/ShpModel.h"
 
 namespace moldrake {

@@ -47,40 +47,13 @@ const MatMaterial* GameResources::FindMaterial(const std::string& name) const {
     return nullptr;
 }
 
-namespace {
-
-const char kNotFound[] = "It was not found in the working folder, HardWar.RES or HardUp.RES.";
-
-}  // namespace
-
 bool GameResources::LoadSprImage(const std::string& name, SprImage& image, Diagnostics& diag) const {
     Bytes buffer;
     if (!LoadResource(name, buffer)) {
         image.Reset();
-        return diag.Fail(kNotFound);
+        return diag.Fail(kResourceNotFound);
     }
     return image.Load(std::move(buffer), diag);
-}
-
-BmpConversion GameResources::ConvertSprToBmp(const std::string& sprName, const std::string& bmpPath,
-                                             Diagnostics& diag) const {
-    auto result = [&diag](BmpConversion r, const std::string& why) {
-        diag.Fail(why);
-        return r;
-    };
-    for (const std::string& name : {sprName, BaseName(bmpPath)})
-        if (!IsPlainFileName(name))
-            return result(BmpConversion::UnsafeName, "\"" + name + "\" is not a plain file name: it is not written.");
-    Bytes buffer;
-    if (!LoadResource(sprName, buffer)) return result(BmpConversion::NoResource, kNotFound);
-    SprImage image;
-    if (!image.Load(std::move(buffer), diag)) return BmpConversion::NotAnImage;
-    const Palette& palette = image.UsesDefaultPalette ? GamePalette : image.OwnPalette;
-    const int colourCount = palette.NumColours > 0 ? int(palette.NumColours) : 255;
-    if (!WriteBmp(bmpPath, image.Width, image.Height, image.Pixels.data(), palette.Colours.data(),
-                  palette.NumColours, colourCount, diag))
-        return BmpConversion::WriteFailed;
-    return BmpConversion::Written;
 }
 
 }  // namespace moldrake

@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "resources/Bmp.h"
 #include "resources/MatLibrary.h"
 #include "resources/Palette.h"
 #include "resources/ResArchive.h"
@@ -12,7 +11,8 @@
 
 namespace moldrake {
 
-enum class BmpConversion { Written, NoResource, NotAnImage, UnsafeName, WriteFailed };
+// Why a resource could not be had, as the loader looks for it.
+inline constexpr char kResourceNotFound[] = "It was not found in the working folder, HardWar.RES or HardUp.RES.";
 
 class GameResources {
 public:
@@ -34,9 +34,7 @@ public:
     // LoadResource + SprImage::Load into `image`; false (image empty, `diag` saying why) when not
     // found or not an SPR. The error speaks of the image as "it".
     bool LoadSprImage(const std::string& name, SprImage& image, Diagnostics& diag) const;
-    // The BMP export of one SPR resource. `diag` says why when the result is not Written: of the
-    // SPR as "it", of a BMP file that could not be written by its path.
-    BmpConversion ConvertSprToBmp(const std::string& sprName, const std::string& bmpPath, Diagnostics& diag) const;
+    // An SPR resource written as a BMP file: pictures/SprExport.h.
 };
 
 }  // namespace moldrake

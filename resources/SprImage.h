@@ -1,4 +1,6 @@
 // SPR images: 8-bit palette pixels, optional embedded palette and optional alpha plane.
+// Pictures (PNG, JPEG, BMP, TGA) become SPR images and back in pictures/ImageImport.h; an SPR
+// resource is written as a BMP by pictures/SprExport.h and shown by pictures/PreviewPictures.h.
 #pragma once
 
 #include <cstdint>

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "edit/ArchiveListing.h"
-#include "resources/PreviewPictures.h"
+#include "pictures/PreviewPictures.h"
 #include "ui/Panel.h"
 
 namespace moldrake {

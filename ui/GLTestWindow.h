@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "edit/Document.h"
-#include "resources/NewMaterials.h"
+#include "obj/NewMaterials.h"
 #include "ui/Panel.h"
 #include "ui/Seams.h"
 

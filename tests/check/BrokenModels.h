@@ -15,8 +15,8 @@
 #include "common/Checked.h"
 #include "common/FileUtil.h"
 #include "common/TempDir.h"
-#include "resources/Builders.h"
-#include "resources/DemoData.h"
+#include "demo/DemoData.h"
+#include "demo/GameFileBytes.h"
 #include "resources/GameResources.h"
 #include "shp/ShpModel.h"
 

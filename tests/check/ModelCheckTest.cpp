@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "check/ModelCheck.h"
 #include "check/BrokenModels.h"
-#include "resources/DemoData.h"
+#include "check/ModelCheck.h"
+#include "demo/DemoData.h"
 
 namespace moldrake {
 namespace {

@@ -4,9 +4,9 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/CliRunner.h"
+#include "demo/DemoData.h"
 #include "gltf/TriangleGltf.h"
 #include "obj/ObjTestSupport.h"
-#include "resources/DemoData.h"
 #include "shp/ShpModel.h"
 
 namespace moldrake::objtest {

@@ -5,11 +5,11 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/CliRunner.h"
+#include "demo/DemoData.h"
+#include "demo/GameFileBytes.h"
 #include "obj/ObjTestSupport.h"
-#include "resources/Builders.h"
-#include "resources/DemoData.h"
+#include "pictures/Png.h"
 #include "resources/GameResources.h"
-#include "resources/Png.h"
 
 namespace moldrake::objtest {
 namespace {

@@ -4,12 +4,12 @@
 #include <filesystem>
 
 #include "cli/CliRunner.h"
-#include "common/TestPlatform.h"
 #include "common/Checked.h"
 #include "common/FileUtil.h"
 #include "common/TempDir.h"
-#include "resources/Builders.h"
-#include "resources/Png.h"
+#include "common/TestPlatform.h"
+#include "demo/GameFileBytes.h"
+#include "pictures/Png.h"
 #include "shp/ShpBounds.h"
 #include "shp/ShpModel.h"
 

@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/CliRunner.h"
-#include "resources/Builders.h"
+#include "demo/GameFileBytes.h"
 #include "resources/Palette.h"
 #include "resources/ResTestSupport.h"
 

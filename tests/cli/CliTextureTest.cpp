@@ -4,9 +4,9 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/CliRunner.h"
+#include "pictures/ImageImport.h"
+#include "pictures/PictureBytes.h"
 #include "resources/GameResources.h"
-#include "resources/ImageImport.h"
-#include "resources/PictureBytes.h"
 #include "resources/ResTestSupport.h"
 
 namespace moldrake {

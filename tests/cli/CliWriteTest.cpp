@@ -10,9 +10,9 @@
 #include "cli/CliRunner.h"
 #include "common/FileSizeLimit.h"
 #include "common/FileUtil.h"
-#include "resources/Builders.h"
-#include "resources/ColourSpace.h"
-#include "resources/DemoData.h"
+#include "demo/DemoData.h"
+#include "demo/GameFileBytes.h"
+#include "pictures/ColourSpace.h"
 #include "resources/GameResources.h"
 #include "resources/ResTestSupport.h"
 

@@ -9,13 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "resources/ArchivePaths.h"
 #include "common/FileSizeLimit.h"
 #include "common/FileUtil.h"
+#include "demo/GameFileBytes.h"
 #include "obj/ObjInterchange.h"
 #include "obj/ObjModel.h"
-#include "resources/Bmp.h"
-#include "resources/Builders.h"
+#include "pictures/Bmp.h"
+#include "pictures/SprExport.h"
+#include "resources/ArchivePaths.h"
 #include "resources/GameResources.h"
 #include "resources/ResTestSupport.h"
 #include "resources/ResWriter.h"
@@ -93,7 +94,7 @@ std::vector<SaveCase> Cases() {
          }},
         {"BMP converted from an SPR image", "HULL.BMP",
          [](const std::string& path, Diagnostics& diag) {
-             return SomeResources().ConvertSprToBmp("HULL.SPR", path, diag) == BmpConversion::Written;
+             return ConvertSprToBmp(SomeResources(), "HULL.SPR", path, diag) == BmpConversion::Written;
          }},
         {"generated file (a gallery's)", "0001.js",
          [](const std::string& path, Diagnostics& diag) {

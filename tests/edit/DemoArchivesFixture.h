@@ -5,8 +5,8 @@
 
 #include "common/Checked.h"
 #include "common/TempDir.h"
+#include "demo/DemoData.h"
 #include "edit/Document.h"
-#include "resources/DemoData.h"
 
 namespace moldrake {
 

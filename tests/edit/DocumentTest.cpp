@@ -9,8 +9,8 @@
 
 #include "common/FileUtil.h"
 #include "common/TempDir.h"
-#include "resources/Builders.h"
-#include "resources/DemoData.h"
+#include "demo/DemoData.h"
+#include "demo/GameFileBytes.h"
 
 namespace moldrake {
 namespace {

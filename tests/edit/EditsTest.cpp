@@ -11,8 +11,8 @@
 #include "common/FileUtil.h"
 #include "common/Names.h"
 #include "common/TempDir.h"
-#include "resources/Builders.h"
-#include "resources/DemoData.h"
+#include "demo/DemoData.h"
+#include "demo/GameFileBytes.h"
 #include "shp/ShpBounds.h"
 
 namespace moldrake {

@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "common/Names.h"
+#include "demo/GameFileBytes.h"
 #include "edit/Document.h"
-#include "resources/Builders.h"
 
 namespace moldrake {
 namespace {

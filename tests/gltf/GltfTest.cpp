@@ -13,7 +13,7 @@
 #include "gltf/Gltf.h"
 #include "gltf/TinyGltfConfig.h"
 #include "obj/ObjTestSupport.h"
-#include "resources/Png.h"
+#include "pictures/Png.h"
 #include "scene/SceneRules.h"
 
 namespace moldrake::objtest {

@@ -4,9 +4,9 @@
 
 #include "common/FileUtil.h"
 #include "common/Names.h"
+#include "obj/NewMaterials.h"
 #include "obj/ObjTestSupport.h"
-#include "resources/NewMaterials.h"
-#include "resources/Png.h"
+#include "pictures/Png.h"
 
 namespace moldrake {
 namespace {

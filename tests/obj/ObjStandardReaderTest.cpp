@@ -6,8 +6,8 @@
 #include <cstring>
 #include <random>
 
+#include "demo/DemoData.h"
 #include "obj/ObjTestSupport.h"
-#include "resources/DemoData.h"
 
 namespace moldrake::objtest {
 namespace {

@@ -14,9 +14,9 @@
 
 #include "common/Checked.h"
 #include "common/TempDir.h"
+#include "demo/GameFileBytes.h"
 #include "obj/ObjInterchange.h"
 #include "obj/ObjStandardReader.h"
-#include "resources/Builders.h"
 #include "shp/ShpModel.h"
 
 namespace moldrake::objtest {

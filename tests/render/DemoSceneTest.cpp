@@ -10,12 +10,12 @@
 
 #include "common/Checked.h"
 #include "common/TempDir.h"
+#include "demo/DemoData.h"
 #include "render/Offscreen.h"
 #include "render/PictureSupport.h"
 #include "render/ReferenceList.h"
 #include "render/Renderer.h"
 #include "resources/ArchivePaths.h"
-#include "resources/DemoData.h"
 #include "scene/Camera.h"
 #include "scene/Framing.h"
 #include "scene/Picking.h"

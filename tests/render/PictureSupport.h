@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "resources/Builders.h"
+#include "demo/GameFileBytes.h"
 #include "shp/ShpModel.h"
 
 namespace moldrake::testing {

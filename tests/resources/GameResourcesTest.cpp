@@ -2,7 +2,8 @@
 
 #include <filesystem>
 
-#include "resources/Builders.h"
+#include "demo/GameFileBytes.h"
+#include "pictures/SprExport.h"
 #include "resources/GameResources.h"
 #include "resources/ResTestSupport.h"
 
@@ -83,21 +84,21 @@ TEST_F(GameResourcesTest, LoadSprImage) {
 
 TEST_F(GameResourcesTest, ConvertSprToBmpChoosesThePaletteAndReportsFailures) {
     // Own palette: 2 colours in the table.
-    ASSERT_EQ(Res.ConvertSprToBmp("OWN.SPR", "own.bmp", test::Checked()), BmpConversion::Written);
+    ASSERT_EQ(ConvertSprToBmp(Res, "OWN.SPR", "own.bmp", test::Checked()), BmpConversion::Written);
     Bytes own = Get("own.bmp");
     ASSERT_EQ(own.size(), 54u + 8 + 4);
     EXPECT_EQ((Bytes(own.begin() + 54, own.begin() + 62)), (Bytes{128, 0, 252, 0, 12, 8, 4, 0}));
 
     // No embedded palette: the game palette, even when a default palette file lies here.
     Put("HARDWAR .PAL", BuildPalette({1, 1, 1}));
-    ASSERT_EQ(Res.ConvertSprToBmp("PLAIN.SPR", "plain.bmp", test::Checked()), BmpConversion::Written);
+    ASSERT_EQ(ConvertSprToBmp(Res, "PLAIN.SPR", "plain.bmp", test::Checked()), BmpConversion::Written);
     Bytes plain = Get("plain.bmp");
     ASSERT_EQ(plain.size(), 54u + 1024 + 4);
     EXPECT_EQ(plain[54 + 4 * 8], 8);  // grey 2 (8 / 4) shifted left by 2
 
     // No game palette: 255 black entries.
     Res.GamePalette.Clear();
-    ASSERT_EQ(Res.ConvertSprToBmp("PLAIN.SPR", "black.bmp", test::Checked()), BmpConversion::Written);
+    ASSERT_EQ(ConvertSprToBmp(Res, "PLAIN.SPR", "black.bmp", test::Checked()), BmpConversion::Written);
     Bytes black = Get("black.bmp");
     ASSERT_EQ(black.size(), 54u + 1020 + 4);
     EXPECT_TRUE(std::all_of(black.begin() + 54, black.begin() + 54 + 1020, [](uint8_t b) { return b == 0; }));
@@ -117,7 +118,7 @@ TEST_F(GameResourcesTest, ConvertSprToBmpChoosesThePaletteAndReportsFailures) {
     };
     for (const Case& c : refused) {
         Diagnostics diag;
-        EXPECT_EQ(Res.ConvertSprToBmp(c.spr, c.bmp, diag), c.result) << c.spr << " " << c.bmp;
+        EXPECT_EQ(ConvertSprToBmp(Res, c.spr, c.bmp, diag), c.result) << c.spr << " " << c.bmp;
         EXPECT_EQ(diag.Error.rfind(c.reason, 0), 0u) << diag.Error;
     }
     for (const char* f : {"none.bmp", "broken.bmp", "x.bmp"}) EXPECT_FALSE(std::filesystem::exists(f)) << f;

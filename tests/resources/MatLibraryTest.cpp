@@ -4,7 +4,7 @@
 
 #include "common/Checked.h"
 #include "common/Names.h"
-#include "resources/Builders.h"
+#include "demo/GameFileBytes.h"
 #include "resources/MatLibrary.h"
 #include "resources/ResTestSupport.h"
 

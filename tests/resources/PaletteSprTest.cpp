@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "common/Checked.h"
-#include "resources/Builders.h"
-#include "resources/SprImage.h"
+#include "demo/GameFileBytes.h"
 #include "resources/ResTestSupport.h"
+#include "resources/SprImage.h"
 
 namespace moldrake {
 namespace {

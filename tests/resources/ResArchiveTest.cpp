@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "common/Checked.h"
-#include "resources/Builders.h"
+#include "demo/GameFileBytes.h"
 #include "resources/ResArchive.h"
 #include "resources/ResTestSupport.h"
 

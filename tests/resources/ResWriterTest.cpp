@@ -7,8 +7,8 @@
 #include <optional>
 
 #include "common/FileSizeLimit.h"
-#include "resources/Builders.h"
-#include "resources/DemoData.h"
+#include "demo/DemoData.h"
+#include "demo/GameFileBytes.h"
 #include "resources/ResArchive.h"
 #include "resources/ResTestSupport.h"
 #include "resources/ResWriter.h"

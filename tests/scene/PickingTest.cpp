@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "resources/Builders.h"
+#include "demo/GameFileBytes.h"
 #include "scene/Camera.h"
 
 namespace moldrake {

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "common/Checked.h"
-#include "resources/Builders.h"
+#include "demo/GameFileBytes.h"
 #include "scene/SceneRules.h"
 
 namespace moldrake {

@@ -8,7 +8,7 @@
 #include "common/FileSizeLimit.h"
 #include "common/FileUtil.h"
 #include "common/Names.h"
-#include "resources/DemoData.h"
+#include "demo/DemoData.h"
 #include "resources/MatLibrary.h"
 #include "resources/SprImage.h"
 #include "ui/AddToArchiveDialog.h"

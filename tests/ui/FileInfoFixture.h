@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "demo/GameFileBytes.h"
 #include "ui/GuiHarness.h"
 #include "ui/MaterialSelectorDialog.h"
-#include "resources/Builders.h"
 
 namespace moldrake::testing {
 

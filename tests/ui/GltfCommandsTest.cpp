@@ -1,8 +1,8 @@
 // "Load glTF" and "Save glTF" pressed in the real window, with the file dialogs answered.
 #include <filesystem>
 
+#include "demo/DemoData.h"
 #include "gltf/TriangleGltf.h"
-#include "resources/DemoData.h"
 #include "ui/GuiHarness.h"
 
 namespace moldrake::testing {

@@ -3,8 +3,8 @@
 // textures into the working folder.
 #include <filesystem>
 
-#include "resources/DemoData.h"
-#include "resources/Png.h"
+#include "demo/DemoData.h"
+#include "pictures/Png.h"
 #include "ui/GuiHarness.h"
 
 namespace moldrake::testing {

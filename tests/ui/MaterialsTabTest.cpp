@@ -11,14 +11,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "common/FileUtil.h"
 #include "cli/CliRunner.h"
+#include "common/FileUtil.h"
 #include "common/Names.h"
-#include "resources/DemoData.h"
-#include "resources/Png.h"
-#include "ui/GuiHarness.h"
+#include "demo/DemoData.h"
+#include "demo/GameFileBytes.h"
+#include "pictures/Png.h"
 #include "ui/ColourSelectorDialog.h"
-#include "resources/Builders.h"
+#include "ui/GuiHarness.h"
 
 namespace moldrake::testing {
 

@@ -1,7 +1,7 @@
 // The menu bar: every entry reaches the handler its button or key reaches, the keys shown are the
 // window's own, entries follow their widgets' state, and Help > About tells the version and the
 // libraries.
-#include "resources/DemoData.h"
+#include "demo/DemoData.h"
 #include "ui/AboutDialog.h"
 #include "ui/ArchivesPanel.h"
 #include "ui/GuiHarness.h"

@@ -19,13 +19,13 @@
 #include <vector>
 
 #include "common/FileUtil.h"
-#include "ui/GuiHarness.h"
+#include "demo/DemoData.h"
 #include "obj/ObjInterchange.h"
 #include "obj/ObjModel.h"
+#include "pictures/Png.h"
 #include "ui/ColourSelectorDialog.h"
+#include "ui/GuiHarness.h"
 #include "ui/MaterialSelectorDialog.h"
-#include "resources/DemoData.h"
-#include "resources/Png.h"
 
 namespace moldrake::testing {
 namespace {

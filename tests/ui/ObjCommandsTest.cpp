@@ -2,8 +2,8 @@
 #include <filesystem>
 #include <sstream>
 
+#include "demo/GameFileBytes.h"
 #include "ui/GuiHarness.h"
-#include "resources/Builders.h"
 
 namespace moldrake::testing {
 namespace {

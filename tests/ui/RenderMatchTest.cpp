@@ -1,6 +1,6 @@
 // The window's 3d view and the offscreen renderer draw the same frame from the same ViewParams.
+#include "demo/DemoData.h"
 #include "render/Offscreen.h"
-#include "resources/DemoData.h"
 #include "ui/ViewTestFixture.h"
 
 namespace moldrake::testing {

@@ -9,8 +9,8 @@
 
 #include "common/FileSizeLimit.h"
 #include "common/FileUtil.h"
+#include "demo/DemoData.h"
 #include "ui/GuiHarness.h"
-#include "resources/DemoData.h"
 
 namespace moldrake::testing {
 namespace {

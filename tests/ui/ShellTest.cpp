@@ -3,9 +3,9 @@
 #include <filesystem>
 
 #include "common/FileUtil.h"
+#include "demo/DemoData.h"
+#include "demo/GameFileBytes.h"
 #include "ui/GuiHarness.h"
-#include "resources/Builders.h"
-#include "resources/DemoData.h"
 
 namespace moldrake::testing {
 

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "common/FileUtil.h"
-#include "resources/DemoData.h"
+#include "demo/DemoData.h"
 #include "ui/ColourSelectorDialog.h"
 #include "ui/FileInfoFixture.h"
 #include "ui/ViewTestFixture.h"

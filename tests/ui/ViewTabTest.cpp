@@ -1,7 +1,7 @@
 // The "&3d View" tab's widgets and the spin.
 #include <GL/gl.h>
 
-#include "resources/DemoData.h"
+#include "demo/DemoData.h"
 #include "ui/ViewTestFixture.h"
 
 namespace moldrake::testing {

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "common/Checked.h"
+#include "demo/DemoData.h"
+#include "demo/GameFileBytes.h"
 #include "render/PictureSupport.h"
-#include "resources/Builders.h"
-#include "resources/DemoData.h"
 #include "ui/GuiHarness.h"
 
 namespace moldrake::testing {

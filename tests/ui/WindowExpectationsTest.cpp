@@ -6,7 +6,7 @@
 #include <functional>
 #include <set>
 
-#include "resources/DemoData.h"
+#include "demo/DemoData.h"
 #include "scene/Camera.h"
 #include "scene/Framing.h"
 #include "ui/StartPage.h"

@@ -11,15 +11,15 @@
 #include <map>
 
 #include "common/Names.h"
-#include "resources/DemoData.h"
+#include "demo/DemoData.h"
+#include "edit/FieldChecks.h"
 #include "ui/ArchivesPanel.h"
 #include "ui/ColourSelectorDialog.h"
+#include "ui/FittedLabel.h"
 #include "ui/MaterialSelectorDialog.h"
 #include "ui/StartPage.h"
-#include "edit/FieldChecks.h"
-#include "ui/FittedLabel.h"
-#include "ui/WindowMenus.h"
 #include "ui/ViewTestFixture.h"
+#include "ui/WindowMenus.h"
 
 namespace moldrake::testing {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "resources/DemoData.h"
+#include "demo/DemoData.h"
 #include "ui/GuiHarness.h"
 
 // After the toolkit: X11's macros would clash with its names.

@@ -8,9 +8,9 @@
 
 #include "common/ByteReader.h"
 #include "common/Diagnostics.h"
-#include "resources/ImageFile.h"
+#include "pictures/ImageFile.h"
+#include "pictures/Remap.h"
 #include "resources/Palette.h"
-#include "resources/Remap.h"
 #include "resources/SprImage.h"
 
 namespace moldrake {

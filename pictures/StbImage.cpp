@@ -1,4 +1,4 @@
-#include "resources/StbImage.h"
+#include "pictures/StbImage.h"
 
 #include <climits>
 #include <cstring>

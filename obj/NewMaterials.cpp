@@ -1,5 +1,4 @@
-#include "resources/NewMaterials.h"
-#include "common/Platform.h"
+#include "obj/NewMaterials.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,7 +7,8 @@
 
 #include "common/FileUtil.h"
 #include "common/Names.h"
-#include "resources/ColourSpace.h"
+#include "common/Platform.h"
+#include "pictures/ColourSpace.h"
 #include "resources/ResArchive.h"
 
 namespace moldrake {

@@ -1,4 +1,4 @@
-#include "resources/Builders.h"
+#include "demo/GameFileBytes.h"
 
 #include <algorithm>
 #include <cstring>

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "common/ByteReader.h"
-#include "resources/Bmp.h"
-#include "resources/ImageFile.h"
-#include "resources/Png.h"
+#include "pictures/Bmp.h"
+#include "pictures/ImageFile.h"
+#include "pictures/Png.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_STATIC

@@ -1,4 +1,4 @@
-#include "resources/PreviewPictures.h"
+#include "pictures/PreviewPictures.h"
 
 #include <algorithm>
 #include <cstring>

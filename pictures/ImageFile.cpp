@@ -2,7 +2,7 @@
 // and indices; JPEG through libjpeg-turbo; BMP and TGA through stb_image. stb_image fills data
 // that ends early with zeros instead of refusing it, so the BMP and TGA layouts are first checked
 // here for the bytes their headers promise.
-#include "resources/ImageFile.h"
+#include "pictures/ImageFile.h"
 
 #include <png.h>
 
@@ -10,8 +10,8 @@
 #include <cstring>
 
 #include "common/FileUtil.h"
-#include "resources/JpegImage.h"
-#include "resources/StbImage.h"
+#include "pictures/JpegImage.h"
+#include "pictures/StbImage.h"
 
 namespace moldrake {
 

@@ -1,4 +1,4 @@
-#include "resources/Remap.h"
+#include "pictures/Remap.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "resources/Png.h"
+#include "pictures/Png.h"
 
 #include <png.h>
 

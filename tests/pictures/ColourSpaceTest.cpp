@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "resources/ColourSpace.h"
+#include "pictures/ColourSpace.h"
 
 namespace moldrake {
 namespace {

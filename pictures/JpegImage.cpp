@@ -1,4 +1,4 @@
-#include "resources/JpegImage.h"
+#include "pictures/JpegImage.h"
 
 #include <jpeglib.h>
 #include <jerror.h>

@@ -1,8 +1,8 @@
-#include "resources/ImageImport.h"
+#include "pictures/ImageImport.h"
 
 #include <algorithm>
 
-#include "resources/Png.h"
+#include "pictures/Png.h"
 
 namespace moldrake {
 

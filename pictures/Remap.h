@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "common/ByteReader.h"
-#include "resources/ColourSpace.h"
-#include "resources/ImageFile.h"
+#include "pictures/ColourSpace.h"
+#include "pictures/ImageFile.h"
 #include "resources/Palette.h"
 
 namespace moldrake {

@@ -1,4 +1,4 @@
-#include "resources/ColourSpace.h"
+#include "pictures/ColourSpace.h"
 
 #include <cmath>
 

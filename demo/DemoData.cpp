@@ -10,8 +10,7 @@
 //   DEMOSHIP.SHP  (version 16) a textured ship with a translucent canopy and a hidden DUMMY plane
 //   DEMOTOWER.SHP (version 14) a stepped tower in plain library colours
 //   DEMOPOD.SHP   (version 13) a smooth octagonal pod with overlapping stripes (kind 0x4004)
-#include "resources/DemoData.h"
-#include "common/Platform.h"
+#include "demo/DemoData.h"
 
 #include <algorithm>
 #include <array>
@@ -20,9 +19,10 @@
 #include <filesystem>
 #include <system_error>
 
-#include "resources/ArchivePaths.h"
 #include "common/FileUtil.h"
-#include "resources/Builders.h"
+#include "common/Platform.h"
+#include "demo/GameFileBytes.h"
+#include "resources/ArchivePaths.h"
 #include "shp/ShpBounds.h"
 #include "shp/ShpModel.h"
 

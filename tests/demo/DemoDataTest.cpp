@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <set>
 
-#include "resources/ArchivePaths.h"
 #include "common/FileUtil.h"
-#include "resources/DemoData.h"
+#include "demo/DemoData.h"
+#include "resources/ArchivePaths.h"
 #include "resources/GameResources.h"
 #include "resources/ResTestSupport.h"
 #include "shp/ShpModel.h"

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <unistd.h>
 
-#include "resources/Bmp.h"
+#include "pictures/Bmp.h"
 #include "resources/ResTestSupport.h"
 
 namespace moldrake {

@@ -12,8 +12,8 @@
 
 #include "common/ByteReader.h"
 #include "common/Diagnostics.h"
+#include "pictures/ImageImport.h"
 #include "resources/GameResources.h"
-#include "resources/ImageImport.h"
 #include "resources/MatLibrary.h"
 #include "shp/ShpModel.h"
 

@@ -5,12 +5,12 @@
 #include <cmath>
 #include <random>
 
+#include "demo/DemoData.h"
+#include "demo/GameFileBytes.h"
+#include "pictures/ImageImport.h"
+#include "pictures/PictureBytes.h"
 #include "resources/ArchivePaths.h"
-#include "resources/Builders.h"
-#include "resources/DemoData.h"
 #include "resources/GameResources.h"
-#include "resources/ImageImport.h"
-#include "resources/PictureBytes.h"
 #include "resources/ResTestSupport.h"
 
 namespace moldrake {

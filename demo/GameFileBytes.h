@@ -1,6 +1,7 @@
-// Small writers that build the bytes of the game formats (RES, PAL, SPR, MAT) from plain values.
-// Used by the tests, the demo data set and the fuzz seeds; they produce exactly the layouts the
-// readers in this folder expect.
+// The bytes of the game's files (RES, PAL, SPR, MAT) forged from plain values, in exactly the
+// layouts the readers of resources/ expect. The demo data set is made with them; tests, fuzz seeds
+// and benchmarks forge their inputs (and broken ones) with them. Not part of the program's format
+// library: nothing the window or the CLI reads or writes goes through here.
 #pragma once
 
 #include <cstdint>

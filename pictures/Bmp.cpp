@@ -1,5 +1,5 @@
 // Uncompressed 8-bit Windows BMP files.
-#include "resources/Bmp.h"
+#include "pictures/Bmp.h"
 
 #include "common/FileUtil.h"
 
