@@ -66,11 +66,10 @@ void Renderer::EnsureList(bool textured) {
     if ((textured ? Lists.TexturedList : Lists.PlainList) == 0) Lists.BuildLists(textured, !textured, ShowZFighting);
 }
 
-void Renderer::Draw(const ShpModel& model, const ViewParams& view) {
-    if (view.WireFrame && !Wire.Built())
-        Wire.Build(Lists, ShowZFighting);
-    else if (!view.WireFrame && Lists.Model)
-        EnsureList(view.DrawTextured());
+namespace {
+
+// The cleared frame at the view's size, seen through the view's camera.
+void SetUpFrame(const ViewParams& view, const ViewCamera& camera) {
     const int width = view.Width;
     const int height = view.Height;
     const double aspect = height > 0 ? double(width) / double(height) : 1.0;
@@ -87,11 +86,11 @@ void Renderer::Draw(const ShpModel& model, const ViewParams& view) {
 
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    const ViewCamera camera(view);
     gluLookAt(0.0, 0.0, camera.Distance(), 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
+}
 
-    glShadeModel(GL_SMOOTH);
-
+// The scene's two lights, set after the camera.
+void SetUpLights(const ShpModel& model) {
     // Light 1 is placed after the camera, so it stays fixed in the scene while the model turns.
     const GLfloat light1Position[4] = {15.0f, 1.75f * float(model.Header.BoundingBoxMax[1]), 5.0f, 1.0f};
     glLightfv(GL_LIGHT1, GL_POSITION, light1Position);
@@ -105,6 +104,19 @@ void Renderer::Draw(const ShpModel& model, const ViewParams& view) {
     glLightfv(GL_LIGHT0, GL_SPECULAR, kLightDiffuse);
     glEnable(GL_LIGHT0);
     glEnable(GL_LIGHTING);
+}
+
+}  // namespace
+
+void Renderer::Draw(const ShpModel& model, const ViewParams& view) {
+    if (view.WireFrame && !Wire.Built())
+        Wire.Build(Lists, ShowZFighting);
+    else if (!view.WireFrame && Lists.Model)
+        EnsureList(view.DrawTextured());
+    const ViewCamera camera(view);
+    SetUpFrame(view, camera);
+    glShadeModel(GL_SMOOTH);
+    SetUpLights(model);
 
     glMaterialfv(GL_FRONT, GL_AMBIENT_AND_DIFFUSE, kBaseColour);
 
