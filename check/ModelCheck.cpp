@@ -252,46 +252,48 @@ std::vector<Problem> CheckSurfaces(const ShpModel& model, const std::vector<int>
     return out;
 }
 
-std::vector<Problem> CheckModel(const ShpModel& model, const CheckContext& context) {
-    std::vector<Problem> out;
-    Checker checker(model, out);
-    const size_t numSurfaces = std::min<size_t>(model.NumSurfaces, model.Surfaces.size());
-    const size_t numMaterials = std::min<size_t>(model.NumMaterials, model.Materials.size());
-    const std::vector<uint32_t> place = VertexPlaces(model);
-    const size_t numVertices = place.size();
+namespace {
 
-    int entryOfId[256];
-    for (int id = 0; id < 256; ++id) entryOfId[id] = -1;
-    for (size_t e = numMaterials; e-- > 0;) entryOfId[model.Materials[e].ID] = int(e);
+// The whole model's check: the surfaces one by one first, gathering on the way what the checks of
+// the model as a whole need (which surfaces have a shape, which vertices are used, each material
+// entry's first surface), then those checks in turn.
+class ModelChecker {
+public:
+    ModelChecker(const ShpModel& model, std::vector<Problem>& out)
+        : model(model), checker(model, out), numSurfaces(std::min<size_t>(model.NumSurfaces, model.Surfaces.size())),
+          numMaterials(std::min<size_t>(model.NumMaterials, model.Materials.size())), place(VertexPlaces(model)),
+          numVertices(place.size()), shaped(numSurfaces, 0), vertexUsed(numVertices, 0), firstUser(numMaterials, -1),
+          firstTextured(numMaterials, -1) {
+        for (int id = 0; id < 256; ++id) entryOfId[id] = -1;
+        for (size_t e = numMaterials; e-- > 0;) entryOfId[model.Materials[e].ID] = int(e);
+    }
 
     // Surfaces one by one; what the later checks need is gathered on the way.
-    std::vector<char> shaped(numSurfaces, 0);
-    std::vector<char> vertexUsed(numVertices, 0);
-    std::vector<int> firstUser(numMaterials, -1);
-    std::vector<int> firstTextured(numMaterials, -1);
-    size_t edges = 0;
-    for (size_t i = 0; i < numSurfaces; ++i) {
-        const ShpSurface& s = model.Surfaces[i];
-        V3 unit;
-        shaped[i] = checker.Surface(int(i), unit);
-        const size_t k = PointCount(s);
-        for (size_t p = 0; p < k; ++p)
-            if (s.Indices[p] < numVertices) vertexUsed[s.Indices[p]] = 1;
-        if (shaped[i]) edges += k;
-        const int entry = entryOfId[s.Material];
-        if (entry < 0) {
-            checker.Add(code::MaterialIdUnknown, int(i),
-                        "Its material id " + std::to_string(s.Material) +
-                            " names no entry of the material table: the game draws it in whatever material came before.");
-        } else {
-            if (firstUser[size_t(entry)] < 0) firstUser[size_t(entry)] = int(i);
-            if (s.HasTextureCoords() && firstTextured[size_t(entry)] < 0) firstTextured[size_t(entry)] = int(i);
+    void Surfaces() {
+        for (size_t i = 0; i < numSurfaces; ++i) {
+            const ShpSurface& s = model.Surfaces[i];
+            V3 unit;
+            shaped[i] = checker.Surface(int(i), unit);
+            const size_t k = PointCount(s);
+            for (size_t p = 0; p < k; ++p)
+                if (s.Indices[p] < numVertices) vertexUsed[s.Indices[p]] = 1;
+            if (shaped[i]) edges += k;
+            const int entry = entryOfId[s.Material];
+            if (entry < 0) {
+                checker.Add(code::MaterialIdUnknown, int(i),
+                            "Its material id " + std::to_string(s.Material) +
+                                " names no entry of the material table: the game draws it in whatever material came before.");
+            } else {
+                if (firstUser[size_t(entry)] < 0) firstUser[size_t(entry)] = int(i);
+                if (s.HasTextureCoords() && firstTextured[size_t(entry)] < 0) firstTextured[size_t(entry)] = int(i);
+            }
         }
     }
 
     // Windings against the neighbours': an edge between two places is met once each way in a
     // surface that turns as its neighbours do.
-    if (edges > 0) {
+    void Windings() {
+        if (edges == 0) return;
         KeyCounter directed(edges);
         auto key = [&](size_t a, size_t b) { return uint32_t(place[a] << 16 | place[b]); };
         // A surface at the places of an earlier one (a coincident copy) adds no edges of its own,
@@ -334,7 +336,7 @@ std::vector<Problem> CheckModel(const ShpModel& model, const CheckContext& conte
     // Coincident surfaces: two drawn surfaces that share three places not on one line lie in one
     // plane and overlap there, and the game draws them fighting for depth. A surface whose kind
     // word has bit 2 is the file's own mark of such a surface, which the game handles.
-    {
+    void CoincidentSurfaces() {
         std::vector<char> hidden(numMaterials, 0);
         for (size_t e = 0; e < numMaterials; ++e) hidden[e] = IsHiddenMaterialName(model.Materials[e].NameText());
         auto candidate = [&](size_t i) {
@@ -389,92 +391,96 @@ std::vector<Problem> CheckModel(const ShpModel& model, const CheckContext& conte
     }
 
     // Material-table entries, with the libraries and their textures.
-    const GameResources* res = context.Resources;
-    const bool libraries = res && (res->MothsLibrary.NumRecords || res->DowntownLibrary.NumRecords ||
-                                   res->Moths2Library.NumRecords || !res->MothsLibrary.Records.empty() ||
-                                   !res->DowntownLibrary.Records.empty() || !res->Moths2Library.Records.empty());
-    if (res && !libraries && numMaterials > 0)
-        checker.Add(code::NoLibraries, -1,
-                    "No material library was loaded (no archives or settings.txt): materials and textures were not checked.");
-    struct TextureResult {
-        std::string Code, Text;
-    };
-    std::map<std::string, TextureResult> textures;
-    for (size_t e = 0; e < numMaterials; ++e) {
-        const ShpMaterialRef& entry = model.Materials[e];
-        const std::string name = Trimmed(entry.Name);
-        const int user = firstUser[e];
-        if (user < 0) {
-            bool duplicate = false;
-            for (size_t f = 0; f < e && !duplicate; ++f) duplicate = model.Materials[f].ID == entry.ID;
-            checker.Add(code::MaterialUnused, -1,
-                        "No surface uses the entry \"" + name + "\" (ID " + std::to_string(entry.ID) + ")" +
-                            (duplicate ? ": an earlier entry has the same ID." : "."),
-                        -1, -1, int(e));
-        }
-        if (!libraries) continue;
-        const MatMaterial* record = res->FindMaterial(entry.Name);
-        if (!record) {
-            checker.Add(code::MaterialMissing, user,
-                        "No library (MOTHS.MAT, DOWNTOWN.MAT, MOTHS2.MAT) holds the material \"" + name +
-                            "\": the game cannot draw " + (user < 0 ? "it." : "its surfaces."),
-                        -1, -1, int(e));
-            continue;
-        }
-        if (user < 0) continue;
-        const std::string spr(record->SPRFile, strnlen(record->SPRFile, 13));
-        if (spr.size() < 2) {
-            if (firstTextured[e] >= 0)
-                checker.Add(code::NoTexture, firstTextured[e],
-                            "It has texture coordinates (Flags 0xC0), but its material \"" + name +
-                                "\" has no texture: the game draws it in the material's colour.",
+    void Materials(const CheckContext& context) {
+        const GameResources* res = context.Resources;
+        const bool libraries = res && (res->MothsLibrary.NumRecords || res->DowntownLibrary.NumRecords ||
+                                       res->Moths2Library.NumRecords || !res->MothsLibrary.Records.empty() ||
+                                       !res->DowntownLibrary.Records.empty() || !res->Moths2Library.Records.empty());
+        if (res && !libraries && numMaterials > 0)
+            checker.Add(code::NoLibraries, -1,
+                        "No material library was loaded (no archives or settings.txt): materials and textures were not checked.");
+        struct TextureResult {
+            std::string Code, Text;
+        };
+        std::map<std::string, TextureResult> textures;
+        for (size_t e = 0; e < numMaterials; ++e) {
+            const ShpMaterialRef& entry = model.Materials[e];
+            const std::string name = Trimmed(entry.Name);
+            const int user = firstUser[e];
+            if (user < 0) {
+                bool duplicate = false;
+                for (size_t f = 0; f < e && !duplicate; ++f) duplicate = model.Materials[f].ID == entry.ID;
+                checker.Add(code::MaterialUnused, -1,
+                            "No surface uses the entry \"" + name + "\" (ID " + std::to_string(entry.ID) + ")" +
+                                (duplicate ? ": an earlier entry has the same ID." : "."),
                             -1, -1, int(e));
-            continue;
-        }
-        auto found = textures.find(spr);
-        if (found == textures.end()) {
-            TextureResult result;
-            Bytes bytes;
-            SprImage image;
-            Diagnostics diag;
-            if (!res->LoadResource(spr, bytes)) {
-                result = {code::TextureNotFound, "was found neither in the working folder nor in HardWar.RES or HardUp.RES"};
-            } else if (!image.Load(std::move(bytes), diag)) {
-                result = {code::TextureUnreadable, "is not an SPR image: " + Clause(diag.Error)};
-            } else if (!PowerOfTwo(image.Width) || !PowerOfTwo(image.Height)) {
-                result = {code::TextureNotPowerOfTwo, "is " + std::to_string(image.Width) + " x " +
-                                                          std::to_string(image.Height) +
-                                                          " pixels; the game needs each side a power of two"};
-            } else if (image.Width > 256 || image.Height > 256) {
-                result = {code::TextureTooBig, "is " + std::to_string(image.Width) + " x " + std::to_string(image.Height) +
-                                                   " pixels, above the 256 a side the game's textures have"};
             }
-            found = textures.emplace(spr, result).first;
+            if (!libraries) continue;
+            const MatMaterial* record = res->FindMaterial(entry.Name);
+            if (!record) {
+                checker.Add(code::MaterialMissing, user,
+                            "No library (MOTHS.MAT, DOWNTOWN.MAT, MOTHS2.MAT) holds the material \"" + name +
+                                "\": the game cannot draw " + (user < 0 ? "it." : "its surfaces."),
+                            -1, -1, int(e));
+                continue;
+            }
+            if (user < 0) continue;
+            const std::string spr(record->SPRFile, strnlen(record->SPRFile, 13));
+            if (spr.size() < 2) {
+                if (firstTextured[e] >= 0)
+                    checker.Add(code::NoTexture, firstTextured[e],
+                                "It has texture coordinates (Flags 0xC0), but its material \"" + name +
+                                    "\" has no texture: the game draws it in the material's colour.",
+                                -1, -1, int(e));
+                continue;
+            }
+            auto found = textures.find(spr);
+            if (found == textures.end()) {
+                TextureResult result;
+                Bytes bytes;
+                SprImage image;
+                Diagnostics diag;
+                if (!res->LoadResource(spr, bytes)) {
+                    result = {code::TextureNotFound, "was found neither in the working folder nor in HardWar.RES or HardUp.RES"};
+                } else if (!image.Load(std::move(bytes), diag)) {
+                    result = {code::TextureUnreadable, "is not an SPR image: " + Clause(diag.Error)};
+                } else if (!PowerOfTwo(image.Width) || !PowerOfTwo(image.Height)) {
+                    result = {code::TextureNotPowerOfTwo, "is " + std::to_string(image.Width) + " x " +
+                                                              std::to_string(image.Height) +
+                                                              " pixels; the game needs each side a power of two"};
+                } else if (image.Width > 256 || image.Height > 256) {
+                    result = {code::TextureTooBig, "is " + std::to_string(image.Width) + " x " + std::to_string(image.Height) +
+                                                       " pixels, above the 256 a side the game's textures have"};
+                }
+                found = textures.emplace(spr, result).first;
+            }
+            if (!found->second.Code.empty())
+                checker.Add(found->second.Code.c_str(), user,
+                            "The texture " + spr + " of the material \"" + name + "\" " + found->second.Text + ".", -1, -1,
+                            int(e));
         }
-        if (!found->second.Code.empty())
-            checker.Add(found->second.Code.c_str(), user,
-                        "The texture " + spr + " of the material \"" + name + "\" " + found->second.Text + ".", -1, -1,
-                        int(e));
     }
 
-    // Vertices.
-    for (size_t v = 0; v < numVertices; ++v) {
-        const int16_t* w = model.Vertex(v);
-        if (!vertexUsed[v]) checker.Add(code::VertexUnused, -1, "No surface uses it.", -1, int(v));
-        if (place[v] != v)
-            checker.Add(code::VertexSamePlace, -1,
-                        "It lies at the place of vertex " + std::to_string(place[v]) + " (" + std::to_string(w[0]) + ", " +
-                            std::to_string(w[1]) + ", " + std::to_string(w[2]) + ").",
-                        -1, int(v), -1, int(place[v]));
-        if (std::abs(int(w[0])) >= kNearLimit || std::abs(int(w[1])) >= kNearLimit || std::abs(int(w[2])) >= kNearLimit)
-            checker.Add(code::NearLimit, -1,
-                        "It lies at (" + std::to_string(w[0]) + ", " + std::to_string(w[1]) + ", " + std::to_string(w[2]) +
-                            "), within 5 % of the 16-bit limit of 32767: a scaled or moved copy would wrap around.",
-                        -1, int(v));
+    // Vertices no surface uses, vertices at the place of another, vertices near the 16-bit limit.
+    void Vertices() {
+        for (size_t v = 0; v < numVertices; ++v) {
+            const int16_t* w = model.Vertex(v);
+            if (!vertexUsed[v]) checker.Add(code::VertexUnused, -1, "No surface uses it.", -1, int(v));
+            if (place[v] != v)
+                checker.Add(code::VertexSamePlace, -1,
+                            "It lies at the place of vertex " + std::to_string(place[v]) + " (" + std::to_string(w[0]) + ", " +
+                                std::to_string(w[1]) + ", " + std::to_string(w[2]) + ").",
+                            -1, int(v), -1, int(place[v]));
+            if (std::abs(int(w[0])) >= kNearLimit || std::abs(int(w[1])) >= kNearLimit || std::abs(int(w[2])) >= kNearLimit)
+                checker.Add(code::NearLimit, -1,
+                            "It lies at (" + std::to_string(w[0]) + ", " + std::to_string(w[1]) + ", " + std::to_string(w[2]) +
+                                "), within 5 % of the 16-bit limit of 32767: a scaled or moved copy would wrap around.",
+                            -1, int(v));
+        }
     }
 
-    // The bounding box.
-    {
+    // The header's box against the vertices it should hold.
+    void BoundingBox() {
         const ShpHeader& h = model.Header;
         int first = -1;
         size_t outside = 0;
@@ -495,6 +501,33 @@ std::vector<Problem> CheckModel(const ShpModel& model, const CheckContext& conte
                             std::to_string(first) + " first).",
                         -1, first);
     }
+
+private:
+    const ShpModel& model;
+    Checker checker;
+    const size_t numSurfaces;
+    const size_t numMaterials;
+    const std::vector<uint32_t> place;
+    const size_t numVertices;
+    int entryOfId[256];
+    std::vector<char> shaped;
+    std::vector<char> vertexUsed;
+    std::vector<int> firstUser;
+    std::vector<int> firstTextured;
+    size_t edges = 0;
+};
+
+}  // namespace
+
+std::vector<Problem> CheckModel(const ShpModel& model, const CheckContext& context) {
+    std::vector<Problem> out;
+    ModelChecker check(model, out);
+    check.Surfaces();
+    check.Windings();
+    check.CoincidentSurfaces();
+    check.Materials(context);
+    check.Vertices();
+    check.BoundingBox();
     return out;
 }
 
