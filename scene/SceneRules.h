@@ -1,5 +1,5 @@
 // What the viewer draws, decided without OpenGL: material colours, passes, hidden surfaces and the
-// points of a surface that can be emitted. The OpenGL code in viewer/Scene.cpp follows these.
+// points of a surface that can be emitted. The OpenGL code in render/Scene.cpp follows these.
 #pragma once
 
 #include <cstdint>

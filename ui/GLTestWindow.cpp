@@ -261,15 +261,8 @@ long GLTestWindow::onCmdSaveShp(FXObject*, FXSelector, void*) {
 }
 
 bool GLTestWindow::SaveModelTo(const std::string& path) {
-    fileInfo_->CommitBoundingBox();
-    Diagnostics diag;
-    doc_.SaveModel(path, diag);
-    if (!TellUser("Save SHP", diag, {"", "Any file that was there is unchanged.", ""})) {
-        ShowStatus("Could not save " + BaseName(path));
-        return false;
-    }
+    if (!saver_.SaveModel(path)) return false;
     recentFiles_->appendFile(path.c_str());
-    ShowStatus("Saved " + BaseName(path));
     return true;
 }
 

@@ -35,13 +35,13 @@ class GLTestWindow : public FXMainWindow, public PanelHost, public DocumentListe
 
 public:
     enum {
-        ID_LOAD_SHP = kWindowIds + 7,
+        ID_LOAD_SHP = FXMainWindow::ID_LAST,
         ID_SAVE_SHP,
         ID_LOAD_OBJ,
         ID_SAVE_OBJ,
-        ID_SET_HARDWAR_RES = kWindowIds + 18,
+        ID_SET_HARDWAR_RES,
         ID_SET_HARDUP_RES,
-        ID_LOAD_GLTF = kWindowIdsEnd,
+        ID_LOAD_GLTF,
         ID_SAVE_GLTF,
         ID_UNDO,
         ID_REDO,
@@ -101,6 +101,7 @@ public:
     void TellUser(const std::string& title, const std::string& text,
                   MessageKind kind = MessageKind::Failure) override;
     void ShowStatus(const std::string& message) override;
+    DocumentSaver& Saver() override { return saver_; }
     bool OpenModelBytes(const Bytes& bytes, const std::string& name) override;
     bool ConfirmOverwrite(const std::string& path) override;
     void SelectionShown() override;
@@ -173,6 +174,7 @@ private:
     std::string ChooseSaveFile(const char* title, const char* patterns, const char* extension);
 
     Document doc_;
+    DocumentSaver saver_{doc_, *this};
     FXTabBook* tabBook_ = nullptr;
     ViewPanel* view_ = nullptr;
     FileInfoPanel* fileInfo_ = nullptr;

@@ -50,7 +50,7 @@ long GLTestWindow::onCmdSaveObj(FXObject*, FXSelector, void*) {
         return 1;
     }
 
-    fileInfo_->CommitBoundingBox();
+    saver_.CommitTyping();
     int textures = 0;
     const bool saved = SaveObjFiles(doc_.Model(), doc_.Resources(), options, path, diag, &textures);
     if (saved) reload_->FileWritten(path);  // an export over the opened OBJ is no outside change

@@ -13,14 +13,6 @@ bool PageInFront(const FXWindow* page) {
     return book && book->getCurrent() == book->indexOfChild(page) / 2;
 }
 
-void AddShortcut(FXWindow* page, FXHotKey key, FXSelector id) {
-    if (FXAccelTable* keys = page->getShell()->getAccelTable()) keys->addAccel(key, page, FXSEL(SEL_COMMAND, id));
-}
-
-void RemoveShortcut(FXWindow* page, FXHotKey key) {
-    if (FXAccelTable* keys = page->getShell()->getAccelTable()) keys->removeAccel(key);
-}
-
 bool PanelHost::TellUser(const std::string& title, const Diagnostics& diag, const MessageWords& words) {
     const std::string text = DiagnosticsText(diag, words);
     if (!text.empty()) TellUser(title, text, diag.Ok() ? MessageKind::Remark : MessageKind::Failure);

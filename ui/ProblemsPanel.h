@@ -26,7 +26,7 @@ class ProblemsPanel : public FXVerticalFrame, public DocumentListener {
 
 public:
     enum {
-        ID_TREE = kWindowIdsEnd,
+        ID_TREE = FXVerticalFrame::ID_LAST,
         ID_FIX,
         ID_FIX_ALL,
         ID_LAST

@@ -137,21 +137,13 @@ bool GLTestWindow::SaveUnsaved(bool model, bool libraries, int archives) {
         if (ext != ".shp" && ext != ".whp") path = ChooseSaveFile("Save As...", "*.SHP\nAll Files(*)", ".SHP");
         if (path.empty() || !SaveModelTo(path)) return false;
     }
-    // Each library through its own "Save", which tells the user when it fails.
-    for (int i = 0; i < 3; ++i) {
-        if (!libraries || !doc_.IsModified(i)) continue;
-        materials_->handle(this, FXSEL(SEL_COMMAND, MaterialsPanel::ID_LIBRARY_SAVE_DOWNTOWN + i), nullptr);
-        if (doc_.IsModified(i)) return false;
-    }
-    // The archives through "Save Archives", which writes every archive with pending changes.
+    // Each library as its own "Save" saves it, which tells the user when it fails.
+    for (int i = 0; i < 3; ++i)
+        if (libraries && doc_.IsModified(i) && !saver_.SaveLibrary(i)) return false;
+    // The archives as "Save Archives" saves them: every archive with pending changes.
     bool archivesPending = false;
     for (int i = 0; i < 2; ++i) archivesPending = archivesPending || ((archives & (1 << i)) && doc_.IsModified(ArchiveFile(i)));
-    if (archivesPending) {
-        archives_->handle(this, FXSEL(SEL_COMMAND, ArchivesPanel::ID_SAVE), nullptr);
-        for (int i = 0; i < 2; ++i)
-            if (doc_.IsModified(ArchiveFile(i))) return false;
-    }
-    return true;
+    return !archivesPending || saver_.SaveArchives();
 }
 
 bool GLTestWindow::ConfirmOverwrite(const std::string& path) {
@@ -379,29 +371,22 @@ void GLTestWindow::BuildStatusLine() {
 }
 
 void GLTestWindow::AddShortcuts() {
-    FXAccelTable* keys = getAccelTable();
     // The file commands press their buttons, so a disabled button ("&Load SHP" before the
     // libraries are loaded) ignores its key too.
     const std::pair<FXHotKey, FXSelector> pressed[] = {{MKUINT(KEY_o, CONTROLMASK), ID_LOAD_SHP},
                                                         {MKUINT(KEY_s, CONTROLMASK), ID_SAVE_SHP},
                                                         {MKUINT(KEY_i, CONTROLMASK), ID_LOAD_OBJ},
                                                         {MKUINT(KEY_e, CONTROLMASK), ID_SAVE_OBJ}};
-    for (const auto& [key, id] : pressed)
-        keys->addAccel(key, CommandButton(id), FXSEL(SEL_KEYPRESS, FXWindow::ID_HOTKEY),
-                       FXSEL(SEL_KEYRELEASE, FXWindow::ID_HOTKEY));
-    struct Shortcut {
-        FXHotKey key;
-        FXObject* target;
-        FXSelector id;
-    } shortcuts[] = {
-        {MKUINT(KEY_q, CONTROLMASK), this, ID_EXIT},
-        {MKUINT(KEY_z, CONTROLMASK), this, ID_UNDO},
-        {MKUINT(KEY_y, CONTROLMASK), this, ID_REDO},
-        {MKUINT(KEY_Z, CONTROLMASK | SHIFTMASK), this, ID_REDO},
-        {MKUINT(KEY_z, CONTROLMASK | SHIFTMASK), this, ID_REDO},
+    for (const auto& [key, id] : pressed) BindKey(this, PressKey(key, CommandButton(id)));
+    const std::pair<FXHotKey, FXSelector> commands[] = {
+        {MKUINT(KEY_q, CONTROLMASK), ID_EXIT},
+        {MKUINT(KEY_z, CONTROLMASK), ID_UNDO},
+        {MKUINT(KEY_y, CONTROLMASK), ID_REDO},
+        {MKUINT(KEY_Z, CONTROLMASK | SHIFTMASK), ID_REDO},
+        {MKUINT(KEY_z, CONTROLMASK | SHIFTMASK), ID_REDO},
     };
-    // The pages add their own keys (Home, Alt+V) to the same table.
-    for (const Shortcut& s : shortcuts) keys->addAccel(s.key, s.target, FXSEL(SEL_COMMAND, s.id));
+    // The pages bind their own keys (Home, Ctrl+Shift+S) in the same table.
+    for (const auto& [key, id] : commands) BindKey(this, CommandKey(key, this, id));
 }
 
 }  // namespace moldrake

@@ -49,7 +49,8 @@ protected:
         Tab()->List()->setCurrentItem(item);
         Tab()->List()->killSelection();
         Tab()->List()->selectItem(item);
-        SendTo(Tab(), Tab()->List(), SEL_COMMAND, ArchivesPanel::ID_LIST, reinterpret_cast<void*>(FXival(item)));
+        SendTo(Tab()->List()->getTarget(), Tab()->List(), SEL_COMMAND, Tab()->List()->getSelector(),
+               reinterpret_cast<void*>(FXival(item)));
         Refresh();
     }
     std::string ItemText(const std::string& name, ListingSource where) {

@@ -15,6 +15,7 @@
 #include "cli/CliRunner.h"
 #include "common/Names.h"
 #include "resources/DemoData.h"
+#include "resources/PreviewPictures.h"
 #include "resources/Png.h"
 #include "ui/GuiHarness.h"
 #include "ui/ColourSelectorDialog.h"
@@ -106,17 +107,18 @@ protected:
     void ClickRecord(int library, int position) {
         FXList* list = Mats()->LibraryList(library);
         list->setCurrentItem(position);
-        SendTo(Mats(), list, SEL_COMMAND, MaterialsPanel::ID_LIBRARY_LIST_DOWNTOWN + library, (void*)(FXival)position);
+        SendTo(list->getTarget(), list, SEL_COMMAND, list->getSelector(), (void*)(FXival)position);
     }
     void SwitchTab(int library) {
         Mats()->LibraryTabBook()->setCurrent(library);
-        SendTo(Mats(), Mats()->LibraryTabBook(), SEL_COMMAND, MaterialsPanel::ID_LIBRARY_TABBOOK, (void*)(FXival)library);
+        FXTabBook* book = Mats()->LibraryTabBook();
+        SendTo(book->getTarget(), book, SEL_COMMAND, book->getSelector(), (void*)(FXival)library);
     }
     // A slider dragged: its field follows; the record is not stored until the release.
     void MoveSlider(Row row, int value) {
         FXSlider* s = Mats()->Slider(row);
         s->setValue(value);
-        SendTo(Mats(), s, SEL_CHANGED, MaterialsPanel::ID_MATERIAL_SLIDER, (void*)(FXival)s->getValue());
+        SendTo(s->getTarget(), s, SEL_CHANGED, s->getSelector(), (void*)(FXival)s->getValue());
     }
     void Field(Row row, const std::string& text, bool enter = false) { Type(Mats()->Field(row), text, enter); }
     std::string Field(Row row) { return FieldText(Mats()->Field(row)); }
@@ -133,7 +135,7 @@ TEST_F(MaterialsTabTest, TabIsBuiltDisabledWithEmptyListsUntilLibrariesLoad) {
     const char* saves[3] = {"Save", "Save", "Save (may not work correctly)"};
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(Mats()->LibraryList(i)->getNumItems(), 0);
-        EXPECT_EQ(Mats()->LibraryList(i)->getSelector(), FXSelector(MaterialsPanel::ID_LIBRARY_LIST_DOWNTOWN + i));
+        EXPECT_EQ(Mats()->LibraryList(i)->getSelector(), FXSelector(LibraryBrowser::ID_LIST_DOWNTOWN + i));
         EXPECT_STREQ(Mats()->LibrarySaveButton(i)->getText().text(), saves[i]);
         EXPECT_EQ(Mats()->LibrarySaveButton(i)->getSelector(),
                   FXSelector(MaterialsPanel::ID_LIBRARY_SAVE_DOWNTOWN + i));
@@ -151,8 +153,8 @@ TEST_F(MaterialsTabTest, TabIsBuiltDisabledWithEmptyListsUntilLibrariesLoad) {
         auto* label = dynamic_cast<FXLabel*>(field->getParent()->getFirst());
         ASSERT_NE(label, nullptr) << row;
         EXPECT_STREQ(label->getText().text(), labels[row]);
-        EXPECT_EQ(field->getSelector(), FXSelector(MaterialsPanel::ID_MATERIAL_FIELD));
-        EXPECT_EQ(field->getTarget(), Mats());
+        EXPECT_EQ(field->getSelector(), FXSelector(RecordEditor::ID_FIELD));
+        EXPECT_EQ(field->getTarget(), Mats()->Editor());
     }
     for (Row row = Row::Name; int(row) < MaterialsPanel::kRows; row = Row(int(row) + 1)) {
         const bool hasSlider =
@@ -171,7 +173,7 @@ TEST_F(MaterialsTabTest, TabIsBuiltDisabledWithEmptyListsUntilLibrariesLoad) {
     auto* pick = dynamic_cast<FXButton*>(Mats()->Field(Row::Colour)->getNext());
     ASSERT_NE(pick, nullptr);
     EXPECT_STREQ(pick->getText().text(), "...");
-    EXPECT_EQ(pick->getSelector(), FXSelector(MaterialsPanel::ID_PICK_COLOUR));
+    EXPECT_EQ(pick->getSelector(), FXSelector(RecordEditor::ID_PICK_COLOUR));
 }
 
 TEST_F(MaterialsTabTest, LoadingFillsTheListsAndShowsTheFirstDowntownRecord) {
@@ -303,7 +305,7 @@ TEST_F(MaterialsTabTest, EnterCommitsTheValueAndTheSliderFollows) {
     MoveSlider(Row::Transparency, 50);
     EXPECT_EQ(Field(Row::AmbientLight), "40");
     EXPECT_EQ(Field(Row::Unknown3), "9");
-    SendTo(Mats(), Mats()->Slider(Row::Transparency), SEL_COMMAND, MaterialsPanel::ID_MATERIAL_SLIDER, (void*)(FXival)50);
+    SendTo(Mats()->Editor(), Mats()->Slider(Row::Transparency), SEL_COMMAND, RecordEditor::ID_SLIDER, (void*)(FXival)50);
     EXPECT_EQ(Record(0, 1).AmbientLight, 40);
     EXPECT_EQ(Record(0, 1).Transparency, 50);
     EXPECT_EQ(Record(0, 1).Unknown3, 9);
@@ -460,7 +462,7 @@ TEST_F(MaterialsTabTest, PickColourStoresTheChosenColourWithTheWholeRecord) {
         dialog->handle(nullptr, FXSEL(SEL_COMMAND, ColourSelectorDialog::ID_OK), nullptr);
         return 1;
     });
-    CommandTo(Mats(), MaterialsPanel::ID_PICK_COLOUR);
+    CommandTo(Mats()->Editor(), RecordEditor::ID_PICK_COLOUR);
     EXPECT_EQ(ModalRuns, 1);
     EXPECT_EQ(Field(Row::Colour), "200");
     EXPECT_EQ(Record(0, 1).Colour, 200);
@@ -480,7 +482,7 @@ TEST_F(MaterialsTabTest, CancelledColourSelectorChangesNothing) {
         dialog.handle(nullptr, FXSEL(SEL_COMMAND, FXDialogBox::ID_CANCEL), nullptr);
         return 0;
     });
-    CommandTo(Mats(), MaterialsPanel::ID_PICK_COLOUR);
+    CommandTo(Mats()->Editor(), RecordEditor::ID_PICK_COLOUR);
     EXPECT_EQ(Field(Row::Colour), "12");
     EXPECT_EQ(Record(0, 1).Colour, 12);
 }
@@ -494,7 +496,7 @@ TEST_F(MaterialsTabTest, ColourOutsideThePaletteComesBackAsTypedAndIsRefused) {
         dialog.handle(nullptr, FXSEL(SEL_COMMAND, ColourSelectorDialog::ID_OK), nullptr);
         return 1;
     });
-    CommandTo(Mats(), MaterialsPanel::ID_PICK_COLOUR);
+    CommandTo(Mats()->Editor(), RecordEditor::ID_PICK_COLOUR);
     EXPECT_EQ(Record(0, 0).Colour, 0);
     EXPECT_EQ(Field(Row::Colour), "0");  // the field shows what is stored
     EXPECT_EQ(Messages, std::vector<std::string>{"Material values: Colour keeps 0: 300 is not a number from 0 to 255."});
@@ -801,31 +803,6 @@ TEST_F(MaterialsTabTest, KeysMakeCopyAndDeleteRecordsOfTheLibraryInFront) {
     EXPECT_EQ(ListNames(list), (std::vector<std::string>{"HULL", "WING"}));
 }
 
-// The picture needs no display: a 2 x 1 image, its second pixel transparent, fills the width and
-// half the height, centred, over the checkerboard.
-TEST(TexturePictureTest, TheWholeImageInProportionOverACheckerboardByItsAlpha) {
-    constexpr int kSide = MaterialsPanel::kPictureSide;
-    Palette palette;
-    ASSERT_TRUE(palette.Parse(BuildPalette(GreyPalette()), test::Checked()));
-    SprImage image;
-    ASSERT_TRUE(image.Load(BuildSpr(2, 1, Bytes{200, 100}, std::nullopt, Bytes{255, 0}), test::Checked()));
-    const std::vector<FXColor> empty = MaterialsPanel::TexturePicture(SprImage(), palette);
-    ASSERT_EQ(empty.size(), size_t(kSide * kSide));
-    const std::vector<FXColor> picture = MaterialsPanel::TexturePicture(image, palette);
-    ASSERT_EQ(picture.size(), empty.size());
-    auto at = [](const std::vector<FXColor>& p, int x, int y) { return p[size_t(y * kSide + x)]; };
-    EXPECT_NE(at(empty, 0, 0), at(empty, 8, 0)) << "a checkerboard";
-    EXPECT_EQ(at(empty, 0, 0), at(empty, 8, 8));
-    const FXColor grey200 = FXRGB(200 / 4 * 4, 200 / 4 * 4, 200 / 4 * 4);
-    for (int y = 0; y < kSide; ++y) {
-        for (int x = 0; x < kSide; ++x) {
-            const bool inImage = y >= kSide / 4 && y < kSide * 3 / 4;
-            const FXColor expected = inImage && x < kSide / 2 ? grey200 : at(empty, x, y);
-            ASSERT_EQ(at(picture, x, y), expected) << x << ", " << y;
-        }
-    }
-}
-
 // The record shown: its texture as a picture with a line about it, and swatches of its palette
 // colours, following commits and undo.
 TEST_F(MaterialsTabTest, TheRecordsTextureAndColoursShowBesideItsFields) {
@@ -841,8 +818,17 @@ TEST_F(MaterialsTabTest, TheRecordsTextureAndColoursShowBesideItsFields) {
         if (!name.empty()) {
             EXPECT_TRUE(Resources().LoadSprImage(name, image, test::Checked())) << name;
         }
-        const std::vector<FXColor> expected = MaterialsPanel::TexturePicture(image, palette);
-        return std::equal(expected.begin(), expected.end(), Mats()->TextureImage()->getData());
+        // The picture of the texture, or none.
+        const RgbPicture expected = SprPicture(image, TexturePalette(image, palette), MaterialsPanel::kPictureSide,
+                                               MaterialsPanel::kPictureSide);
+        const FXImage* shown = Mats()->TextureImage();
+        if (expected.Empty() || !shown) return expected.Empty() && !shown;
+        if (shown->getWidth() != expected.Width || shown->getHeight() != expected.Height) return false;
+        for (int y = 0; y < expected.Height; ++y)
+            for (int x = 0; x < expected.Width; ++x)
+                if (shown->getPixel(x, y) != FXRGB(expected.At(x, y)[0], expected.At(x, y)[1], expected.At(x, y)[2]))
+                    return false;
+        return true;
     };
     EXPECT_EQ(Mats()->TexturePreview()->getImage(), Mats()->TextureImage());
     SwitchTab(1);  // HULL: HULL.SPR from HardUp.RES, colour 7
@@ -909,7 +895,8 @@ TEST_F(MaterialsTabTest, TextureMakesAPictureTheRecordsTexture) {
     ASSERT_TRUE(written.HasAlpha());
     EXPECT_EQ(written.Alpha[3], 0);
     EXPECT_STREQ(Mats()->TextureLabel()->getText().text(), "HULL1.SPR: 4 x 4, with alpha");
-    EXPECT_EQ(Mats()->TextureImage()->getPixel(60, 30), MaterialsPanel::TexturePicture(SprImage(), Resources().GamePalette)[30 * 64 + 60])
+    ASSERT_NE(Mats()->TextureImage(), nullptr);
+    EXPECT_EQ(Mats()->TextureImage()->getPixel(60, 30), FXRGB(0xCC, 0xCC, 0xCC))
         << "the transparent half shows the checkerboard";
     EXPECT_EQ(Mats()->TextureImage()->getPixel(2, 30), FXRGB(252, 252, 252));
 
