@@ -37,7 +37,7 @@ long ArchivesPanel::onCmdExtract(FXObject*, FXSelector, void*) {
     const ListingRow row = *selected;
     FileDialogRequest request("Extract " + row.Name, "All Files(*)", false, folder_);
     request.Preselect = row.Name;
-    const FileDialogResult chosen = Seams::FileDialog(getShell(), request);
+    const FileDialogResult chosen = DialogSeam::FileDialog(getShell(), request);
     if (!chosen.Accepted) return 1;
     // The open archives are never written over with one of their entries.
     for (int archive = 0; archive < 2; ++archive) {
@@ -67,7 +67,7 @@ long ArchivesPanel::onCmdAdd(FXObject*, FXSelector, void*) {
     const int archive = TargetArchive();
     if (archive < 0) return 1;
     const std::string title = std::string("Add or Replace in ") + ArchiveFileName(archive);
-    const FileDialogResult chosen = Seams::FileDialog(getShell(), FileDialogRequest(title, "All Files(*)", true, folder_));
+    const FileDialogResult chosen = DialogSeam::FileDialog(getShell(), FileDialogRequest(title, "All Files(*)", true, folder_));
     if (!chosen.Accepted) return 1;
     folder_ = chosen.Folder;
     ResChange put;
@@ -103,7 +103,7 @@ long ArchivesPanel::onCmdRemove(FXObject*, FXSelector, void*) {
     if (!selected || selected->Archive < 0 || selected->Pending == PendingState::Removed) return 1;
     const ListingRow row = *selected;
     const std::string archive = ArchiveFileName(row.Archive);
-    if (!Seams::Ask(getShell(), "Remove", "Remove " + row.Name + " from " + archive + "?\n" + archive +
+    if (!DialogSeam::Ask(getShell(), "Remove", "Remove " + row.Name + " from " + archive + "?\n" + archive +
                                               " changes when the archives are saved; until then it can be undone."))
         return 1;
     ResChange remove;
@@ -159,7 +159,7 @@ long ArchivesPanel::onCmdAddToArchive(FXObject*, FXSelector, void*) {
     }
     const bool open[2] = {ArchiveOpen(0), ArchiveOpen(1)};
     AddToArchiveDialog dialog(getShell(), additions, open, notes, ModelErrorsWarning(*doc_, additions));
-    if (!Seams::RunModal(dialog)) return 1;
+    if (!DialogSeam::RunModal(dialog)) return 1;
     std::vector<int> written;
     Diagnostics result;
     if (!WriteArchiveAdditions(*doc_, additions, dialog.NewArchive(), written, result)) {

@@ -22,7 +22,7 @@
 #include "edit/ArchivePreview.h"
 #include "ui/ArchiveList.h"
 #include "ui/ArchivePreviewView.h"
-#include "ui/Panel.h"
+#include "ui/PanelHost.h"
 
 namespace moldrake {
 

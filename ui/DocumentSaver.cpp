@@ -5,7 +5,7 @@
 #include "common/FileUtil.h"
 #include "common/Names.h"
 #include "resources/ResWriter.h"
-#include "ui/Panel.h"
+#include "ui/PanelHost.h"
 
 namespace moldrake {
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "ui/ListTypeAhead.h"
-#include "ui/Panel.h"
+#include "ui/PanelHost.h"
 #include "ui/TexturePicture.h"
 
 namespace moldrake {

@@ -8,7 +8,7 @@
 
 #include "common/Names.h"
 #include "edit/Document.h"
-#include "ui/Panel.h"
+#include "ui/PanelHost.h"
 
 namespace moldrake {
 

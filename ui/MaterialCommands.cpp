@@ -58,7 +58,7 @@ long MaterialsPanel::onDeleteRecord(FXObject*, FXSelector, void*) {
         const std::string text = "The model uses " + name + " of " + LibraryFileName(library) + " on " +
                                  std::to_string(surfaces) + (surfaces == 1 ? " surface" : " surfaces") +
                                  ". Deleted:\n" + DescribeRelinks(relinks) + "\n\nDelete " + name + "?";
-        if (!Seams::Ask(getShell(), "Delete material", text)) return 1;
+        if (!DialogSeam::Ask(getShell(), "Delete material", text)) return 1;
     }
     DoEdit(*doc_, *host_, edit);
     return 1;
@@ -89,7 +89,7 @@ long MaterialsPanel::onPickTexture(FXObject*, FXSelector, void*) {
     }
     FileDialogRequest request("Select Texture Picture", "Pictures(*.png,*.jpg,*.jpeg,*.bmp,*.tga)\nAll Files(*)",
                               true, textureFolder_);
-    const FileDialogResult chosen = Seams::FileDialog(getShell(), request);
+    const FileDialogResult chosen = DialogSeam::FileDialog(getShell(), request);
     if (!chosen.Accepted) return 1;
     textureFolder_ = chosen.Folder;
     const std::string picture = BaseName(chosen.Path);

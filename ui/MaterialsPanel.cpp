@@ -239,7 +239,7 @@ void MaterialsPanel::RenameRecord(int library, int position, const std::string& 
     }
     answers.push_back("Rename the material only");
     answers.push_back("Cancel");
-    const int answer = Seams::Choose(getShell(), "Rename material", text, answers);
+    const int answer = DialogSeam::Choose(getShell(), "Rename material", text, answers);
     const int only = int(answers.size()) - 2;
     if (answer == only)
         DoEdit(*doc_, *host_, rename);

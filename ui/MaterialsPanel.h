@@ -16,7 +16,7 @@
 
 #include "edit/MadeTextures.h"
 #include "ui/LibraryBrowser.h"
-#include "ui/Panel.h"
+#include "ui/PanelHost.h"
 #include "ui/RecordEditor.h"
 
 namespace moldrake {

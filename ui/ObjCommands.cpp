@@ -31,7 +31,7 @@ std::string UnwrittenTexturesText(const std::string& mtlName, const std::vector<
 long GLTestWindow::onCmdLoadObj(FXObject*, FXSelector, void*) {
     if (!ConfirmDiscard(true, false)) return 1;  // before a file is chosen
     FileDialogResult chosen =
-        Seams::FileDialog(this, FileDialogRequest("Select OBJ", "*.OBJ\nAll Files(*)", true, modelFolder_));
+        DialogSeam::FileDialog(this, FileDialogRequest("Select OBJ", "*.OBJ\nAll Files(*)", true, modelFolder_));
     if (!chosen.Accepted) return 1;
     // modelFolder_ stays as it was; a refused file is reported and leaves the model as it was.
     LoadObjModelFile(chosen.Path);

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "check/ModelCheck.h"
-#include "ui/Panel.h"
+#include "ui/PanelHost.h"
 
 namespace moldrake {
 

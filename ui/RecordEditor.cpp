@@ -9,7 +9,7 @@
 #include "edit/FieldChecks.h"
 #include "ui/ColourSelectorDialog.h"
 #include "ui/FittedLabel.h"
-#include "ui/Panel.h"
+#include "ui/PanelHost.h"
 
 namespace moldrake {
 
@@ -275,7 +275,7 @@ long RecordEditor::onPickColour(FXObject*, FXSelector, void*) {
     // The number as typed, not cut to a byte: a colour outside the palette comes back unchanged.
     const long long typed = TextToInteger(fields_[kColourRow]->getText().text());
     ColourSelectorDialog dialog(getShell(), resources_->GamePalette, int(int32_t(uint32_t(typed))));
-    if (Seams::RunModal(dialog)) {
+    if (DialogSeam::RunModal(dialog)) {
         fields_[kColourRow]->setText(FXStringVal(dialog.Selected));
         TellStore();
     }

@@ -1,6 +1,6 @@
 #include "ui/SharedLetterKeys.h"
 
-#include "ui/Panel.h"
+#include "ui/PanelHost.h"
 #include "ui/Shortcuts.h"
 
 namespace moldrake {

@@ -20,7 +20,7 @@
 
 #include "render/Renderer.h"
 #include "scene/ViewParams.h"
-#include "ui/Panel.h"
+#include "ui/PanelHost.h"
 
 namespace moldrake {
 

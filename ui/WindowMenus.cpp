@@ -8,7 +8,7 @@
 #include "ui/FileInfoPanel.h"
 #include "ui/GLTestWindow.h"
 #include "ui/MaterialsPanel.h"
-#include "ui/Seams.h"
+#include "ui/DialogSeam.h"
 #include "ui/Shortcuts.h"
 #include "ui/SettingsPanel.h"
 #include "ui/ViewPanel.h"
@@ -229,7 +229,7 @@ long WindowMenus::onUpdPress(FXObject* sender, FXSelector sel, void*) {
 
 long WindowMenus::onCmdAbout(FXObject*, FXSelector, void*) {
     AboutDialog dialog(window_);
-    Seams::RunModal(dialog);
+    DialogSeam::RunModal(dialog);
     return 1;
 }
 

@@ -15,7 +15,7 @@
 #include "common/Checked.h"
 #include "ui/GLTestWindow.h"
 #include "ui/MaterialsPanel.h"
-#include "ui/Seams.h"
+#include "ui/DialogSeam.h"
 #include "ui/SettingsPanel.h"
 #include "ui/UnsavedChangesDialog.h"
 #include "ui/ViewPanel.h"

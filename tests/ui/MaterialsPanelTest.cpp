@@ -66,7 +66,7 @@ nlohmann::json CliMatDump(const std::string& file) {
 
 }  // namespace
 
-class MaterialsTabTest : public GuiTest {
+class MaterialsPanelTest : public GuiTest {
 protected:
     // Writes both archives (the libraries in HardWar.RES, a texture in HardUp.RES) and
     // settings.txt naming them, then opens the window: it loads the libraries at start.
@@ -128,7 +128,7 @@ protected:
     std::vector<int> HullSurfaces;   // its surfaces
 };
 
-TEST_F(MaterialsTabTest, TabIsBuiltDisabledWithEmptyListsUntilLibrariesLoad) {
+TEST_F(MaterialsPanelTest, TabIsBuiltDisabledWithEmptyListsUntilLibrariesLoad) {
     OpenWindow();  // no settings.txt: no archives, no libraries
     EXPECT_FALSE(Mats()->TabItem()->isEnabled());
     const char* tabs[3] = {"DOWNTOWN.MAT", "MOTHS.MAT", "MOTHS2.MAT"};
@@ -176,7 +176,7 @@ TEST_F(MaterialsTabTest, TabIsBuiltDisabledWithEmptyListsUntilLibrariesLoad) {
     EXPECT_EQ(pick->getSelector(), FXSelector(RecordEditor::ID_PICK_COLOUR));
 }
 
-TEST_F(MaterialsTabTest, LoadingFillsTheListsAndShowsTheFirstDowntownRecord) {
+TEST_F(MaterialsPanelTest, LoadingFillsTheListsAndShowsTheFirstDowntownRecord) {
     Start();
     const std::vector<std::vector<MatMaterial>> libraries = {DowntownRecords(), MothsRecords(), Moths2Records()};
     for (int i = 0; i < 3; ++i) {
@@ -207,7 +207,7 @@ TEST_F(MaterialsTabTest, LoadingFillsTheListsAndShowsTheFirstDowntownRecord) {
     }
 }
 
-TEST_F(MaterialsTabTest, ClickingRecordsAndSwitchingTabsShowsTheCurrentRecord) {
+TEST_F(MaterialsPanelTest, ClickingRecordsAndSwitchingTabsShowsTheCurrentRecord) {
     Start();
     ClickRecord(0, 2);
     EXPECT_EQ(Field(Row::Name), "GLASS          ");
@@ -233,7 +233,7 @@ TEST_F(MaterialsTabTest, ClickingRecordsAndSwitchingTabsShowsTheCurrentRecord) {
     EXPECT_EQ(Record(1, 1).Unknown2, 0);
 }
 
-TEST_F(MaterialsTabTest, SwitchingToAnEmptyLibraryLeavesTheEditorAsItWas) {
+TEST_F(MaterialsPanelTest, SwitchingToAnEmptyLibraryLeavesTheEditorAsItWas) {
     StartWith(DowntownRecords(), MothsRecords(), {});
     EXPECT_EQ(Mats()->LibraryList(2)->getNumItems(), 0);
     SwitchTab(2);
@@ -242,7 +242,7 @@ TEST_F(MaterialsTabTest, SwitchingToAnEmptyLibraryLeavesTheEditorAsItWas) {
     EXPECT_EQ(Record(0, 0).Colour, 0);
 }
 
-TEST_F(MaterialsTabTest, NumbersAreReadAsTypedAndCheckedAgainstWhatTheirFieldHolds) {
+TEST_F(MaterialsPanelTest, NumbersAreReadAsTypedAndCheckedAgainstWhatTheirFieldHolds) {
     Start();
     struct Case {
         MaterialsPanel::Row Row;
@@ -289,7 +289,7 @@ TEST_F(MaterialsTabTest, NumbersAreReadAsTypedAndCheckedAgainstWhatTheirFieldHol
 
 // Enter commits a field as it commits the name: the record takes the value, and the editor shows
 // the record (the slider follows). A slider moves only its own field: values typed elsewhere stay.
-TEST_F(MaterialsTabTest, EnterCommitsTheValueAndTheSliderFollows) {
+TEST_F(MaterialsPanelTest, EnterCommitsTheValueAndTheSliderFollows) {
     Start();
     ClickRecord(0, 1);  // GREY
     Field(Row::AmbientLight, "40", true);
@@ -312,7 +312,7 @@ TEST_F(MaterialsTabTest, EnterCommitsTheValueAndTheSliderFollows) {
     EXPECT_EQ(Mats()->Slider(Row::AmbientLight)->getValue(), 40);
 }
 
-TEST_F(MaterialsTabTest, ShinninessAboveTheSliderRangeStaysWhenAnotherSliderMoves) {
+TEST_F(MaterialsPanelTest, ShinninessAboveTheSliderRangeStaysWhenAnotherSliderMoves) {
     Start();
     ClickRecord(0, 2);
     EXPECT_EQ(Field(Row::Shinniness), "100");
@@ -331,7 +331,7 @@ TEST_F(MaterialsTabTest, ShinninessAboveTheSliderRangeStaysWhenAnotherSliderMove
     EXPECT_EQ(Field(Row::Shinniness), "30");
 }
 
-TEST_F(MaterialsTabTest, SliderChangesAreLostWhenAnotherRecordIsShown) {
+TEST_F(MaterialsPanelTest, SliderChangesAreLostWhenAnotherRecordIsShown) {
     Start();
     ClickRecord(0, 1);
     MoveSlider(Row::Transparency, 50);
@@ -343,7 +343,7 @@ TEST_F(MaterialsTabTest, SliderChangesAreLostWhenAnotherRecordIsShown) {
     EXPECT_EQ(Record(0, 1).Transparency, 20);
 }
 
-TEST_F(MaterialsTabTest, RenameStoresTheNameAndDiscardsTheOtherEdits) {
+TEST_F(MaterialsPanelTest, RenameStoresTheNameAndDiscardsTheOtherEdits) {
     Start();
     ClickRecord(0, 1);
     MoveSlider(Row::Transparency, 50);
@@ -372,7 +372,7 @@ TEST_F(MaterialsTabTest, RenameStoresTheNameAndDiscardsTheOtherEdits) {
 
 // A record the model takes renamed: the question says which surfaces would take another record,
 // and offers to rename the model's entry too (one undo step with the record's rename).
-TEST_F(MaterialsTabTest, RenamingARecordTheModelUsesSaysWhichSurfacesChange) {
+TEST_F(MaterialsPanelTest, RenamingARecordTheModelUsesSaysWhichSurfacesChange) {
     StartWithDemoShip();
     const int hull = Doc().Library(1).FindByName("HULL");
     const Bytes model = ModelBytes(), moths = Doc().Library(1).SaveToBytes();
@@ -410,7 +410,7 @@ TEST_F(MaterialsTabTest, RenamingARecordTheModelUsesSaysWhichSurfacesChange) {
     EXPECT_EQ(TrimName(Record(0, 1).NameText()), "WALL2");
 }
 
-TEST_F(MaterialsTabTest, ANameTheLibraryHoldsOrAnEmptyNameIsRefused) {
+TEST_F(MaterialsPanelTest, ANameTheLibraryHoldsOrAnEmptyNameIsRefused) {
     Start();
     ClickRecord(0, 1);
     for (const char* name : {"black", ""}) {
@@ -425,7 +425,7 @@ TEST_F(MaterialsTabTest, ANameTheLibraryHoldsOrAnEmptyNameIsRefused) {
     EXPECT_FALSE(Doc().CanUndo());
 }
 
-TEST_F(MaterialsTabTest, LongNamesKeepFifteenCharactersAndCaseOnlyChangesStoreNoName) {
+TEST_F(MaterialsPanelTest, LongNamesKeepFifteenCharactersAndCaseOnlyChangesStoreNoName) {
     Start();
     ClickRecord(0, 1);
     Field(Row::Name, "ABCDEFGHIJKLMNOP", true);
@@ -440,7 +440,7 @@ TEST_F(MaterialsTabTest, LongNamesKeepFifteenCharactersAndCaseOnlyChangesStoreNo
     EXPECT_EQ(Record(0, 0).Colour, 77);  // the other fields were stored
 }
 
-TEST_F(MaterialsTabTest, PickColourStoresTheChosenColourWithTheWholeRecord) {
+TEST_F(MaterialsPanelTest, PickColourStoresTheChosenColourWithTheWholeRecord) {
     Start();
     ClickRecord(0, 1);  // GREY, colour 12
     Field(Row::Unknown, "6");  // typed, no Enter: stored together with the colour
@@ -469,7 +469,7 @@ TEST_F(MaterialsTabTest, PickColourStoresTheChosenColourWithTheWholeRecord) {
     EXPECT_EQ(Record(0, 1).Unknown, 6);
 }
 
-TEST_F(MaterialsTabTest, CancelledColourSelectorChangesNothing) {
+TEST_F(MaterialsPanelTest, CancelledColourSelectorChangesNothing) {
     Start();
     ClickRecord(0, 1);
     AnswerModal([](FXDialogBox& box) -> FXuint {
@@ -487,7 +487,7 @@ TEST_F(MaterialsTabTest, CancelledColourSelectorChangesNothing) {
     EXPECT_EQ(Record(0, 1).Colour, 12);
 }
 
-TEST_F(MaterialsTabTest, ColourOutsideThePaletteComesBackAsTypedAndIsRefused) {
+TEST_F(MaterialsPanelTest, ColourOutsideThePaletteComesBackAsTypedAndIsRefused) {
     Start();
     Field(Row::Colour, "300");
     AnswerModal([](FXDialogBox& box) -> FXuint {
@@ -509,7 +509,7 @@ std::vector<std::string> ListNames(FXList* list) {
 }
 
 // "New", "Duplicate" and "Delete": one undo step each; the list and the editor follow, undo too.
-TEST_F(MaterialsTabTest, NewDuplicateAndDeleteRecordsAreUndoable) {
+TEST_F(MaterialsPanelTest, NewDuplicateAndDeleteRecordsAreUndoable) {
     Start();
     SwitchTab(1);  // MOTHS.MAT: HULL, WING
     FXList* list = Mats()->LibraryList(1);
@@ -572,7 +572,7 @@ TEST_F(MaterialsTabTest, NewDuplicateAndDeleteRecordsAreUndoable) {
     EXPECT_EQ(ListNames(Mats()->LibraryList(2)), (std::vector<std::string>{"NEW"}));
 }
 
-TEST_F(MaterialsTabTest, DeletingARecordTheModelUsesAsksFirst) {
+TEST_F(MaterialsPanelTest, DeletingARecordTheModelUsesAsksFirst) {
     StartWithDemoShip();
     const int hull = Doc().Library(1).FindByName("HULL");
     Press(Mats()->DeleteButton(1));  // no answer queued: "no"
@@ -592,7 +592,7 @@ TEST_F(MaterialsTabTest, DeletingARecordTheModelUsesAsksFirst) {
 // The filter field: the lists of all three libraries show the records whose name or SPR file holds
 // the text, a line beside the filter says how many, the record shown stays shown while it matches, and the editor
 // stores into the record it shows. "Clear" shows every record again.
-TEST_F(MaterialsTabTest, TheFilterListsTheMatchingRecordsOfEveryLibrary) {
+TEST_F(MaterialsPanelTest, TheFilterListsTheMatchingRecordsOfEveryLibrary) {
     Start();
     auto filter = [&](const std::string& text) { Type(Mats()->FilterField(), text); };
     auto tabs = [&] {
@@ -668,7 +668,7 @@ TEST_F(MaterialsTabTest, TheFilterListsTheMatchingRecordsOfEveryLibrary) {
 
 // A record made, renamed or brought back by undo while a filter is set stays listed and shown
 // (it is the one being edited) until the filter changes.
-TEST_F(MaterialsTabTest, ARecordEditedWhileFilteredStaysListed) {
+TEST_F(MaterialsPanelTest, ARecordEditedWhileFilteredStaysListed) {
     Start();
     SwitchTab(1);
     Type(Mats()->FilterField(), "hull");
@@ -726,7 +726,7 @@ long PressKey(FXWindow* widget, FXuint code, const char* text, FXuint time, FXui
 // Type-ahead: letters typed quickly one after the other make the first name that starts with them
 // current (letter case aside); after a pause a letter starts again after the current item, so the
 // same letter goes through the names that start with it. The arrows still move by one.
-TEST_F(MaterialsTabTest, TypeAheadInTheListsFindsRecordsByTheirName) {
+TEST_F(MaterialsPanelTest, TypeAheadInTheListsFindsRecordsByTheirName) {
     Start();
     FXList* list = Mats()->LibraryList(0);  // BLACK, GREY, GLASS
     const FXuint pause = App()->getTypingSpeed() + 1;
@@ -767,7 +767,7 @@ TEST_F(MaterialsTabTest, TypeAheadInTheListsFindsRecordsByTheirName) {
 
 // Alt+W ("New"), Alt+C ("Duplicate") and Alt+D ("Delete") act on the library in front, and only
 // while the page is in front; the Delete key in a list deletes the record shown too.
-TEST_F(MaterialsTabTest, KeysMakeCopyAndDeleteRecordsOfTheLibraryInFront) {
+TEST_F(MaterialsPanelTest, KeysMakeCopyAndDeleteRecordsOfTheLibraryInFront) {
     Start();
     SwitchTab(1);  // MOTHS.MAT: HULL, WING
     FXList* list = Mats()->LibraryList(1);
@@ -805,7 +805,7 @@ TEST_F(MaterialsTabTest, KeysMakeCopyAndDeleteRecordsOfTheLibraryInFront) {
 
 // The record shown: its texture as a picture with a line about it, and swatches of its palette
 // colours, following commits and undo.
-TEST_F(MaterialsTabTest, TheRecordsTextureAndColoursShowBesideItsFields) {
+TEST_F(MaterialsPanelTest, TheRecordsTextureAndColoursShowBesideItsFields) {
     Start();
     const Palette& palette = Resources().GamePalette;
     auto swatchOf = [&](int index) {
@@ -868,7 +868,7 @@ TEST_F(MaterialsTabTest, TheRecordsTextureAndColoursShowBesideItsFields) {
 
 // "Texture...": a picture becomes a texture in the working folder, named by the record (one undo
 // step); names in use are not taken; a picture that cannot be read changes nothing.
-TEST_F(MaterialsTabTest, TextureMakesAPictureTheRecordsTexture) {
+TEST_F(MaterialsPanelTest, TextureMakesAPictureTheRecordsTexture) {
     Start();
     // 4 x 4: a white left half, a transparent right half.
     std::vector<uint8_t> rgba;
@@ -932,7 +932,7 @@ TEST_F(MaterialsTabTest, TextureMakesAPictureTheRecordsTexture) {
 // The texture "Texture..." made goes with the record's edit: undone, it is removed; redone, it is
 // back. It stays while another record names it, in memory or in a saved library; the library's
 // edits dropped as the window closes take it along.
-TEST_F(MaterialsTabTest, ATextureMadeGoesWithItsRecordsEdit) {
+TEST_F(MaterialsPanelTest, ATextureMadeGoesWithItsRecordsEdit) {
     Start();
     ASSERT_TRUE(WritePng(Path("hull.png"), std::vector<uint8_t>(4 * 4 * 4, 200), 4, 4, 4, test::Checked()));
     ClickRecord(0, 1);  // GREY
@@ -980,7 +980,7 @@ TEST_F(MaterialsTabTest, ATextureMadeGoesWithItsRecordsEdit) {
     ASSERT_TRUE(ReadWholeFile(Path("hull.png"), now)) << "the picture is the user's";
 }
 
-TEST_F(MaterialsTabTest, SaveButtonsWriteTheirLibraryIntoTheWorkingDirectory) {
+TEST_F(MaterialsPanelTest, SaveButtonsWriteTheirLibraryIntoTheWorkingDirectory) {
     Start();
     SwitchTab(2);
     Field(Row::Colour, "99", true);
@@ -1007,7 +1007,7 @@ TEST_F(MaterialsTabTest, SaveButtonsWriteTheirLibraryIntoTheWorkingDirectory) {
 }
 
 // Ctrl+Shift+S presses the "Save" of the library in front, while the page is in front.
-TEST_F(MaterialsTabTest, CtrlShiftSSavesTheLibraryInFront) {
+TEST_F(MaterialsPanelTest, CtrlShiftSSavesTheLibraryInFront) {
     Start();
     FXEvent key{};
     key.code = KEY_S;
@@ -1021,7 +1021,7 @@ TEST_F(MaterialsTabTest, CtrlShiftSSavesTheLibraryInFront) {
     EXPECT_FALSE(std::filesystem::exists(Path("DOWNTOWN.MAT")));
 }
 
-TEST_F(MaterialsTabTest, FailedSaveTellsTheUserAndLeavesEverythingIntact) {
+TEST_F(MaterialsPanelTest, FailedSaveTellsTheUserAndLeavesEverythingIntact) {
     Start();
     Field(Row::Colour, "21", true);
     // A directory in the place of the file: the finished file cannot be renamed over it.
@@ -1040,7 +1040,7 @@ TEST_F(MaterialsTabTest, FailedSaveTellsTheUserAndLeavesEverythingIntact) {
     EXPECT_EQ(Field(Row::Colour), "21");
 }
 
-TEST_F(MaterialsTabTest, ReloadingShowsTheCurrentRecordOfTheCurrentTab) {
+TEST_F(MaterialsPanelTest, ReloadingShowsTheCurrentRecordOfTheCurrentTab) {
     Start();
     SwitchTab(1);
     ClickRecord(1, 1);
@@ -1060,7 +1060,7 @@ TEST_F(MaterialsTabTest, ReloadingShowsTheCurrentRecordOfTheCurrentTab) {
     EXPECT_EQ(Record(0, 0).Unknown3, 0);
 }
 
-TEST_F(MaterialsTabTest, SavedLibraryIsTheOneLoadedAtTheNextStart) {
+TEST_F(MaterialsPanelTest, SavedLibraryIsTheOneLoadedAtTheNextStart) {
     Start();
     ClickRecord(0, 1);
     Field(Row::Name, "IRON", true);

@@ -1,12 +1,13 @@
-// What the window's panels share: what a panel may ask of the window around it, and small helpers
-// for the page a panel is in the tab book.
+// What a panel has of the window around it: the PanelHost it asks things of, the page it is in the
+// tab book (TabItemOf, PageInFront), and DoEdit, through which it edits the document.
 //
 // A panel is one page of the main tab book: an FX class of its own (FXDECLARE, its own message
 // map, its identifiers counted from its base class's ID_LAST, private widgets with public
-// accessors for tests) over the Document. It is
-// made right after its tab item, so that the tab book holds item, page, item, page; it listens to
-// the document in its constructor and stops in its destructor; it reads the document, makes
-// edits through it, and refreshes what it shows from the document's notices.
+// accessors for tests) over the Document, made of widgets with one job each. It is made right
+// after its tab item, so that the tab book holds item, page, item, page; it listens to the
+// document in its constructor and stops in its destructor; it reads the document, makes edits
+// through it, saves through the host's DocumentSaver, binds its keys with BindKey
+// (ui/Shortcuts.h), and refreshes what it shows from the document's notices.
 #pragma once
 
 #include <fx.h>
@@ -17,7 +18,8 @@
 #include "edit/Document.h"
 #include "ui/DiagnosticsText.h"
 #include "ui/DocumentSaver.h"
-#include "ui/Seams.h"
+#include "ui/FormatText.h"
+#include "ui/DialogSeam.h"
 #include "ui/Shortcuts.h"
 
 namespace moldrake {
@@ -61,8 +63,5 @@ bool PageInFront(const FXWindow* page);
 // Applies an edit through the document, as one step or (field >= 0) as a value still being typed
 // in that field; a refused edit is said on the status line.
 bool DoEdit(Document& doc, PanelHost& host, const Edit& edit, int typingField = -1);
-
-// printf-style text for a label or field.
-FXString FormatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 }  // namespace moldrake
