@@ -1,5 +1,5 @@
 // moldrake-cli: textures in and out, `spr from-image` and `spr to-png`, over the library's
-// picture import (resources/ImageImport).
+// picture import (pictures/ImageImport).
 #include <climits>
 #include <iostream>
 

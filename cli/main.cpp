@@ -7,10 +7,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "resources/ArchivePaths.h"
 #include "cli/Cli.h"
 #include "common/Allocator.h"
 #include "common/Platform.h"
+#include "resources/ArchivePaths.h"
 
 namespace moldrake::cli {
 

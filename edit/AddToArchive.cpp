@@ -1,5 +1,5 @@
-#include "edit/AddToArchive.h"
 #include "common/Platform.h"
+#include "edit/AddToArchive.h"
 
 #include <algorithm>
 #include <cctype>

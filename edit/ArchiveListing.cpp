@@ -1,5 +1,5 @@
-#include "edit/ArchiveListing.h"
 #include "common/Platform.h"
+#include "edit/ArchiveListing.h"
 
 #include <algorithm>
 #include <cctype>

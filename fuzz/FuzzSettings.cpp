@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "resources/ArchivePaths.h"
 #include "fuzz/FuzzSupport.h"
+#include "resources/ArchivePaths.h"
 
 using namespace moldrake;
 

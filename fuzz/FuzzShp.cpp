@@ -9,9 +9,9 @@
 #include "fuzz/FuzzSupport.h"
 #include "obj/ObjInterchange.h"
 #include "obj/ObjModel.h"
+#include "scene/SceneRules.h"
 #include "shp/ShpBounds.h"
 #include "shp/ShpModel.h"
-#include "scene/SceneRules.h"
 
 using namespace moldrake;
 

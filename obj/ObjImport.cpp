@@ -17,8 +17,8 @@
 #include <map>
 #include <set>
 
-#include "common/TextNumber.h"
 #include "common/Platform.h"
+#include "common/TextNumber.h"
 #include "obj/ObjInterchange.h"
 #include "obj/ObjStandardReader.h"
 #include "obj/PolygonSplit.h"

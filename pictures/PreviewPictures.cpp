@@ -22,21 +22,25 @@ RgbPicture Blank(int width, int height, const uint8_t colour[3]) {
 
 }  // namespace
 
-RgbPicture SprPicture(const SprImage& image, const Palette& palette, int scale) {
+RgbPicture SprPicture(const SprImage& image, const Palette& palette, int width, int height, int mostUp) {
     RgbPicture picture;
-    if (!image.HasPixels() || image.Width <= 0 || image.Height <= 0 || scale < 1) return picture;
-    if (size_t(image.Width) * size_t(image.Height) != image.Pixels.size()) return picture;
-    // At most 4096 pixels a side, whatever the scale asks.
-    scale = std::min(scale, std::max(1, 4096 / std::max(image.Width, image.Height)));
+    const int w = image.Width, h = image.Height;
+    if (width < 1 || height < 1 || w < 1 || h < 1 || image.Pixels.size() != size_t(w) * size_t(h)) return picture;
+    // Whole steps: up while the picture still fits, down (every n-th pixel) while it does not.
+    const bool fits = w <= width && h <= height;
+    const int up = fits ? std::clamp(std::min(width / w, height / h), 1, std::max(mostUp, 1)) : 1;
+    const int down = fits ? 1 : std::max((w + width - 1) / width, (h + height - 1) / height);
     int components = 3;
     const std::vector<uint8_t> colours = SprToRgb(image, palette, components);
-    picture.Width = image.Width * scale;
-    picture.Height = image.Height * scale;
+    picture.Width = std::max(1, w * up / down);
+    picture.Height = std::max(1, h * up / down);
     picture.Rgb.resize(size_t(picture.Width) * size_t(picture.Height) * 3);
     uint8_t* out = picture.Rgb.data();
     for (int y = 0; y < picture.Height; ++y) {
+        const int sy = std::min(h - 1, y * down / up);
         for (int x = 0; x < picture.Width; ++x, out += 3) {
-            const uint8_t* in = &colours[(size_t(y / scale) * size_t(image.Width) + size_t(x / scale)) * size_t(components)];
+            const int sx = std::min(w - 1, x * down / up);
+            const uint8_t* in = &colours[(size_t(sy) * size_t(w) + size_t(sx)) * size_t(components)];
             if (components == 3) {
                 std::memcpy(out, in, 3);
                 continue;

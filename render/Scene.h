@@ -11,8 +11,8 @@
 #include "resources/MatLibrary.h"
 #include "resources/Palette.h"
 #include "resources/SprImage.h"
-#include "shp/ShpModel.h"
 #include "scene/SceneRules.h"
+#include "shp/ShpModel.h"
 
 namespace moldrake {
 

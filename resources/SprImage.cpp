@@ -147,32 +147,4 @@ std::vector<uint8_t> SprToRgb(const SprImage& image, const Palette& palette, int
     return out;
 }
 
-std::vector<uint8_t> SprPreviewRgb(const SprImage& image, const Palette& palette, int side, int& width,
-                                   int& height) {
-    width = height = 0;
-    const int w = image.Width, h = image.Height;
-    if (side < 1 || w < 1 || h < 1 || image.Pixels.size() != size_t(w) * size_t(h)) return {};
-    int components = 3;
-    const std::vector<uint8_t> rgb = SprToRgb(image, palette, components);
-    // Whole steps: up while the picture still fits, down (every n-th pixel) while it does not.
-    const int longest = std::max(w, h);
-    const int up = longest <= side ? side / longest : 1;
-    const int down = longest > side ? (longest + side - 1) / side : 1;
-    width = std::max(1, w * up / down);
-    height = std::max(1, h * up / down);
-    std::vector<uint8_t> out(size_t(width) * size_t(height) * 3);
-    uint8_t* dst = out.data();
-    for (int y = 0; y < height; ++y) {
-        const int sy = std::min(h - 1, y * down / up);
-        for (int x = 0; x < width; ++x) {
-            const int sx = std::min(w - 1, x * down / up);
-            const uint8_t* src = &rgb[(size_t(sy) * size_t(w) + size_t(sx)) * size_t(components)];
-            const int alpha = components == 4 ? src[3] : 255;
-            const int check = ((x / 8) + (y / 8)) % 2 ? 0x99 : 0xCC;
-            for (int c = 0; c < 3; ++c) *dst++ = uint8_t((src[c] * alpha + check * (255 - alpha) + 127) / 255);
-        }
-    }
-    return out;
-}
-
 }  // namespace moldrake

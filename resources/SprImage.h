@@ -56,13 +56,8 @@ bool WriteSpr(const std::string& path, int32_t width, int32_t height, const Byte
               const Palette* palette, Diagnostics& diag);
 
 // RGB or RGBA bytes of the image (4 components with an alpha plane), components of the palette
-// shifted left by 2; pixel values at or above the palette's NumColours are black.
+// shifted left by 2; pixel values at or above the palette's NumColours are black. A picture of the
+// image for a window, scaled to a room: SprPicture (pictures/PreviewPictures.h).
 std::vector<uint8_t> SprToRgb(const SprImage& image, const Palette& palette, int& components);
-
-// A small picture of the image for a window: RGB, `width` x `height` (at most `side` a side, the
-// image's proportions kept; scaled by whole steps, nearest pixel), the alpha plane blended over
-// a grey checkerboard of 8-pixel squares so that see-through parts show. Empty for an image
-// without pixels or a side below 1.
-std::vector<uint8_t> SprPreviewRgb(const SprImage& image, const Palette& palette, int side, int& width, int& height);
 
 }  // namespace moldrake

@@ -17,8 +17,8 @@
 #include <filesystem>
 
 #include "common/ByteReader.h"
-#include "common/Platform.h"
 #include "common/FileUtil.h"
+#include "common/Platform.h"
 #include "shp/ShpModel.h"
 
 namespace moldrake {

@@ -1,6 +1,6 @@
 // "About Moldrake": the program's version, what it is for, and the libraries it is built with,
 // each with its licence. Built on the caller's stack with the main window as owner and run through
-// Seams::RunModal; "OK" closes it.
+// DialogSeam::RunModal; "OK" closes it.
 #pragma once
 
 #include <fx.h>

@@ -7,7 +7,7 @@
 // "Write" accepts, "Cancel" leaves everything as it is. A model with errors is warned about
 // first, and then "Cancel" is the default.
 //
-// Run through Seams::RunModal on the caller's stack; the caller reads NewArchive() once the run
+// Run through DialogSeam::RunModal on the caller's stack; the caller reads NewArchive() once the run
 // returned nonzero.
 #pragma once
 

@@ -7,9 +7,11 @@
 // archive writer (the original kept as ARCHIVE.orig, the new archive read back before it replaces
 // the old one). The tab shows " *" while an archive has changes not yet written.
 //
-// The preview of a model is drawn by the renderer into an offscreen buffer (render/Offscreen.h, an
-// EGL context of its own, made and released for each picture) and shown as an image, so the
-// preview needs neither the 3d view's canvas nor its context.
+// The page is made of an ArchiveList (the listing through the filter), an ArchivePreviewView (what
+// PreviewListingRow makes of the selection: a model is drawn by the renderer into an offscreen
+// buffer, render/Offscreen.h, so the preview needs neither the 3d view's canvas nor its context),
+// the command buttons (their handlers in ArchiveEntryCommands.cpp) and SharedLetterKeys, which
+// share the buttons' underlined letters with the other pages.
 #pragma once
 
 #include <fx.h>
@@ -17,36 +19,34 @@
 #include <vector>
 
 #include "edit/ArchiveListing.h"
-#include "pictures/PreviewPictures.h"
-#include "ui/Panel.h"
+#include "edit/ArchivePreview.h"
+#include "ui/ArchiveList.h"
+#include "ui/ArchivePreviewView.h"
+#include "ui/PanelHost.h"
 
 namespace moldrake {
+
+class SharedLetterKeys;
 
 class ArchivesPanel : public FXVerticalFrame, public DocumentListener {
     FXDECLARE(ArchivesPanel)
 
 public:
     enum {
-        ID_FILTER = kWindowIdsEnd,
-        ID_LIST,
+        ID_FILTER = FXVerticalFrame::ID_LAST,
+        ID_LIST,  // the ArchiveList: a new selection, a double click
         ID_OPEN,
         ID_EXTRACT,
         ID_ADD,
         ID_REMOVE,
         ID_SAVE,
         ID_ADD_TO_ARCHIVE,
-        ID_KEY_OPEN,  // the buttons' underlined letters, in their order
-        ID_KEY_EXTRACT,
-        ID_KEY_ADD,
-        ID_KEY_REMOVE,
-        ID_KEY_SAVE,
-        ID_KEY_ADD_TO_ARCHIVE,
         ID_SPLITTER,  // the line between the list and the preview, moved
         ID_LAST
     };
 
     // What the preview shows.
-    enum class Preview { Nothing, Model, Texture, Library, Palette, Other, Unreadable };
+    using Preview = ArchivePreviewKind;
 
     // Makes the tab item "Archives" and the page.
     static ArchivesPanel* Add(FXTabBook* book, Document& doc, PanelHost& host);
@@ -57,7 +57,7 @@ public:
     // The list's part of the height the two share (0.5 at first); kept in the settings.
     double ListShare() const { return listShare_; }
     FXSplitter* Splitter() const { return splitter_; }
-    FXWindow* ListFrame() const { return listFrame_; }
+    FXWindow* ListFrame() const { return list_; }
     long onSplitter(FXObject*, FXSelector, void*);
 
     // Reads the archives' entries and the working folder again and shows them through the filter;
@@ -66,10 +66,10 @@ public:
 
     FXTabItem* TabItem() const { return TabItemOf(this); }
     FXTextField* FilterField() const { return filter_; }
-    FXIconList* List() const { return list_; }
-    FXLabel* PreviewCaption() const { return caption_; }
-    FXImageView* PreviewImageView() const { return imageView_; }
-    FXList* PreviewNames() const { return names_; }
+    FXIconList* List() const { return list_->List(); }
+    FXLabel* PreviewCaption() const { return preview_->Caption(); }
+    FXImageView* PreviewImageView() const { return preview_->ImageView(); }
+    FXList* PreviewNames() const { return preview_->Names(); }
     FXButton* OpenButton() const { return open_; }
     FXButton* ExtractButton() const { return extract_; }
     FXButton* AddButton() const { return add_; }
@@ -77,14 +77,14 @@ public:
     FXButton* SaveButton() const { return save_; }
     FXButton* AddToArchiveButton() const { return addToArchive_; }
     // The rows the list shows, in its order (the filter applied).
-    const std::vector<ListingRow>& ShownRows() const { return shown_; }
+    const std::vector<ListingRow>& ShownRows() const { return list_->ShownRows(); }
     // The selected row; null when none.
-    const ListingRow* Selected() const;
+    const ListingRow* Selected() const { return list_->Selected(); }
     // Selects the list's item `index` as a click would, and previews it.
-    void SelectItem(int index);
+    void SelectItem(int index) { list_->SelectItem(index); }
     // What the preview shows, and its picture (models, textures and palettes).
-    Preview Previewed() const { return previewed_; }
-    const RgbPicture& PreviewPicture() const { return picture_; }
+    Preview Previewed() const { return preview_->Shown().Kind; }
+    const RgbPicture& PreviewPicture() const { return preview_->Shown().Picture; }
 
     long onFilter(FXObject*, FXSelector, void*);
     long onList(FXObject*, FXSelector, void*);
@@ -102,9 +102,6 @@ public:
     long onUpdAdd(FXObject*, FXSelector, void*);
     long onUpdRemove(FXObject*, FXSelector, void*);
     long onUpdSave(FXObject*, FXSelector, void*);
-    // A button's underlined letter: the button while the page is in front; behind it, the label in
-    // front elsewhere in the window that has the same letter.
-    long onKey(FXObject*, FXSelector, void*);
 
     void DocumentChanged(const DocumentChange& change) override;
 
@@ -113,38 +110,28 @@ protected:
 
 private:
     ArchivesPanel(FXComposite* book, Document& doc, PanelHost& host);
+    void BuildButtons();
     void ShowPreview();
-    void ShowPicture(RgbPicture picture);
     void MarkUnsaved();
     // The archive "Add/Replace..." puts into: the selected entry's, else HardWar.RES when it is
     // open, else HardUp.RES; -1 when neither is open.
     int TargetArchive() const;
     bool ArchiveOpen(int archive) const;
-    FXButton* KeyButton(FXSelector keyId) const;
-    // The buttons' keys in the window's table go to onKey.
-    void TakeKeys();
 
     Document* doc_ = nullptr;
     PanelHost* host_ = nullptr;
     FXTextField* filter_ = nullptr;
-    FXIconList* list_ = nullptr;
     FXSplitter* splitter_ = nullptr;
-    FXVerticalFrame* listFrame_ = nullptr;
+    ArchiveList* list_ = nullptr;
     double listShare_ = 0.5;
-    FXLabel* caption_ = nullptr;
-    FXSwitcher* switcher_ = nullptr;
-    FXImageView* imageView_ = nullptr;
-    FXImage* image_ = nullptr;
-    FXList* names_ = nullptr;
+    ArchivePreviewView* preview_ = nullptr;
     FXButton* open_ = nullptr;
     FXButton* extract_ = nullptr;
     FXButton* add_ = nullptr;
     FXButton* remove_ = nullptr;
     FXButton* save_ = nullptr;
     FXButton* addToArchive_ = nullptr;
-    std::vector<ListingRow> shown_;
-    Preview previewed_ = Preview::Nothing;
-    RgbPicture picture_;
+    SharedLetterKeys* letters_ = nullptr;  // owned
     std::string folder_;  // the folder of the file chosen last for "Extract..." or "Add/Replace..."
 };
 

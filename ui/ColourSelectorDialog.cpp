@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "ui/Panel.h"
+#include "ui/PanelHost.h"
 
 namespace moldrake {
 

@@ -162,10 +162,13 @@ FileInfoPanel::FileInfoPanel(FXComposite* book, Document& doc, PanelHost& host)
     BuildMaterialTableGroup(materialsColumn);
     BuildSurfaceGroup(surfacesColumn);
     doc_->AddListener(this);
+    host_->Saver().AddTypedInput(this);
 }
 
 FileInfoPanel::~FileInfoPanel() {
-    if (doc_) doc_->RemoveListener(this);
+    if (!doc_) return;  // made by the class factory: nothing was set up
+    doc_->RemoveListener(this);
+    host_->Saver().RemoveTypedInput(this);
 }
 
 long FileInfoPanel::onListKey(FXObject* sender, FXSelector, void* data) {

@@ -10,18 +10,18 @@
 #include <string>
 
 #include "ui/ListTypeAhead.h"
-#include "ui/Panel.h"
+#include "ui/PanelHost.h"
 #include "ui/TexturePicture.h"
 
 namespace moldrake {
 
-class FileInfoPanel : public FXHorizontalFrame, public DocumentListener {
+class FileInfoPanel : public FXHorizontalFrame, public DocumentListener, public TypedInput {
     FXDECLARE(FileInfoPanel)
 
 public:
     enum {
-        ID_INFO_LIST = kWindowIds + 12,  // the material list and the three surface lists
-        ID_VERTEX_NEXT = kWindowIds + 24,
+        ID_INFO_LIST = FXHorizontalFrame::ID_LAST,  // the material list and the three surface lists
+        ID_VERTEX_NEXT,
         ID_VERTEX_PREV,
         ID_VERTEX_INDEX,
         ID_SURFACE_NEXT,
@@ -33,8 +33,8 @@ public:
         ID_MATERIAL_ADD,
         ID_MATERIAL_REMOVE,
         ID_MATERIAL_ID,
-        ID_BOUNDS_FIELD = kWindowIdsEnd,  // the six box fields
-        ID_MATERIAL_USERS,                // the drop-down of the surfaces that use the entry shown
+        ID_BOUNDS_FIELD,    // the six box fields
+        ID_MATERIAL_USERS,  // the drop-down of the surfaces that use the entry shown
         ID_LAST
     };
 
@@ -44,8 +44,9 @@ public:
 
     // Takes the box the six fields show into the model (an edit) when it differs: what a save
     // writes is what the page shows. A field that holds no coordinate is refused as when it is
-    // committed.
+    // committed. Every save and export does it first (DocumentSaver).
     void CommitBoundingBox();
+    void CommitTyping() override { CommitBoundingBox(); }
     // The surface and the vertex the page shows: the number in the index field while it names one
     // of the model's, -1 otherwise. The host hears of each change (PanelHost::SelectionShown).
     int ShownSurface() const;

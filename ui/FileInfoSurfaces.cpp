@@ -130,7 +130,7 @@ bool FileInfoPanel::ChooseMaterial(bool replacing) {
     if (replacing && current >= 0 && current < MaterialCount(doc_->Model()))
         name = EntryName(doc_->Model().Materials[size_t(current)]);
     MaterialSelectorDialog dialog(getShell(), doc_->Resources(), &selectorResult_, name);
-    const FXuint accepted = Seams::RunModal(dialog);
+    const FXuint accepted = DialogSeam::RunModal(dialog);
     return accepted != 0 && !selectorResult_.empty();
 }
 
@@ -347,7 +347,7 @@ long FileInfoPanel::onRemoveMaterial(FXObject*, FXSelector, void*) {
                                      "): without the entry " + (users == 1 ? "it finds" : "they find") +
                                      " no material of the table and " + (users == 1 ? "is" : "are") +
                                      " drawn in another colour.\nRemove the entry all the same?";
-        if (!Seams::Ask(getShell(), "Remove Material", question)) return 1;
+        if (!DialogSeam::Ask(getShell(), "Remove Material", question)) return 1;
     }
     // The entry that followed the removed one (after the last entry, the new last one) is the
     // current item and the one shown.

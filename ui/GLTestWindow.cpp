@@ -2,6 +2,8 @@
 
 #include "ui/StartPage.h"
 
+#include <fxkeys.h>
+
 #include <algorithm>
 #include <climits>
 #include <filesystem>
@@ -244,7 +246,7 @@ void GLTestWindow::DocumentChanged(const DocumentChange& change) {
 long GLTestWindow::onCmdLoadShp(FXObject*, FXSelector, void*) {
     // Unsaved edits are asked about before a file is chosen.
     if (!ConfirmDiscard(true, false)) return 1;
-    FileDialogResult chosen = Seams::FileDialog(
+    FileDialogResult chosen = DialogSeam::FileDialog(
         this, FileDialogRequest("Select SHP", "SHPFiles(*.SHP,*.WHP)\nAll Files(*)", true, modelFolder_));
     if (!chosen.Accepted) return 1;
     // The chosen file is read as an SHP whatever its name.
@@ -261,15 +263,8 @@ long GLTestWindow::onCmdSaveShp(FXObject*, FXSelector, void*) {
 }
 
 bool GLTestWindow::SaveModelTo(const std::string& path) {
-    fileInfo_->CommitBoundingBox();
-    Diagnostics diag;
-    doc_.SaveModel(path, diag);
-    if (!TellUser("Save SHP", diag, {"", "Any file that was there is unchanged.", ""})) {
-        ShowStatus("Could not save " + BaseName(path));
-        return false;
-    }
+    if (!saver_.SaveModel(path)) return false;
     recentFiles_->appendFile(path.c_str());
-    ShowStatus("Saved " + BaseName(path));
     return true;
 }
 
@@ -307,7 +302,27 @@ void GLTestWindow::SurfacePicked(int surface, bool showPage) {
 void GLTestWindow::TellUser(const std::string& title, const std::string& text, MessageKind kind) {
     // The box is as wide as its longest line: a list of materials or lines must not push it past
     // the screen.
-    Seams::Message(this, kind, title, WrapLines(text, 100));
+    DialogSeam::Message(this, kind, title, WrapLines(text, 100));
 }
+
+void GLTestWindow::AddShortcuts() {
+    // The file commands press their buttons, so a disabled button ("&Load SHP" before the
+    // libraries are loaded) ignores its key too.
+    const std::pair<FXHotKey, FXSelector> pressed[] = {{MKUINT(KEY_o, CONTROLMASK), ID_LOAD_SHP},
+                                                        {MKUINT(KEY_s, CONTROLMASK), ID_SAVE_SHP},
+                                                        {MKUINT(KEY_i, CONTROLMASK), ID_LOAD_OBJ},
+                                                        {MKUINT(KEY_e, CONTROLMASK), ID_SAVE_OBJ}};
+    for (const auto& [key, id] : pressed) BindKey(this, PressKey(key, CommandButton(id)));
+    const std::pair<FXHotKey, FXSelector> commands[] = {
+        {MKUINT(KEY_q, CONTROLMASK), ID_EXIT},
+        {MKUINT(KEY_z, CONTROLMASK), ID_UNDO},
+        {MKUINT(KEY_y, CONTROLMASK), ID_REDO},
+        {MKUINT(KEY_Z, CONTROLMASK | SHIFTMASK), ID_REDO},
+        {MKUINT(KEY_z, CONTROLMASK | SHIFTMASK), ID_REDO},
+    };
+    // The pages bind their own keys (Home, Ctrl+Shift+S) in the same table.
+    for (const auto& [key, id] : commands) BindKey(this, CommandKey(key, this, id));
+}
+
 
 }  // namespace moldrake

@@ -2,10 +2,12 @@
 // the five pages (ViewPanel, FileInfoPanel, MaterialsPanel, SettingsPanel, ArchivesPanel), the command panel, the
 // status line, the recent files, drag and drop, the questions before work is lost, and the title.
 //
-// Its code: GLTestWindow.cpp (construction, message map, the model commands, undo and redo),
-// WindowFiles.cpp (title, status line, questions, the one open path, drag and drop, exit,
-// shortcuts), ArchiveCommands.cpp (the archive paths and "Set" commands), ObjCommands.cpp and
-// GltfCommands.cpp. Adding a page: make its panel class (ui/Panel.h says how) and add it in the
+// Its code: GLTestWindow.cpp (construction, message map, keys, the model commands, undo and
+// redo), WindowStatus.cpp (title and status line), WindowOpen.cpp (the one open path, recent
+// files, drag and drop, new materials of a conversion), WindowUnsavedWork.cpp (the questions
+// before work is lost or a file replaced, exit), WindowArchivePaths.cpp (the archive paths and
+// "Set" commands), ObjCommands.cpp and GltfCommands.cpp; every save goes through the
+// DocumentSaver. Adding a page: make its panel class (ui/PanelHost.h says how) and add it in the
 // constructor after the others.
 #pragma once
 
@@ -16,8 +18,8 @@
 
 #include "edit/Document.h"
 #include "obj/NewMaterials.h"
-#include "ui/Panel.h"
-#include "ui/Seams.h"
+#include "ui/DialogSeam.h"
+#include "ui/PanelHost.h"
 
 namespace moldrake {
 
@@ -35,13 +37,13 @@ class GLTestWindow : public FXMainWindow, public PanelHost, public DocumentListe
 
 public:
     enum {
-        ID_LOAD_SHP = kWindowIds + 7,
+        ID_LOAD_SHP = FXMainWindow::ID_LAST,
         ID_SAVE_SHP,
         ID_LOAD_OBJ,
         ID_SAVE_OBJ,
-        ID_SET_HARDWAR_RES = kWindowIds + 18,
+        ID_SET_HARDWAR_RES,
         ID_SET_HARDUP_RES,
-        ID_LOAD_GLTF = kWindowIdsEnd,
+        ID_LOAD_GLTF,
         ID_SAVE_GLTF,
         ID_UNDO,
         ID_REDO,
@@ -101,6 +103,7 @@ public:
     void TellUser(const std::string& title, const std::string& text,
                   MessageKind kind = MessageKind::Failure) override;
     void ShowStatus(const std::string& message) override;
+    DocumentSaver& Saver() override { return saver_; }
     bool OpenModelBytes(const Bytes& bytes, const std::string& name) override;
     bool ConfirmOverwrite(const std::string& path) override;
     void SelectionShown() override;
@@ -167,12 +170,15 @@ private:
     bool SaveUnsaved(bool model, bool libraries, int archives);
     // "&Save SHP As..." once the file is chosen; false when it was not written (the user told).
     bool SaveModelTo(const std::string& path);
+    // The extension of `path` in lower case (".shp").
+    static std::string LowerExtension(const std::string& path);
     // The file a save command writes: asked for in a save dialog (title, patterns); a name without
     // an extension gets `extension`; asked before another file is replaced. On a choice the model
     // folder becomes the file's; empty when the user cancelled.
     std::string ChooseSaveFile(const char* title, const char* patterns, const char* extension);
 
     Document doc_;
+    DocumentSaver saver_{doc_, *this};
     FXTabBook* tabBook_ = nullptr;
     ViewPanel* view_ = nullptr;
     FileInfoPanel* fileInfo_ = nullptr;

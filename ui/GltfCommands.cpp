@@ -20,7 +20,7 @@ const char kGltfPatterns[] = "glTF (*.glb,*.gltf)\nAll Files(*)";
 long GLTestWindow::onCmdLoadGltf(FXObject*, FXSelector, void*) {
     if (!ConfirmDiscard(true, false)) return 1;  // before a file is chosen
     FileDialogResult chosen =
-        Seams::FileDialog(this, FileDialogRequest("Select glTF", kGltfPatterns, true, modelFolder_));
+        DialogSeam::FileDialog(this, FileDialogRequest("Select glTF", kGltfPatterns, true, modelFolder_));
     if (!chosen.Accepted) return 1;
     LoadGltfModelFile(chosen.Path);
     return 1;

@@ -60,7 +60,7 @@ long LiveReload::onPoll(FXObject*, FXSelector, void*) {
 void LiveReload::Reload() {
     const std::string path = watch_.Path();
     if (window_->Doc().IsModified(DocumentFile::Model) &&
-        !Seams::AskBeforeLoss(window_, "File Changed",
+        !DialogSeam::AskBeforeLoss(window_, "File Changed",
                     path + " has changed on disk.\nReload it and lose the unsaved edits to the model?\n"
                            "(No keeps the model as it is here.)"))
         return;

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "ui/Seams.h"
+#include "ui/DialogSeam.h"
 
 namespace moldrake {
 
@@ -107,14 +107,14 @@ long MaterialSelectorDialog::onListKey(FXObject* sender, FXSelector, void* data)
 long MaterialSelectorDialog::onCmdOk(FXObject*, FXSelector, void*) {
     const FXint current = MaterialList->getCurrentItem();
     if (current < 0 || current >= MaterialList->getNumItems()) {
-        Seams::Message(this, MessageKind::Failure, "Select Material", "No material is chosen: choose a name in the list.");
+        DialogSeam::Message(this, MessageKind::Failure, "Select Material", "No material is chosen: choose a name in the list.");
         return 1;
     }
     const FXString text = MaterialList->getItemText(current);
     const char* file = "";
     if (const MatLibrary* library = HeadedLibrary(text, *resources_, &file)) {
         const std::string name = text.text();
-        Seams::Message(this, MessageKind::Failure, "Select Material",
+        DialogSeam::Message(this, MessageKind::Failure, "Select Material",
                        library->Records.empty()
                            ? "\"" + name + "\" is the heading of " + file + ", which holds no materials: choose a name under another heading."
                            : "\"" + name + "\" is the heading of " + file + ", not a material: choose one of the names under it.");

@@ -2,7 +2,7 @@
 // libraries (MOTHS.MAT, DOWNTOWN.MAT, MOTHS2.MAT, in that order, each under a header item).
 //
 // Calling protocol: the caller's buffer is empty; the dialog is built on the caller's stack with
-// the main window as owner; it is run through Seams::RunModal; the caller acts only when the run
+// the main window as owner; it is run through DialogSeam::RunModal; the caller acts only when the run
 // returned nonzero and the buffer is not empty; then it empties the buffer.
 #pragma once
 

@@ -31,7 +31,7 @@ std::string UnwrittenTexturesText(const std::string& mtlName, const std::vector<
 long GLTestWindow::onCmdLoadObj(FXObject*, FXSelector, void*) {
     if (!ConfirmDiscard(true, false)) return 1;  // before a file is chosen
     FileDialogResult chosen =
-        Seams::FileDialog(this, FileDialogRequest("Select OBJ", "*.OBJ\nAll Files(*)", true, modelFolder_));
+        DialogSeam::FileDialog(this, FileDialogRequest("Select OBJ", "*.OBJ\nAll Files(*)", true, modelFolder_));
     if (!chosen.Accepted) return 1;
     // modelFolder_ stays as it was; a refused file is reported and leaves the model as it was.
     LoadObjModelFile(chosen.Path);
@@ -50,7 +50,7 @@ long GLTestWindow::onCmdSaveObj(FXObject*, FXSelector, void*) {
         return 1;
     }
 
-    fileInfo_->CommitBoundingBox();
+    saver_.CommitTyping();
     int textures = 0;
     const bool saved = SaveObjFiles(doc_.Model(), doc_.Resources(), options, path, diag, &textures);
     if (saved) reload_->FileWritten(path);  // an export over the opened OBJ is no outside change

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "check/ModelCheck.h"
-#include "ui/Panel.h"
+#include "ui/PanelHost.h"
 
 namespace moldrake {
 
@@ -26,7 +26,7 @@ class ProblemsPanel : public FXVerticalFrame, public DocumentListener {
 
 public:
     enum {
-        ID_TREE = kWindowIdsEnd,
+        ID_TREE = FXVerticalFrame::ID_LAST,
         ID_FIX,
         ID_FIX_ALL,
         ID_LAST

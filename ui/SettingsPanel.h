@@ -6,7 +6,7 @@
 #include <fx.h>
 
 #include "obj/ObjInterchange.h"
-#include "ui/Panel.h"
+#include "ui/PanelHost.h"
 
 namespace moldrake {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/Panel.h"
+#include "ui/PanelHost.h"
 
 namespace moldrake {
 

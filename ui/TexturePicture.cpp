@@ -17,16 +17,16 @@ TexturePicture::~TexturePicture() {
 }
 
 void TexturePicture::Show(const SprImage& image, const Palette& palette) {
-    int width = 0, height = 0;
-    const std::vector<uint8_t> rgb = SprPreviewRgb(image, palette, side_, width, height);
-    if (rgb.empty()) {
+    const RgbPicture rgb = SprPicture(image, palette, side_, side_);
+    if (rgb.Empty()) {
         Clear();
         return;
     }
     FXColor* pixels = nullptr;
-    FXMALLOC(&pixels, FXColor, width * height);
-    for (int i = 0; i < width * height; ++i) pixels[i] = FXRGB(rgb[size_t(3 * i)], rgb[size_t(3 * i + 1)], rgb[size_t(3 * i + 2)]);
-    auto* picture = new FXImage(getApp(), pixels, IMAGE_OWNED | IMAGE_KEEP, width, height);
+    const int count = rgb.Width * rgb.Height;
+    FXMALLOC(&pixels, FXColor, count);
+    for (int i = 0; i < count; ++i) pixels[i] = FXRGB(rgb.Rgb[size_t(3 * i)], rgb.Rgb[size_t(3 * i + 1)], rgb.Rgb[size_t(3 * i + 2)]);
+    auto* picture = new FXImage(getApp(), pixels, IMAGE_OWNED | IMAGE_KEEP, rgb.Width, rgb.Height);
     if (id()) picture->create();
     setImage(picture);
     delete picture_;

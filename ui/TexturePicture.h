@@ -1,10 +1,11 @@
-// A small picture of an SPR texture: the image in its palette, see-through parts over a grey
-// checkerboard, scaled by whole steps into a square of fixed side. Blank when there is none.
+// The window's picture of an SPR texture beside a material (File Information, Materials): the
+// image in its palette, see-through parts over a grey checkerboard, scaled by whole steps into a
+// square of fixed side (SprPicture). Blank when there is none.
 #pragma once
 
 #include <fx.h>
 
-#include "resources/SprImage.h"
+#include "pictures/PreviewPictures.h"
 
 namespace moldrake {
 

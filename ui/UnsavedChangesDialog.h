@@ -3,7 +3,7 @@
 // "Cancel"; Escape and the window's close box cancel.
 //
 // Calling protocol: built on the caller's stack with the main window as owner, run through
-// Seams::RunModal; the run's result is an UnsavedChoice.
+// DialogSeam::RunModal; the run's result is an UnsavedChoice.
 #pragma once
 
 #include <fx.h>

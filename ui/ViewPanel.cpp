@@ -142,18 +142,18 @@ ViewPanel::ViewPanel(FXComposite* book, Document& doc, PanelHost& host)
                                        FRAME_RAISED | FRAME_THICK, 0, 0, 0, 0, 4, 4, 1, 1);
     frameUprightButton_->setTipText("Show the model standing upright, from above and in front (Shift+Home)");
     UpdateSliderTips();
-    for (FXHotKey key : kFrameKeys) AddShortcut(this, key, ID_FRAME);
-    for (FXHotKey key : kFrameUprightKeys) AddShortcut(this, key, ID_FRAME_UPRIGHT);
-    for (const auto& [key, id] : SelectionKeys()) AddShortcut(this, key, id);
+    for (FXHotKey key : kFrameKeys) BindKey(this, CommandKey(key, this, ID_FRAME));
+    for (FXHotKey key : kFrameUprightKeys) BindKey(this, CommandKey(key, this, ID_FRAME_UPRIGHT));
+    for (const auto& [key, id] : SelectionKeys()) BindKey(this, CommandKey(key, this, id));
     doc_->AddListener(this);
 }
 
 ViewPanel::~ViewPanel() {
     if (!doc_) return;  // made by the class factory: nothing was set up
     doc_->RemoveListener(this);
-    for (FXHotKey key : kFrameKeys) RemoveShortcut(this, key);
-    for (FXHotKey key : kFrameUprightKeys) RemoveShortcut(this, key);
-    for (const auto& [key, id] : SelectionKeys()) RemoveShortcut(this, key);
+    for (FXHotKey key : kFrameKeys) UnbindKey(this, CommandKey(key, this, ID_FRAME));
+    for (FXHotKey key : kFrameUprightKeys) UnbindKey(this, CommandKey(key, this, ID_FRAME_UPRIGHT));
+    for (const auto& [key, id] : SelectionKeys()) UnbindKey(this, CommandKey(key, this, id));
     if (spinTimer_) getApp()->removeTimeout(this, ID_SPIN_TIMER);
     if (spinChore_) getApp()->removeChore(this, ID_SPIN_CHORE);
     delete contextMenu_;

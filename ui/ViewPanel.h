@@ -20,7 +20,7 @@
 
 #include "render/Renderer.h"
 #include "scene/ViewParams.h"
-#include "ui/Panel.h"
+#include "ui/PanelHost.h"
 
 namespace moldrake {
 
@@ -31,21 +31,21 @@ class ViewPanel : public FXVerticalFrame, public DocumentListener {
 
 public:
     enum {
-        ID_CANVAS = kWindowIds,
+        ID_CANVAS = FXVerticalFrame::ID_LAST,
         ID_SPIN,
         ID_SPIN_IDLE,  // no widget sends it: it serves a sender that starts a spin on the idle chore
         ID_STOP,
         ID_SPIN_TIMER,
         ID_SPIN_CHORE,
-        ID_SHOW_BOUNDS = kWindowIds + 13,
+        ID_SHOW_BOUNDS,
         ID_WIREFRAME,
         ID_TEXTURED,
         ID_BACKFACES,
         ID_ZFIGHTING,
-        ID_ZOOM = kWindowIds + 21,
+        ID_ZOOM,
         ID_PITCH,
         ID_YAW,
-        ID_FRAME = kWindowIdsEnd,  // "Frame", Home
+        ID_FRAME,                  // "Frame", Home
         ID_FRAME_UPRIGHT,          // "Frame Upright", Shift+Home
         ID_HIGHLIGHT,              // "Highlight Selection"
         ID_SELECT_NONE,            // "Clear Selection", Escape

@@ -119,7 +119,7 @@ long ViewPanel::onCmdAssignMaterial(FXObject*, FXSelector, void*) {
     if (selected_.empty()) return 1;
     std::string chosen;
     MaterialSelectorDialog dialog(getShell(), doc_->Resources(), &chosen);
-    if (Seams::RunModal(dialog) == 0 || chosen.empty()) return 1;
+    if (DialogSeam::RunModal(dialog) == 0 || chosen.empty()) return 1;
     Edit edit;
     std::string error;
     if (!AssignMaterialEdit(doc_->Model(), selected_, chosen, edit, error)) {

@@ -5,11 +5,12 @@
 #include "edit/Document.h"
 #include "ui/AboutDialog.h"
 #include "ui/ArchivesPanel.h"
+#include "ui/DialogSeam.h"
 #include "ui/FileInfoPanel.h"
 #include "ui/GLTestWindow.h"
 #include "ui/MaterialsPanel.h"
-#include "ui/Seams.h"
 #include "ui/SettingsPanel.h"
+#include "ui/Shortcuts.h"
 #include "ui/ViewPanel.h"
 
 namespace moldrake {
@@ -135,7 +136,7 @@ WindowMenus::WindowMenus(GLTestWindow* window) : window_(window) {
 
 WindowMenus::~WindowMenus() {
     // The bar goes first: its titles and cascades point at the panes.
-    window_->getAccelTable()->removeAccel(MKUINT(KEY_F10, 0));
+    if (!panes_.empty()) UnbindKey(window_, PressKey(MKUINT(KEY_F10, 0), bar_->getFirst()));
     delete bar_;
     for (auto pane = panes_.rbegin(); pane != panes_.rend(); ++pane) delete *pane;
 }
@@ -144,8 +145,7 @@ FXMenuPane* WindowMenus::AddMenu(const char* title) {
     auto* pane = new FXMenuPane(window_);
     auto* menuTitle = new WindowMenuTitle(bar_, title, pane);
     if (panes_.empty())
-        window_->getAccelTable()->addAccel(MKUINT(KEY_F10, 0), menuTitle, FXSEL(SEL_KEYPRESS, FXWindow::ID_HOTKEY),
-                                           FXSEL(SEL_KEYRELEASE, FXWindow::ID_HOTKEY));
+        BindKey(window_, PressKey(MKUINT(KEY_F10, 0), menuTitle));
     panes_.push_back(pane);
     paneNames_.push_back(stripHotKey(title).text());
     return pane;
@@ -229,7 +229,7 @@ long WindowMenus::onUpdPress(FXObject* sender, FXSelector sel, void*) {
 
 long WindowMenus::onCmdAbout(FXObject*, FXSelector, void*) {
     AboutDialog dialog(window_);
-    Seams::RunModal(dialog);
+    DialogSeam::RunModal(dialog);
     return 1;
 }
 

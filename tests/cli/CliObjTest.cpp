@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "cli/CliRunner.h"
-#include "obj/ObjTestSupport.h"
 #include "common/FileUtil.h"
+#include "obj/ObjTestSupport.h"
 #include "shp/ShpModel.h"
 
 namespace moldrake::objtest {

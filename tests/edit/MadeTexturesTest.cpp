@@ -2,10 +2,10 @@
 // memory and saved) name decides whether the file stays, without a window.
 #include <filesystem>
 
-#include "edit/MadeTextures.h"
-#include "edit/Edits.h"
 #include "common/FileUtil.h"
 #include "edit/DemoArchivesFixture.h"
+#include "edit/Edits.h"
+#include "edit/MadeTextures.h"
 
 namespace moldrake {
 namespace {

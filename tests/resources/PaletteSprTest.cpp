@@ -161,37 +161,5 @@ TEST_F(SprImageTest, RgbConversionAndTexturePalette) {
     EXPECT_EQ(rgb, (std::vector<uint8_t>{20, 4, 232, 10, 24, 4, 228, 250}));
 }
 
-// The window's small picture: whole-step scaling into the side, alpha over a checkerboard.
-TEST(Spr, PreviewFitsTheSideAndShowsAlphaOverACheckerboard) {
-    Palette game;
-    ASSERT_TRUE(game.Parse(BuildPalette(Ramp(256)), test::Checked()));
-    SprImage image;
-    // 2 x 1: an opaque pixel and a see-through one.
-    ASSERT_TRUE(image.Load(BuildSpr(2, 1, Bytes{5, 6}, std::nullopt, Bytes{255, 0}), test::Checked()));
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgb = SprPreviewRgb(image, game, 64, width, height);
-    EXPECT_EQ(width, 64);
-    EXPECT_EQ(height, 32);  // proportions kept, 32 steps up
-    ASSERT_EQ(rgb.size(), size_t(64 * 32 * 3));
-    int components = 0;
-    const std::vector<uint8_t> plain = SprToRgb(image, game, components);
-    EXPECT_TRUE(std::equal(plain.begin(), plain.begin() + 3, rgb.begin())) << "the opaque pixel as it is";
-    const uint8_t* light = &rgb[size_t(32 * 3)];        // x 32, y 0: the see-through pixel, first square
-    const uint8_t* dark = &rgb[size_t((32 + 8) * 3)];  // the next square
-    EXPECT_EQ(light[0], 0xCC);
-    EXPECT_EQ(dark[0], 0x99);
-    EXPECT_EQ(dark[1], dark[2]);
-
-    // Bigger than the side: every n-th pixel, within the side.
-    ASSERT_TRUE(image.Load(BuildSpr(300, 100, Bytes(300 * 100, 7)), test::Checked()));
-    rgb = SprPreviewRgb(image, game, 64, width, height);
-    EXPECT_EQ(width, 60);
-    EXPECT_EQ(height, 20);
-    EXPECT_EQ(rgb.size(), size_t(60 * 20 * 3));
-    EXPECT_TRUE(SprPreviewRgb(SprImage(), game, 64, width, height).empty());
-    EXPECT_EQ(width, 0);
-    EXPECT_TRUE(SprPreviewRgb(image, game, 0, width, height).empty());
-}
-
 }  // namespace
 }  // namespace moldrake

@@ -2,8 +2,8 @@
 // and the dialog itself.
 #include <array>
 
-#include "ui/GuiHarness.h"
 #include "ui/ColourSelectorDialog.h"
+#include "ui/GuiHarness.h"
 
 namespace moldrake::testing {
 

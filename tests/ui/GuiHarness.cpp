@@ -35,7 +35,7 @@ void GuiTest::SetUp() {
     OldDir = std::filesystem::current_path().string();
     std::filesystem::current_path(WorkDir);
 
-    Seams::FileDialog = [this](FXWindow*, const FileDialogRequest& request) {
+    DialogSeam::FileDialog = [this](FXWindow*, const FileDialogRequest& request) {
         FileDialogs.push_back(request);
         FileDialogResult result;
         if (FileAnswers.empty()) {
@@ -50,7 +50,7 @@ void GuiTest::SetUp() {
         result.Folder = std::filesystem::path(path).parent_path().string();
         return result;
     };
-    Seams::RunModal = [this](FXDialogBox& dialog) -> FXuint {
+    DialogSeam::RunModal = [this](FXDialogBox& dialog) -> FXuint {
         ++ModalRuns;
         if (ModalAnswers.empty()) {
             ADD_FAILURE() << "unexpected modal dialog \"" << dialog.getTitle().text() << "\"";
@@ -61,18 +61,18 @@ void GuiTest::SetUp() {
         if (!dialog.id()) dialog.create();
         return answer(dialog);
     };
-    Seams::Message = [this](FXWindow*, MessageKind kind, const std::string& title, const std::string& text) {
+    DialogSeam::Message = [this](FXWindow*, MessageKind kind, const std::string& title, const std::string& text) {
         Messages.push_back(title + ": " + text);
         MessageKinds.push_back(kind);
     };
-    Seams::Ask = [this](FXWindow*, const std::string& title, const std::string& text) {
+    DialogSeam::Ask = [this](FXWindow*, const std::string& title, const std::string& text) {
         Questions.push_back(title + ": " + text);
         if (AskAnswers.empty()) return false;
         const bool yes = AskAnswers.front();
         AskAnswers.pop_front();
         return yes;
     };
-    Seams::AskBeforeLoss = [this](FXWindow*, const std::string& title, const std::string& text) {
+    DialogSeam::AskBeforeLoss = [this](FXWindow*, const std::string& title, const std::string& text) {
         Questions.push_back(title + ": " + text);
         LossQuestions.push_back(title + ": " + text);
         if (AskAnswers.empty()) return false;
@@ -80,7 +80,7 @@ void GuiTest::SetUp() {
         AskAnswers.pop_front();
         return yes;
     };
-    Seams::Choose = [this](FXWindow*, const std::string& title, const std::string& text,
+    DialogSeam::Choose = [this](FXWindow*, const std::string& title, const std::string& text,
                            const std::vector<std::string>& answers) {
         std::string asked = title + ": " + text;
         for (const std::string& answer : answers) asked += " [" + answer + "]";
@@ -94,7 +94,7 @@ void GuiTest::SetUp() {
 
 void GuiTest::TearDown() {
     CloseWindow();
-    Seams::UseToolkit();
+    DialogSeam::UseToolkit();
     if (!OldDir.empty()) std::filesystem::current_path(OldDir);
     if (!WorkDir.empty()) {
         std::error_code ec;

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "ui/FileInfoPanel.h"
 #include "common/Checked.h"
+#include "ui/DialogSeam.h"
+#include "ui/FileInfoPanel.h"
 #include "ui/GLTestWindow.h"
 #include "ui/MaterialsPanel.h"
-#include "ui/Seams.h"
 #include "ui/SettingsPanel.h"
 #include "ui/UnsavedChangesDialog.h"
 #include "ui/ViewPanel.h"

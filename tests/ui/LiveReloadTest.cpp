@@ -105,7 +105,7 @@ TEST_F(LiveReloadTest, EnterKeepsTheEditsAndTheReloadIsOneStepThatUndoTakesBack)
     const int32_t edited = Model().Header.BoundingBoxMin[0];
     // The toolkit's own question box: Enter presses its "No".
     std::string pressed;
-    Seams::AskBeforeLoss = Seams::ToolkitAskBeforeLoss;
+    DialogSeam::AskBeforeLoss = DialogSeam::ToolkitAskBeforeLoss;
     AnswerModal([&](FXDialogBox& box) -> FXuint {
         pressed = EnterButton(box);
         return pressed == "No" ? 2 : pressed == "Yes" ? 1 : 0;
@@ -118,7 +118,7 @@ TEST_F(LiveReloadTest, EnterKeepsTheEditsAndTheReloadIsOneStepThatUndoTakesBack)
 
     // Answered yes: reloaded, and Undo brings the edited model back.
     Questions.clear();
-    Seams::AskBeforeLoss = [&](FXWindow*, const std::string& title, const std::string& text) {
+    DialogSeam::AskBeforeLoss = [&](FXWindow*, const std::string& title, const std::string& text) {
         Questions.push_back(title + ": " + text);
         return true;
     };

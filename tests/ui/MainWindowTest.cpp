@@ -30,18 +30,6 @@ TEST_F(MainWindowTest, OpensWithTitleSizeTabsAndCommandPanel) {
     EXPECT_STREQ(Button(GLTestWindow::ID_SET_HARDWAR_RES)->getTipText().text(), "Standard resource file for Hardwar");
 }
 
-// The identifiers form one table counted from the toolkit's base, whichever panel handles them.
-TEST_F(MainWindowTest, IdentifiersCountFromTheToolkitBase) {
-    EXPECT_EQ(ViewPanel::ID_CANVAS, FXMainWindow::ID_LAST);
-    EXPECT_EQ(GLTestWindow::ID_LOAD_SHP - ViewPanel::ID_CANVAS, 62 - 55);
-    EXPECT_EQ(ViewPanel::ID_ZOOM - ViewPanel::ID_CANVAS, 76 - 55);
-    EXPECT_EQ(FileInfoPanel::ID_INFO_LIST - ViewPanel::ID_CANVAS, 67 - 55);
-    EXPECT_EQ(FileInfoPanel::ID_MATERIAL_ID - ViewPanel::ID_CANVAS, 90 - 55);
-    EXPECT_EQ(MaterialsPanel::ID_LIBRARY_LIST_DOWNTOWN - ViewPanel::ID_CANVAS, 91 - 55);
-    EXPECT_EQ(MaterialsPanel::ID_MATERIAL_FIELD - ViewPanel::ID_CANVAS, 99 - 55);
-    EXPECT_EQ(MaterialsPanel::ID_MATERIAL_SLIDER - ViewPanel::ID_CANVAS, 101 - 55);
-}
-
 TEST_F(MainWindowTest, ImportExportTabStartsWithDefaults) {
     OpenWindow();
     EXPECT_STREQ(Settings()->ScaleField()->getText().text(), "100");

@@ -5,6 +5,7 @@
 #include "ui/AboutDialog.h"
 #include "ui/ArchivesPanel.h"
 #include "ui/GuiHarness.h"
+#include "ui/SharedLetterKeys.h"
 #include "ui/WindowMenus.h"
 
 namespace moldrake::testing {
@@ -72,9 +73,9 @@ TEST_F(MenusTest, EveryKeyShownIsTheWindowsOwnKeyForTheSameCommand) {
         const FXHotKey key = parseAccel(entry->getAccelText());
         ASSERT_TRUE(keys->hasAccel(key)) << name << ": " << entry->getAccelText().text();
         FXObject* reached = keys->targetOfAccel(key);
-        // Letters the Archives page's buttons share with other pages go to the Archives panel, which
-        // passes each to the label with that letter on the page in front (its own tests show that).
-        if (reached == Window->Archives()) continue;
+        // Letters the Archives page's buttons share with other pages go to its SharedLetterKeys,
+        // which pass each to the label with that letter on the page in front (its own tests show that).
+        if (reached && reached->isMemberOf(FXMETACLASS(SharedLetterKeys))) continue;
         if (FXWindow* pressed = Window->Menus()->PressedWidget(entry)) {
             EXPECT_EQ(reached, pressed) << name;
         } else if (reached != entry->getTarget()) {

@@ -182,7 +182,8 @@ protected:
     // entries talk to the toolkit's list of recent files.
     bool OursToPress(FXWindow* w) {
         FXObject* target = w->getTarget();
-        return target == nullptr || target == Window || target == View() || target == Info() || target == Mats();
+        return target == nullptr || target == Window || target == View() || target == Info() || target == Mats() ||
+               target == Mats()->Browser() || target == Mats()->Editor();
     }
 
     long Notify(FXWindow* w, FXuint type, void* data) {
@@ -264,7 +265,7 @@ protected:
     // commands that run none.
     bool AnswerModalDialog(FXObject* target, FXSelector id) {
         const bool selector = target == Info() && (id == FileInfoPanel::ID_MATERIAL_REPLACE || id == FileInfoPanel::ID_MATERIAL_ADD);
-        const bool colour = target == Mats() && id == MaterialsPanel::ID_PICK_COLOUR;
+        const bool colour = target == Mats()->Editor() && id == RecordEditor::ID_PICK_COLOUR;
         if (!selector && !colour) return false;
         ++Count.Modals;
         const uint64_t choice = Rng();

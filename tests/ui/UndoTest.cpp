@@ -127,7 +127,7 @@ TEST_F(UndoTest, OneHistoryAcrossTabsAndLibraries) {
     Window->TabBook()->setCurrent(2);
     Mats()->LibraryTabBook()->setCurrent(1);  // MOTHS.MAT
     Mats()->LibraryList(1)->setCurrentItem(0);
-    CommandTo(Mats(), MaterialsPanel::ID_LIBRARY_LIST_MOTHS, Mats()->LibraryList(1));
+    CommandTo(Mats()->Browser(), LibraryBrowser::ID_LIST_MOTHS, Mats()->LibraryList(1));
     Type(Mats()->Field(Row::Colour), "250", true);
     Choose(1);  // the ship takes this HULL: "Rename the material only"
     Type(Mats()->Field(Row::Name), "RENAMED", true);
@@ -214,8 +214,8 @@ TEST_F(UndoTest, EachCommittedValueIsOneStep) {
     auto drag = [&](Row row, int value) {
         FXSlider* slider = Mats()->Slider(row);
         slider->setValue(value);
-        SendTo(Mats(), slider, SEL_CHANGED, MaterialsPanel::ID_MATERIAL_SLIDER, (void*)(FXival)value);
-        SendTo(Mats(), slider, SEL_COMMAND, MaterialsPanel::ID_MATERIAL_SLIDER, (void*)(FXival)value);  // released
+        SendTo(Mats()->Editor(), slider, SEL_CHANGED, RecordEditor::ID_SLIDER, (void*)(FXival)value);
+        SendTo(Mats()->Editor(), slider, SEL_COMMAND, RecordEditor::ID_SLIDER, (void*)(FXival)value);  // released
     };
     const MatMaterial record = Doc().Library(0).Records[0];
     const Bytes downtown = Doc().Library(0).SaveToBytes();
@@ -228,7 +228,7 @@ TEST_F(UndoTest, EachCommittedValueIsOneStep) {
         dialog.handle(nullptr, FXSEL(SEL_COMMAND, ColourSelectorDialog::ID_OK), nullptr);
         return 1;
     });
-    CommandTo(Mats(), MaterialsPanel::ID_PICK_COLOUR);
+    CommandTo(Mats()->Editor(), RecordEditor::ID_PICK_COLOUR);
     const MatMaterial& edited = Doc().Library(0).Records[0];
     EXPECT_EQ(edited.AmbientLight, 10);
     EXPECT_EQ(edited.Transparency, 20);
@@ -260,7 +260,7 @@ TEST_F(UndoTest, EachCommittedValueIsOneStep) {
 TEST_F(UndoTest, UnsavedLibrariesAreMarkedOnTheirTabAndInTheTitle) {
     Window->TabBook()->setCurrent(2);
     Mats()->LibraryTabBook()->setCurrent(1);  // MOTHS.MAT
-    CommandTo(Mats(), MaterialsPanel::ID_LIBRARY_TABBOOK, Mats()->LibraryTabBook());
+    CommandTo(Mats()->Browser(), LibraryBrowser::ID_TABBOOK, Mats()->LibraryTabBook());
     Type(Mats()->Field(Row::Colour), "77", true);
     EXPECT_EQ(LibraryTabs(), (std::vector<std::string>{"DOWNTOWN.MAT", "MOTHS.MAT *", "MOTHS2.MAT"}));
     EXPECT_EQ(Title(), "Moldrake v0.04 - DEMOSHIP.SHP - MOTHS.MAT *");

@@ -100,7 +100,7 @@ TEST_F(WindowExpectationsTest, ALibraryMaterialRenamedAndBackStillServesTheModel
         }
         ASSERT_GE(position, 0) << from;
         list->setCurrentItem(position);
-        CommandTo(Mats(), MaterialsPanel::ID_LIBRARY_LIST_MOTHS, list);
+        CommandTo(Mats()->Browser(), LibraryBrowser::ID_LIST_MOTHS, list);
         Type(Mats()->Field(MaterialsPanel::Row::Name), to, true);
         CommandTo(Mats(), MaterialsPanel::ID_LIBRARY_SAVE_MOTHS, Mats()->LibrarySaveButton(1));
         ASSERT_FALSE(Doc().IsModified(1)) << "saved";
@@ -294,7 +294,7 @@ TEST_F(WindowExpectationsTest, UnsavedWorkIsNotLostWithoutAsking) {
     // A library edit is asked about when the window closes; "Cancel" keeps it open.
     Window->TabBook()->setCurrent(2);
     Mats()->Field(MaterialsPanel::Row::Colour)->setText("77");
-    SendTo(Mats(), Mats()->Field(MaterialsPanel::Row::Colour), SEL_COMMAND, MaterialsPanel::ID_MATERIAL_FIELD);
+    SendTo(Mats()->Editor(), Mats()->Field(MaterialsPanel::Row::Colour), SEL_COMMAND, RecordEditor::ID_FIELD);
     EXPECT_TRUE(Doc().IsModified(0));
     AnswerUnsaved(kUnsavedCancel);
     EXPECT_EQ(Window->handle(Window, FXSEL(SEL_CLOSE, GLTestWindow::ID_EXIT), nullptr), 1);

@@ -6,9 +6,9 @@
 
 namespace moldrake::testing {
 
-using ViewTabTest = GuiTest;
+using ViewPanelTest = GuiTest;
 
-TEST_F(ViewTabTest, StartsWithItsControlsInTheirFirstState) {
+TEST_F(ViewPanelTest, StartsWithItsControlsInTheirFirstState) {
     OpenWindow();
     ViewPanel* view = View();
     EXPECT_STREQ(View()->TabItem()->getText().text(), "3d View");
@@ -66,7 +66,7 @@ TEST_F(ViewTabTest, StartsWithItsControlsInTheirFirstState) {
     EXPECT_FALSE(App()->hasTimeout(view, ViewPanel::ID_SPIN_TIMER));
 }
 
-TEST_F(ViewTabTest, SpinButtonStartsTheTimerAndTurnsIntoStop) {
+TEST_F(ViewPanelTest, SpinButtonStartsTheTimerAndTurnsIntoStop) {
     OpenWindow();
     CommandTo(View(), ViewPanel::ID_SPIN, View()->SpinButton());
     EXPECT_TRUE(View()->Spinning());
@@ -87,7 +87,7 @@ TEST_F(ViewTabTest, SpinButtonStartsTheTimerAndTurnsIntoStop) {
     EXPECT_EQ(View()->YawSlider()->getValue(), yaw) << "the slider stays where the spin left it";
 }
 
-TEST_F(ViewTabTest, TimerTicksTurnTheYawSliderAndWrapAround) {
+TEST_F(ViewPanelTest, TimerTicksTurnTheYawSliderAndWrapAround) {
     OpenWindow();
     CommandTo(View(), ViewPanel::ID_SPIN, View()->SpinButton());
     ASSERT_EQ(View()->YawSlider()->getValue(), 1000);
@@ -107,7 +107,7 @@ TEST_F(ViewTabTest, TimerTicksTurnTheYawSliderAndWrapAround) {
     EXPECT_FALSE(App()->hasTimeout(View(), ViewPanel::ID_SPIN_TIMER));
 }
 
-TEST_F(ViewTabTest, SpinWhileAnotherTabIsInFrontIsAppliedAtTheNextDraw) {
+TEST_F(ViewPanelTest, SpinWhileAnotherTabIsInFrontIsAppliedAtTheNextDraw) {
     OpenWindow();
     Window->TabBook()->setCurrent(1);
     for (int tick = 0; tick < 3; ++tick) SendTo(View(), nullptr, SEL_TIMEOUT, ViewPanel::ID_SPIN_TIMER);
@@ -123,7 +123,7 @@ TEST_F(ViewTabTest, SpinWhileAnotherTabIsInFrontIsAppliedAtTheNextDraw) {
     CommandTo(View(), ViewPanel::ID_STOP, View()->SpinButton());
 }
 
-TEST_F(ViewTabTest, IdleSpinRunsOnAChoreAndDisablesItsSender) {
+TEST_F(ViewPanelTest, IdleSpinRunsOnAChoreAndDisablesItsSender) {
     OpenWindow();
     auto* starter = new FXButton(Window, "Idle spin", nullptr, View(), ViewPanel::ID_SPIN_IDLE);
     SendTo(View(), starter, SEL_UPDATE, ViewPanel::ID_SPIN_IDLE);
@@ -145,7 +145,7 @@ TEST_F(ViewTabTest, IdleSpinRunsOnAChoreAndDisablesItsSender) {
     EXPECT_TRUE(starter->isEnabled());
 }
 
-TEST_F(ViewTabTest, ConfigureSetsTheViewportToTheCanvasSize) {
+TEST_F(ViewPanelTest, ConfigureSetsTheViewportToTheCanvasSize) {
     OpenWindow();
     Window->resize(900, 650);
     Refresh();

@@ -1,5 +1,6 @@
-// The places where the window meets a person: file dialogs, modal dialogs and message boxes.
-// The program uses the real toolkit dialogs; tests replace them.
+// The dialog seam: the places where the window meets a person (file dialogs, modal dialogs,
+// message boxes and questions), each a replaceable function. The program uses the real toolkit
+// dialogs; tests replace them (tests/ui/GuiHarness.cpp), so that no test waits for a person.
 #pragma once
 
 #include <fx.h>
@@ -35,7 +36,7 @@ struct FileDialogResult {
 // A message about something that failed, or a remark on work that was done all the same.
 enum class MessageKind { Failure, Remark };
 
-struct Seams {
+struct DialogSeam {
     static std::function<FileDialogResult(FXWindow* owner, const FileDialogRequest&)> FileDialog;
     static std::function<FXuint(FXDialogBox& dialog)> RunModal;
     static std::function<void(FXWindow* owner, MessageKind kind, const std::string& title, const std::string& text)>

@@ -19,7 +19,7 @@ namespace moldrake::testing {
 
 namespace {
 
-class ArchivesTabTest : public DemoWindowTest {
+class ArchivesPanelTest : public DemoWindowTest {
 protected:
     void SetUp() override {
         DemoWindowTest::SetUp();
@@ -49,7 +49,8 @@ protected:
         Tab()->List()->setCurrentItem(item);
         Tab()->List()->killSelection();
         Tab()->List()->selectItem(item);
-        SendTo(Tab(), Tab()->List(), SEL_COMMAND, ArchivesPanel::ID_LIST, reinterpret_cast<void*>(FXival(item)));
+        SendTo(Tab()->List()->getTarget(), Tab()->List(), SEL_COMMAND, Tab()->List()->getSelector(),
+               reinterpret_cast<void*>(FXival(item)));
         Refresh();
     }
     std::string ItemText(const std::string& name, ListingSource where) {
@@ -95,7 +96,7 @@ struct LabelKey : FXLabel {
 
 }  // namespace
 
-TEST_F(ArchivesTabTest, TheListFollowsTheLoaderAndTheFilterNarrowsIt) {
+TEST_F(ArchivesPanelTest, TheListFollowsTheLoaderAndTheFilterNarrowsIt) {
     EXPECT_STREQ(Tab()->TabItem()->getText().text(), "Archives");
     const int entries = Resources().HardWarRes.NumEntries + Resources().HardUpRes.NumEntries;
     // Every entry and the loose DEMOSHIP.SHP, which shadows HardWar.RES's copy.
@@ -121,7 +122,7 @@ TEST_F(ArchivesTabTest, TheListFollowsTheLoaderAndTheFilterNarrowsIt) {
     EXPECT_EQ(Tab()->List()->getNumItems(), entries + 1);
 }
 
-TEST_F(ArchivesTabTest, EachKindIsPreviewed) {
+TEST_F(ArchivesPanelTest, EachKindIsPreviewed) {
     // A model: drawn by the renderer, upright and framed.
     Select("DEMOSHIP.SHP", ListingSource::HardWarRes);
     ASSERT_EQ(Tab()->Previewed(), ArchivesPanel::Preview::Model) << Tab()->PreviewCaption()->getText().text();
@@ -200,7 +201,7 @@ TEST_F(ArchivesTabTest, EachKindIsPreviewed) {
     }
 }
 
-TEST_F(ArchivesTabTest, AModelOpenedFromTheArchiveShowsAsTheSameModelFromItsFile) {
+TEST_F(ArchivesPanelTest, AModelOpenedFromTheArchiveShowsAsTheSameModelFromItsFile) {
     ASSERT_TRUE(Window->OpenModelFile(Path("DEMOSHIP.SHP")));
     const Bytes fromFile = ModelBytes();
     const CanvasImage drawnFromFile = DrawnModel();
@@ -228,7 +229,7 @@ TEST_F(ArchivesTabTest, AModelOpenedFromTheArchiveShowsAsTheSameModelFromItsFile
     EXPECT_FALSE(std::filesystem::exists(Path("HardWar.RES.orig")));
 }
 
-TEST_F(ArchivesTabTest, AReplacedEntryIsUndoneUntilSavedAndSurvivesARestart) {
+TEST_F(ArchivesPanelTest, AReplacedEntryIsUndoneUntilSavedAndSurvivesARestart) {
     const Bytes replacement = SmallSpr();
     std::filesystem::create_directories(Path("other"));
     WriteFile("other/checker.spr", replacement);
@@ -283,7 +284,7 @@ TEST_F(ArchivesTabTest, AReplacedEntryIsUndoneUntilSavedAndSurvivesARestart) {
     EXPECT_TRUE(std::filesystem::exists(Path("HardWar.RES.orig")));
 }
 
-TEST_F(ArchivesTabTest, RemoveAsksExtractWritesAndBadNamesAreRefused) {
+TEST_F(ArchivesPanelTest, RemoveAsksExtractWritesAndBadNamesAreRefused) {
     // Remove asks first; "no" changes nothing.
     Select("ARROW.SPR", ListingSource::HardUpRes);
     Refresh();
@@ -338,7 +339,7 @@ TEST_F(ArchivesTabTest, RemoveAsksExtractWritesAndBadNamesAreRefused) {
     EXPECT_EQ(ItemText("ARROW.SPR", ListingSource::HardUpRes).find("removed"), std::string::npos);
 }
 
-TEST_F(ArchivesTabTest, AFailedWriteLeavesTheArchiveAsItWasAndTheAdditionWaiting) {
+TEST_F(ArchivesPanelTest, AFailedWriteLeavesTheArchiveAsItWasAndTheAdditionWaiting) {
     // A new entry: added to HardWar.RES (the default), undone and done again before any write.
     std::filesystem::create_directories(Path("other"));
     WriteFile("other/newtex.spr", SmallSpr());
@@ -383,7 +384,7 @@ TEST_F(ArchivesTabTest, AFailedWriteLeavesTheArchiveAsItWasAndTheAdditionWaiting
     EXPECT_EQ(archive, HardWarBefore);
 }
 
-TEST_F(ArchivesTabTest, TheButtonsKeysActOnTheirPageAndLeaveTheOtherPagesTheirs) {
+TEST_F(ArchivesPanelTest, TheButtonsKeysActOnTheirPageAndLeaveTheOtherPagesTheirs) {
     // Alt+O ("Open") is also File Information's "Remove" (of a material table entry), and Alt+R
     // ("Remove") its "Replace".
     ASSERT_TRUE(Window->OpenModelFile(Path("DEMOSHIP.SHP")));
@@ -430,7 +431,7 @@ TEST_F(ArchivesTabTest, TheButtonsKeysActOnTheirPageAndLeaveTheOtherPagesTheirs)
 
 // "Add to Archive..." on the demo cube: its libraries and textures changed in the working folder go
 // back into the archive that holds them, new files into the archive picked, the rest is left out.
-TEST_F(ArchivesTabTest, AddToArchiveWritesTheModelAndTheLooseFilesThatDiffer) {
+TEST_F(ArchivesPanelTest, AddToArchiveWritesTheModelAndTheLooseFilesThatDiffer) {
     CloseWindow();
     const Bytes checker = SmallSpr();
     WriteFile("CHECKER.SPR", checker);  // changed: back into HardWar.RES
@@ -550,7 +551,7 @@ TEST_F(ArchivesTabTest, AddToArchiveWritesTheModelAndTheLooseFilesThatDiffer) {
 // Once "Add to Archive..." has written them, the loose libraries and textures would go on shadowing
 // the archives' copies: the question offers (checked) to move those the archives now hold as they
 // are into written-to-archive/, and names them.
-TEST_F(ArchivesTabTest, AddToArchiveMovesTheLooseCopiesItWroteOutOfTheWay) {
+TEST_F(ArchivesPanelTest, AddToArchiveMovesTheLooseCopiesItWroteOutOfTheWay) {
     CloseWindow();
     Bytes grille;
     {
@@ -611,7 +612,7 @@ TEST_F(ArchivesTabTest, AddToArchiveMovesTheLooseCopiesItWroteOutOfTheWay) {
 }
 
 // A model with errors is warned about in the question, whose default is then "Cancel".
-TEST_F(ArchivesTabTest, AddToArchiveWarnsOfAModelWithErrors) {
+TEST_F(ArchivesPanelTest, AddToArchiveWarnsOfAModelWithErrors) {
     ShpModel bent;
     ASSERT_TRUE(bent.Load(Path("DEMOCUBE.SHP")));
     std::fill(bent.Surfaces[2].Normal, bent.Surfaces[2].Normal + 3, int16_t(0));

@@ -59,7 +59,7 @@ void GLTestWindow::SetArchive(int which) {
     std::string& path = archivePaths_[which];
     if (path.size() > 1) request.Preselect = path;
 
-    FileDialogResult chosen = Seams::FileDialog(this, request);
+    FileDialogResult chosen = DialogSeam::FileDialog(this, request);
     if (!chosen.Accepted) return;
     path = chosen.Path;
     resourceFolder_ = chosen.Folder;

@@ -1,4 +1,4 @@
-#include "ui/Seams.h"
+#include "ui/DialogSeam.h"
 
 namespace moldrake {
 
@@ -83,9 +83,9 @@ int ToolkitChoose(FXWindow* owner, const std::string& title, const std::string& 
 
 }  // namespace
 
-bool Seams::ToolkitAskBeforeLoss(FXWindow* owner, const std::string& title, const std::string& text) {
+bool DialogSeam::ToolkitAskBeforeLoss(FXWindow* owner, const std::string& title, const std::string& text) {
     ChoiceBox box(owner, title, text, {"&Yes", "&No"}, 1);
-    return Seams::RunModal(box) == 1;
+    return DialogSeam::RunModal(box) == 1;
 }
 
 void ConfigureFileDialog(FXFileDialog& dialog, const FileDialogRequest& request) {
@@ -100,16 +100,16 @@ void ConfigureFileDialog(FXFileDialog& dialog, const FileDialogRequest& request)
     if (FXTextField* name = FirstTextField(&dialog)) name->setFocus();
 }
 
-std::function<FileDialogResult(FXWindow*, const FileDialogRequest&)> Seams::FileDialog = ToolkitFileDialog;
-std::function<FXuint(FXDialogBox&)> Seams::RunModal = ToolkitRunModal;
-std::function<void(FXWindow*, MessageKind, const std::string&, const std::string&)> Seams::Message = ToolkitMessage;
-std::function<bool(FXWindow*, const std::string&, const std::string&)> Seams::Ask = ToolkitAsk;
-std::function<bool(FXWindow*, const std::string&, const std::string&)> Seams::AskBeforeLoss =
-    Seams::ToolkitAskBeforeLoss;
-std::function<int(FXWindow*, const std::string&, const std::string&, const std::vector<std::string>&)> Seams::Choose =
+std::function<FileDialogResult(FXWindow*, const FileDialogRequest&)> DialogSeam::FileDialog = ToolkitFileDialog;
+std::function<FXuint(FXDialogBox&)> DialogSeam::RunModal = ToolkitRunModal;
+std::function<void(FXWindow*, MessageKind, const std::string&, const std::string&)> DialogSeam::Message = ToolkitMessage;
+std::function<bool(FXWindow*, const std::string&, const std::string&)> DialogSeam::Ask = ToolkitAsk;
+std::function<bool(FXWindow*, const std::string&, const std::string&)> DialogSeam::AskBeforeLoss =
+    DialogSeam::ToolkitAskBeforeLoss;
+std::function<int(FXWindow*, const std::string&, const std::string&, const std::vector<std::string>&)> DialogSeam::Choose =
     ToolkitChoose;
 
-void Seams::UseToolkit() {
+void DialogSeam::UseToolkit() {
     FileDialog = ToolkitFileDialog;
     RunModal = ToolkitRunModal;
     Message = ToolkitMessage;

@@ -1,46 +1,18 @@
-// The user's files and unsaved work: edit tracking, the title and status line, questions before
-// work is lost or a file is replaced, the one open path (dialogs, recent files, drag and drop,
-// command line), keyboard shortcuts and tooltips.
-#include <algorithm>
+// Opening a model: the one path of the load commands, recent files, drag and drop and the command
+// line; a model read from an archive; the question that adds a converted model's new materials.
 #include <cctype>
 #include <filesystem>
 
-#include "ui/GLTestWindow.h"
-#include "common/Platform.h"
-
-#include <fxkeys.h>
-
-#include "ui/ArchivesPanel.h"
-#include "ui/FittedLabel.h"
-#include "ui/MaterialsPanel.h"
-#include "ui/SettingsPanel.h"
-#include "ui/UnsavedChangesDialog.h"
-
-#include "ui/Seams.h"
 #include "common/Allocator.h"
 #include "common/FileUtil.h"
-#include "common/TextNumber.h"
+#include "common/Platform.h"
 #include "shp/ShpBounds.h"
+#include "ui/GLTestWindow.h"
+#include "ui/SettingsPanel.h"
 
 namespace moldrake {
 
 namespace {
-
-const char* const kTitle = "Moldrake v" MOLDRAKE_VERSION;
-// The most the status line gives the model's path, in pixels.
-constexpr FXint kStatusPathWidest = 320;
-
-std::string LowerExtension(const std::string& path) {
-    std::string ext = FsPath(path).extension().string();
-    for (char& c : ext) c = char(std::tolower((unsigned char)c));
-    return ext;
-}
-
-bool SameFile(const std::string& a, const std::string& b) {
-    if (a.empty() || b.empty()) return false;
-    std::error_code ec;
-    return std::filesystem::equivalent(FsPath(a), FsPath(b), ec);
-}
 
 int HexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -74,103 +46,6 @@ std::string PathFromUri(const std::string& uri) {
 }
 
 }  // namespace
-
-// ---- title, status line, questions ----
-
-void GLTestWindow::UpdateTitle() {
-    // The model's file (or name) with " *" while it has unsaved edits, then each library and
-    // archive with unsaved edits.
-    std::string title = kTitle;
-    if (!doc_.ModelName().empty()) title += " - " + doc_.ModelName();
-    if (doc_.IsModified(DocumentFile::Model)) title += " *";
-    for (int library = 0; library < 3; ++library)
-        if (doc_.IsModified(library)) title += std::string(" - ") + LibraryFileName(library) + " *";
-    for (int archive = 0; archive < 2; ++archive)
-        if (doc_.IsModified(ArchiveFile(archive))) title += std::string(" - ") + ArchiveFileName(archive) + " *";
-    setTitle(title.c_str());
-}
-
-void GLTestWindow::ShowStatus(const std::string& message) {
-    // A message holds until the next one, and for ten seconds at most: then it may no longer be true.
-    statusMessage_->setText(message.c_str());
-    getApp()->removeTimeout(this, ID_STATUS_FADE);
-    if (message != "Ready") getApp()->addTimeout(this, ID_STATUS_FADE, kStatusMilliseconds);
-    statusPath_->setText((doc_.ModelPath().empty() ? doc_.ModelName() : doc_.ModelPath()).c_str());
-    // Without a model there is nothing to count.
-    const ShpModel& model = doc_.Model();
-    FXString counts;
-    if (!doc_.ModelName().empty())
-        counts.format("%d vertices, %d surfaces, %d materials", int(model.NumVertices), int(model.NumSurfaces),
-                      int(model.NumMaterials));
-    statusCounts_->setText(counts);
-}
-
-long GLTestWindow::onStatusFade(FXObject*, FXSelector, void*) {
-    statusMessage_->setText("Ready");
-    return 1;
-}
-
-bool GLTestWindow::ConfirmDiscard(bool model, bool libraries, int archives) {
-    std::vector<std::string> what;
-    if (model && doc_.IsModified(DocumentFile::Model)) what.push_back("the model");
-    for (int i = 0; i < 3; ++i)
-        if (libraries && doc_.IsModified(i)) what.push_back(LibraryFileName(i));
-    for (int i = 0; i < 2; ++i)
-        if ((archives & (1 << i)) && doc_.IsModified(ArchiveFile(i))) what.push_back(ArchiveFileName(i));
-    if (what.empty()) return true;
-    std::string list;
-    for (size_t i = 0; i < what.size(); ++i)
-        list += (i == 0 ? "" : i + 1 == what.size() ? " and " : ", ") + what[i];
-    UnsavedChangesDialog dialog(this, "There are unsaved changes to " + list + ".\nSave them first?");
-    switch (Seams::RunModal(dialog)) {
-        case kUnsavedSave: return SaveUnsaved(model, libraries, archives);
-        case kUnsavedDiscard: return true;
-        default: return false;
-    }
-}
-
-bool GLTestWindow::SaveUnsaved(bool model, bool libraries, int archives) {
-    if (model && doc_.IsModified(DocumentFile::Model)) {
-        // A model converted from OBJ or glTF (or never saved) has no SHP file of its own yet.
-        std::string path = doc_.ModelPath();
-        const std::string ext = LowerExtension(path);
-        if (ext != ".shp" && ext != ".whp") path = ChooseSaveFile("Save As...", "*.SHP\nAll Files(*)", ".SHP");
-        if (path.empty() || !SaveModelTo(path)) return false;
-    }
-    // Each library through its own "Save", which tells the user when it fails.
-    for (int i = 0; i < 3; ++i) {
-        if (!libraries || !doc_.IsModified(i)) continue;
-        materials_->handle(this, FXSEL(SEL_COMMAND, MaterialsPanel::ID_LIBRARY_SAVE_DOWNTOWN + i), nullptr);
-        if (doc_.IsModified(i)) return false;
-    }
-    // The archives through "Save Archives", which writes every archive with pending changes.
-    bool archivesPending = false;
-    for (int i = 0; i < 2; ++i) archivesPending = archivesPending || ((archives & (1 << i)) && doc_.IsModified(ArchiveFile(i)));
-    if (archivesPending) {
-        archives_->handle(this, FXSEL(SEL_COMMAND, ArchivesPanel::ID_SAVE), nullptr);
-        for (int i = 0; i < 2; ++i)
-            if (doc_.IsModified(ArchiveFile(i))) return false;
-    }
-    return true;
-}
-
-bool GLTestWindow::ConfirmOverwrite(const std::string& path) {
-    std::error_code ec;
-    if (!std::filesystem::exists(FsPath(path), ec) || SameFile(path, doc_.ModelPath())) return true;
-    return Seams::AskBeforeLoss(this, "Replace File", path + " already exists.\nReplace it?");
-}
-
-std::string GLTestWindow::ChooseSaveFile(const char* title, const char* patterns, const char* extension) {
-    const FileDialogResult chosen = Seams::FileDialog(this, FileDialogRequest(title, patterns, false, modelFolder_));
-    if (!chosen.Accepted) return "";
-    std::string path = chosen.Path;
-    if (FsPath(path).extension().empty()) path += extension;
-    if (!ConfirmOverwrite(path)) return "";
-    modelFolder_ = chosen.Folder;
-    return path;
-}
-
-// ---- opening a model ----
 
 bool GLTestWindow::OpenModelFile(const std::string& path) {
     if (!ConfirmDiscard(true, false)) return false;
@@ -288,7 +163,7 @@ void GLTestWindow::OfferNewMaterials(const std::vector<SourceMaterial>& describe
     std::vector<std::string> answers;
     for (int library : libraries) answers.push_back(std::string("Add to ") + LibraryFileName(library));
     answers.push_back("Not Now");
-    const int answer = Seams::Choose(this, "New Materials", text, answers);
+    const int answer = DialogSeam::Choose(this, "New Materials", text, answers);
     if (answer < 0 || answer >= 3) return;
     const int library = libraries[answer];
 
@@ -348,60 +223,6 @@ long GLTestWindow::onDndDrop(FXObject* sender, FXSelector sel, void* ptr) {
         return 1;
     }
     return FXMainWindow::onDNDDrop(sender, sel, ptr);
-}
-
-// ---- leaving ----
-
-long GLTestWindow::onCmdExit(FXObject*, FXSelector, void*) {
-    if (!ConfirmDiscard(true, true, 3)) return 1;
-    materials_->DropMadeTextures();
-    getApp()->handle(this, FXSEL(SEL_COMMAND, FXApp::ID_QUIT), nullptr);
-    return 1;
-}
-
-// The toolkit asks the window's target before it closes the window: 1 keeps it open.
-long GLTestWindow::onClose(FXObject*, FXSelector, void*) {
-    if (!ConfirmDiscard(true, true, 3)) return 1;
-    materials_->DropMadeTextures();
-    return 0;
-}
-
-// ---- status line, shortcuts ----
-
-void GLTestWindow::BuildStatusLine() {
-    auto* line = new FXHorizontalFrame(this, LAYOUT_SIDE_BOTTOM | LAYOUT_FILL_X | FRAME_SUNKEN, 0, 0, 0, 0, 4, 4, 0,
-                                       0, 12, 0);
-    // The message and the path never widen the window: cut to the room there is, whole in their tips.
-    statusMessage_ = new FittedLabel(line, "Ready", FittedLabel::CutEnd, 0, LAYOUT_FILL_X | JUSTIFY_LEFT, 2, 2, 0, 0);
-    statusCounts_ = new FXLabel(line, "", nullptr, JUSTIFY_RIGHT, 0, 0, 0, 0, 2, 2, 0, 0);
-    statusProblems_ = new FXLabel(line, "", nullptr, JUSTIFY_RIGHT, 0, 0, 0, 0, 2, 2, 0, 0);
-    statusPath_ = new FittedLabel(line, "", FittedLabel::CutMiddle, kStatusPathWidest, JUSTIFY_RIGHT, 2, 2, 0, 0);
-}
-
-void GLTestWindow::AddShortcuts() {
-    FXAccelTable* keys = getAccelTable();
-    // The file commands press their buttons, so a disabled button ("&Load SHP" before the
-    // libraries are loaded) ignores its key too.
-    const std::pair<FXHotKey, FXSelector> pressed[] = {{MKUINT(KEY_o, CONTROLMASK), ID_LOAD_SHP},
-                                                        {MKUINT(KEY_s, CONTROLMASK), ID_SAVE_SHP},
-                                                        {MKUINT(KEY_i, CONTROLMASK), ID_LOAD_OBJ},
-                                                        {MKUINT(KEY_e, CONTROLMASK), ID_SAVE_OBJ}};
-    for (const auto& [key, id] : pressed)
-        keys->addAccel(key, CommandButton(id), FXSEL(SEL_KEYPRESS, FXWindow::ID_HOTKEY),
-                       FXSEL(SEL_KEYRELEASE, FXWindow::ID_HOTKEY));
-    struct Shortcut {
-        FXHotKey key;
-        FXObject* target;
-        FXSelector id;
-    } shortcuts[] = {
-        {MKUINT(KEY_q, CONTROLMASK), this, ID_EXIT},
-        {MKUINT(KEY_z, CONTROLMASK), this, ID_UNDO},
-        {MKUINT(KEY_y, CONTROLMASK), this, ID_REDO},
-        {MKUINT(KEY_Z, CONTROLMASK | SHIFTMASK), this, ID_REDO},
-        {MKUINT(KEY_z, CONTROLMASK | SHIFTMASK), this, ID_REDO},
-    };
-    // The pages add their own keys (Home, Alt+V) to the same table.
-    for (const Shortcut& s : shortcuts) keys->addAccel(s.key, s.target, FXSEL(SEL_COMMAND, s.id));
 }
 
 }  // namespace moldrake

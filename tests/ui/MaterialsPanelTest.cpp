@@ -17,6 +17,7 @@
 #include "demo/DemoData.h"
 #include "demo/GameFileBytes.h"
 #include "pictures/Png.h"
+#include "pictures/PreviewPictures.h"
 #include "ui/ColourSelectorDialog.h"
 #include "ui/GuiHarness.h"
 
@@ -65,7 +66,7 @@ nlohmann::json CliMatDump(const std::string& file) {
 
 }  // namespace
 
-class MaterialsTabTest : public GuiTest {
+class MaterialsPanelTest : public GuiTest {
 protected:
     // Writes both archives (the libraries in HardWar.RES, a texture in HardUp.RES) and
     // settings.txt naming them, then opens the window: it loads the libraries at start.
@@ -106,17 +107,18 @@ protected:
     void ClickRecord(int library, int position) {
         FXList* list = Mats()->LibraryList(library);
         list->setCurrentItem(position);
-        SendTo(Mats(), list, SEL_COMMAND, MaterialsPanel::ID_LIBRARY_LIST_DOWNTOWN + library, (void*)(FXival)position);
+        SendTo(list->getTarget(), list, SEL_COMMAND, list->getSelector(), (void*)(FXival)position);
     }
     void SwitchTab(int library) {
         Mats()->LibraryTabBook()->setCurrent(library);
-        SendTo(Mats(), Mats()->LibraryTabBook(), SEL_COMMAND, MaterialsPanel::ID_LIBRARY_TABBOOK, (void*)(FXival)library);
+        FXTabBook* book = Mats()->LibraryTabBook();
+        SendTo(book->getTarget(), book, SEL_COMMAND, book->getSelector(), (void*)(FXival)library);
     }
     // A slider dragged: its field follows; the record is not stored until the release.
     void MoveSlider(Row row, int value) {
         FXSlider* s = Mats()->Slider(row);
         s->setValue(value);
-        SendTo(Mats(), s, SEL_CHANGED, MaterialsPanel::ID_MATERIAL_SLIDER, (void*)(FXival)s->getValue());
+        SendTo(s->getTarget(), s, SEL_CHANGED, s->getSelector(), (void*)(FXival)s->getValue());
     }
     void Field(Row row, const std::string& text, bool enter = false) { Type(Mats()->Field(row), text, enter); }
     std::string Field(Row row) { return FieldText(Mats()->Field(row)); }
@@ -126,14 +128,14 @@ protected:
     std::vector<int> HullSurfaces;   // its surfaces
 };
 
-TEST_F(MaterialsTabTest, TabIsBuiltDisabledWithEmptyListsUntilLibrariesLoad) {
+TEST_F(MaterialsPanelTest, TabIsBuiltDisabledWithEmptyListsUntilLibrariesLoad) {
     OpenWindow();  // no settings.txt: no archives, no libraries
     EXPECT_FALSE(Mats()->TabItem()->isEnabled());
     const char* tabs[3] = {"DOWNTOWN.MAT", "MOTHS.MAT", "MOTHS2.MAT"};
     const char* saves[3] = {"Save", "Save", "Save (may not work correctly)"};
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(Mats()->LibraryList(i)->getNumItems(), 0);
-        EXPECT_EQ(Mats()->LibraryList(i)->getSelector(), FXSelector(MaterialsPanel::ID_LIBRARY_LIST_DOWNTOWN + i));
+        EXPECT_EQ(Mats()->LibraryList(i)->getSelector(), FXSelector(LibraryBrowser::ID_LIST_DOWNTOWN + i));
         EXPECT_STREQ(Mats()->LibrarySaveButton(i)->getText().text(), saves[i]);
         EXPECT_EQ(Mats()->LibrarySaveButton(i)->getSelector(),
                   FXSelector(MaterialsPanel::ID_LIBRARY_SAVE_DOWNTOWN + i));
@@ -151,8 +153,8 @@ TEST_F(MaterialsTabTest, TabIsBuiltDisabledWithEmptyListsUntilLibrariesLoad) {
         auto* label = dynamic_cast<FXLabel*>(field->getParent()->getFirst());
         ASSERT_NE(label, nullptr) << row;
         EXPECT_STREQ(label->getText().text(), labels[row]);
-        EXPECT_EQ(field->getSelector(), FXSelector(MaterialsPanel::ID_MATERIAL_FIELD));
-        EXPECT_EQ(field->getTarget(), Mats());
+        EXPECT_EQ(field->getSelector(), FXSelector(RecordEditor::ID_FIELD));
+        EXPECT_EQ(field->getTarget(), Mats()->Editor());
     }
     for (Row row = Row::Name; int(row) < MaterialsPanel::kRows; row = Row(int(row) + 1)) {
         const bool hasSlider =
@@ -171,10 +173,10 @@ TEST_F(MaterialsTabTest, TabIsBuiltDisabledWithEmptyListsUntilLibrariesLoad) {
     auto* pick = dynamic_cast<FXButton*>(Mats()->Field(Row::Colour)->getNext());
     ASSERT_NE(pick, nullptr);
     EXPECT_STREQ(pick->getText().text(), "...");
-    EXPECT_EQ(pick->getSelector(), FXSelector(MaterialsPanel::ID_PICK_COLOUR));
+    EXPECT_EQ(pick->getSelector(), FXSelector(RecordEditor::ID_PICK_COLOUR));
 }
 
-TEST_F(MaterialsTabTest, LoadingFillsTheListsAndShowsTheFirstDowntownRecord) {
+TEST_F(MaterialsPanelTest, LoadingFillsTheListsAndShowsTheFirstDowntownRecord) {
     Start();
     const std::vector<std::vector<MatMaterial>> libraries = {DowntownRecords(), MothsRecords(), Moths2Records()};
     for (int i = 0; i < 3; ++i) {
@@ -205,7 +207,7 @@ TEST_F(MaterialsTabTest, LoadingFillsTheListsAndShowsTheFirstDowntownRecord) {
     }
 }
 
-TEST_F(MaterialsTabTest, ClickingRecordsAndSwitchingTabsShowsTheCurrentRecord) {
+TEST_F(MaterialsPanelTest, ClickingRecordsAndSwitchingTabsShowsTheCurrentRecord) {
     Start();
     ClickRecord(0, 2);
     EXPECT_EQ(Field(Row::Name), "GLASS          ");
@@ -231,7 +233,7 @@ TEST_F(MaterialsTabTest, ClickingRecordsAndSwitchingTabsShowsTheCurrentRecord) {
     EXPECT_EQ(Record(1, 1).Unknown2, 0);
 }
 
-TEST_F(MaterialsTabTest, SwitchingToAnEmptyLibraryLeavesTheEditorAsItWas) {
+TEST_F(MaterialsPanelTest, SwitchingToAnEmptyLibraryLeavesTheEditorAsItWas) {
     StartWith(DowntownRecords(), MothsRecords(), {});
     EXPECT_EQ(Mats()->LibraryList(2)->getNumItems(), 0);
     SwitchTab(2);
@@ -240,7 +242,7 @@ TEST_F(MaterialsTabTest, SwitchingToAnEmptyLibraryLeavesTheEditorAsItWas) {
     EXPECT_EQ(Record(0, 0).Colour, 0);
 }
 
-TEST_F(MaterialsTabTest, NumbersAreReadAsTypedAndCheckedAgainstWhatTheirFieldHolds) {
+TEST_F(MaterialsPanelTest, NumbersAreReadAsTypedAndCheckedAgainstWhatTheirFieldHolds) {
     Start();
     struct Case {
         MaterialsPanel::Row Row;
@@ -287,7 +289,7 @@ TEST_F(MaterialsTabTest, NumbersAreReadAsTypedAndCheckedAgainstWhatTheirFieldHol
 
 // Enter commits a field as it commits the name: the record takes the value, and the editor shows
 // the record (the slider follows). A slider moves only its own field: values typed elsewhere stay.
-TEST_F(MaterialsTabTest, EnterCommitsTheValueAndTheSliderFollows) {
+TEST_F(MaterialsPanelTest, EnterCommitsTheValueAndTheSliderFollows) {
     Start();
     ClickRecord(0, 1);  // GREY
     Field(Row::AmbientLight, "40", true);
@@ -303,14 +305,14 @@ TEST_F(MaterialsTabTest, EnterCommitsTheValueAndTheSliderFollows) {
     MoveSlider(Row::Transparency, 50);
     EXPECT_EQ(Field(Row::AmbientLight), "40");
     EXPECT_EQ(Field(Row::Unknown3), "9");
-    SendTo(Mats(), Mats()->Slider(Row::Transparency), SEL_COMMAND, MaterialsPanel::ID_MATERIAL_SLIDER, (void*)(FXival)50);
+    SendTo(Mats()->Editor(), Mats()->Slider(Row::Transparency), SEL_COMMAND, RecordEditor::ID_SLIDER, (void*)(FXival)50);
     EXPECT_EQ(Record(0, 1).AmbientLight, 40);
     EXPECT_EQ(Record(0, 1).Transparency, 50);
     EXPECT_EQ(Record(0, 1).Unknown3, 9);
     EXPECT_EQ(Mats()->Slider(Row::AmbientLight)->getValue(), 40);
 }
 
-TEST_F(MaterialsTabTest, ShinninessAboveTheSliderRangeStaysWhenAnotherSliderMoves) {
+TEST_F(MaterialsPanelTest, ShinninessAboveTheSliderRangeStaysWhenAnotherSliderMoves) {
     Start();
     ClickRecord(0, 2);
     EXPECT_EQ(Field(Row::Shinniness), "100");
@@ -329,7 +331,7 @@ TEST_F(MaterialsTabTest, ShinninessAboveTheSliderRangeStaysWhenAnotherSliderMove
     EXPECT_EQ(Field(Row::Shinniness), "30");
 }
 
-TEST_F(MaterialsTabTest, SliderChangesAreLostWhenAnotherRecordIsShown) {
+TEST_F(MaterialsPanelTest, SliderChangesAreLostWhenAnotherRecordIsShown) {
     Start();
     ClickRecord(0, 1);
     MoveSlider(Row::Transparency, 50);
@@ -341,7 +343,7 @@ TEST_F(MaterialsTabTest, SliderChangesAreLostWhenAnotherRecordIsShown) {
     EXPECT_EQ(Record(0, 1).Transparency, 20);
 }
 
-TEST_F(MaterialsTabTest, RenameStoresTheNameAndDiscardsTheOtherEdits) {
+TEST_F(MaterialsPanelTest, RenameStoresTheNameAndDiscardsTheOtherEdits) {
     Start();
     ClickRecord(0, 1);
     MoveSlider(Row::Transparency, 50);
@@ -370,7 +372,7 @@ TEST_F(MaterialsTabTest, RenameStoresTheNameAndDiscardsTheOtherEdits) {
 
 // A record the model takes renamed: the question says which surfaces would take another record,
 // and offers to rename the model's entry too (one undo step with the record's rename).
-TEST_F(MaterialsTabTest, RenamingARecordTheModelUsesSaysWhichSurfacesChange) {
+TEST_F(MaterialsPanelTest, RenamingARecordTheModelUsesSaysWhichSurfacesChange) {
     StartWithDemoShip();
     const int hull = Doc().Library(1).FindByName("HULL");
     const Bytes model = ModelBytes(), moths = Doc().Library(1).SaveToBytes();
@@ -408,7 +410,7 @@ TEST_F(MaterialsTabTest, RenamingARecordTheModelUsesSaysWhichSurfacesChange) {
     EXPECT_EQ(TrimName(Record(0, 1).NameText()), "WALL2");
 }
 
-TEST_F(MaterialsTabTest, ANameTheLibraryHoldsOrAnEmptyNameIsRefused) {
+TEST_F(MaterialsPanelTest, ANameTheLibraryHoldsOrAnEmptyNameIsRefused) {
     Start();
     ClickRecord(0, 1);
     for (const char* name : {"black", ""}) {
@@ -423,7 +425,7 @@ TEST_F(MaterialsTabTest, ANameTheLibraryHoldsOrAnEmptyNameIsRefused) {
     EXPECT_FALSE(Doc().CanUndo());
 }
 
-TEST_F(MaterialsTabTest, LongNamesKeepFifteenCharactersAndCaseOnlyChangesStoreNoName) {
+TEST_F(MaterialsPanelTest, LongNamesKeepFifteenCharactersAndCaseOnlyChangesStoreNoName) {
     Start();
     ClickRecord(0, 1);
     Field(Row::Name, "ABCDEFGHIJKLMNOP", true);
@@ -438,7 +440,7 @@ TEST_F(MaterialsTabTest, LongNamesKeepFifteenCharactersAndCaseOnlyChangesStoreNo
     EXPECT_EQ(Record(0, 0).Colour, 77);  // the other fields were stored
 }
 
-TEST_F(MaterialsTabTest, PickColourStoresTheChosenColourWithTheWholeRecord) {
+TEST_F(MaterialsPanelTest, PickColourStoresTheChosenColourWithTheWholeRecord) {
     Start();
     ClickRecord(0, 1);  // GREY, colour 12
     Field(Row::Unknown, "6");  // typed, no Enter: stored together with the colour
@@ -460,14 +462,14 @@ TEST_F(MaterialsTabTest, PickColourStoresTheChosenColourWithTheWholeRecord) {
         dialog->handle(nullptr, FXSEL(SEL_COMMAND, ColourSelectorDialog::ID_OK), nullptr);
         return 1;
     });
-    CommandTo(Mats(), MaterialsPanel::ID_PICK_COLOUR);
+    CommandTo(Mats()->Editor(), RecordEditor::ID_PICK_COLOUR);
     EXPECT_EQ(ModalRuns, 1);
     EXPECT_EQ(Field(Row::Colour), "200");
     EXPECT_EQ(Record(0, 1).Colour, 200);
     EXPECT_EQ(Record(0, 1).Unknown, 6);
 }
 
-TEST_F(MaterialsTabTest, CancelledColourSelectorChangesNothing) {
+TEST_F(MaterialsPanelTest, CancelledColourSelectorChangesNothing) {
     Start();
     ClickRecord(0, 1);
     AnswerModal([](FXDialogBox& box) -> FXuint {
@@ -480,12 +482,12 @@ TEST_F(MaterialsTabTest, CancelledColourSelectorChangesNothing) {
         dialog.handle(nullptr, FXSEL(SEL_COMMAND, FXDialogBox::ID_CANCEL), nullptr);
         return 0;
     });
-    CommandTo(Mats(), MaterialsPanel::ID_PICK_COLOUR);
+    CommandTo(Mats()->Editor(), RecordEditor::ID_PICK_COLOUR);
     EXPECT_EQ(Field(Row::Colour), "12");
     EXPECT_EQ(Record(0, 1).Colour, 12);
 }
 
-TEST_F(MaterialsTabTest, ColourOutsideThePaletteComesBackAsTypedAndIsRefused) {
+TEST_F(MaterialsPanelTest, ColourOutsideThePaletteComesBackAsTypedAndIsRefused) {
     Start();
     Field(Row::Colour, "300");
     AnswerModal([](FXDialogBox& box) -> FXuint {
@@ -494,7 +496,7 @@ TEST_F(MaterialsTabTest, ColourOutsideThePaletteComesBackAsTypedAndIsRefused) {
         dialog.handle(nullptr, FXSEL(SEL_COMMAND, ColourSelectorDialog::ID_OK), nullptr);
         return 1;
     });
-    CommandTo(Mats(), MaterialsPanel::ID_PICK_COLOUR);
+    CommandTo(Mats()->Editor(), RecordEditor::ID_PICK_COLOUR);
     EXPECT_EQ(Record(0, 0).Colour, 0);
     EXPECT_EQ(Field(Row::Colour), "0");  // the field shows what is stored
     EXPECT_EQ(Messages, std::vector<std::string>{"Material values: Colour keeps 0: 300 is not a number from 0 to 255."});
@@ -507,7 +509,7 @@ std::vector<std::string> ListNames(FXList* list) {
 }
 
 // "New", "Duplicate" and "Delete": one undo step each; the list and the editor follow, undo too.
-TEST_F(MaterialsTabTest, NewDuplicateAndDeleteRecordsAreUndoable) {
+TEST_F(MaterialsPanelTest, NewDuplicateAndDeleteRecordsAreUndoable) {
     Start();
     SwitchTab(1);  // MOTHS.MAT: HULL, WING
     FXList* list = Mats()->LibraryList(1);
@@ -570,7 +572,7 @@ TEST_F(MaterialsTabTest, NewDuplicateAndDeleteRecordsAreUndoable) {
     EXPECT_EQ(ListNames(Mats()->LibraryList(2)), (std::vector<std::string>{"NEW"}));
 }
 
-TEST_F(MaterialsTabTest, DeletingARecordTheModelUsesAsksFirst) {
+TEST_F(MaterialsPanelTest, DeletingARecordTheModelUsesAsksFirst) {
     StartWithDemoShip();
     const int hull = Doc().Library(1).FindByName("HULL");
     Press(Mats()->DeleteButton(1));  // no answer queued: "no"
@@ -590,7 +592,7 @@ TEST_F(MaterialsTabTest, DeletingARecordTheModelUsesAsksFirst) {
 // The filter field: the lists of all three libraries show the records whose name or SPR file holds
 // the text, a line beside the filter says how many, the record shown stays shown while it matches, and the editor
 // stores into the record it shows. "Clear" shows every record again.
-TEST_F(MaterialsTabTest, TheFilterListsTheMatchingRecordsOfEveryLibrary) {
+TEST_F(MaterialsPanelTest, TheFilterListsTheMatchingRecordsOfEveryLibrary) {
     Start();
     auto filter = [&](const std::string& text) { Type(Mats()->FilterField(), text); };
     auto tabs = [&] {
@@ -666,7 +668,7 @@ TEST_F(MaterialsTabTest, TheFilterListsTheMatchingRecordsOfEveryLibrary) {
 
 // A record made, renamed or brought back by undo while a filter is set stays listed and shown
 // (it is the one being edited) until the filter changes.
-TEST_F(MaterialsTabTest, ARecordEditedWhileFilteredStaysListed) {
+TEST_F(MaterialsPanelTest, ARecordEditedWhileFilteredStaysListed) {
     Start();
     SwitchTab(1);
     Type(Mats()->FilterField(), "hull");
@@ -724,7 +726,7 @@ long PressKey(FXWindow* widget, FXuint code, const char* text, FXuint time, FXui
 // Type-ahead: letters typed quickly one after the other make the first name that starts with them
 // current (letter case aside); after a pause a letter starts again after the current item, so the
 // same letter goes through the names that start with it. The arrows still move by one.
-TEST_F(MaterialsTabTest, TypeAheadInTheListsFindsRecordsByTheirName) {
+TEST_F(MaterialsPanelTest, TypeAheadInTheListsFindsRecordsByTheirName) {
     Start();
     FXList* list = Mats()->LibraryList(0);  // BLACK, GREY, GLASS
     const FXuint pause = App()->getTypingSpeed() + 1;
@@ -765,7 +767,7 @@ TEST_F(MaterialsTabTest, TypeAheadInTheListsFindsRecordsByTheirName) {
 
 // Alt+W ("New"), Alt+C ("Duplicate") and Alt+D ("Delete") act on the library in front, and only
 // while the page is in front; the Delete key in a list deletes the record shown too.
-TEST_F(MaterialsTabTest, KeysMakeCopyAndDeleteRecordsOfTheLibraryInFront) {
+TEST_F(MaterialsPanelTest, KeysMakeCopyAndDeleteRecordsOfTheLibraryInFront) {
     Start();
     SwitchTab(1);  // MOTHS.MAT: HULL, WING
     FXList* list = Mats()->LibraryList(1);
@@ -801,34 +803,9 @@ TEST_F(MaterialsTabTest, KeysMakeCopyAndDeleteRecordsOfTheLibraryInFront) {
     EXPECT_EQ(ListNames(list), (std::vector<std::string>{"HULL", "WING"}));
 }
 
-// The picture needs no display: a 2 x 1 image, its second pixel transparent, fills the width and
-// half the height, centred, over the checkerboard.
-TEST(TexturePictureTest, TheWholeImageInProportionOverACheckerboardByItsAlpha) {
-    constexpr int kSide = MaterialsPanel::kPictureSide;
-    Palette palette;
-    ASSERT_TRUE(palette.Parse(BuildPalette(GreyPalette()), test::Checked()));
-    SprImage image;
-    ASSERT_TRUE(image.Load(BuildSpr(2, 1, Bytes{200, 100}, std::nullopt, Bytes{255, 0}), test::Checked()));
-    const std::vector<FXColor> empty = MaterialsPanel::TexturePicture(SprImage(), palette);
-    ASSERT_EQ(empty.size(), size_t(kSide * kSide));
-    const std::vector<FXColor> picture = MaterialsPanel::TexturePicture(image, palette);
-    ASSERT_EQ(picture.size(), empty.size());
-    auto at = [](const std::vector<FXColor>& p, int x, int y) { return p[size_t(y * kSide + x)]; };
-    EXPECT_NE(at(empty, 0, 0), at(empty, 8, 0)) << "a checkerboard";
-    EXPECT_EQ(at(empty, 0, 0), at(empty, 8, 8));
-    const FXColor grey200 = FXRGB(200 / 4 * 4, 200 / 4 * 4, 200 / 4 * 4);
-    for (int y = 0; y < kSide; ++y) {
-        for (int x = 0; x < kSide; ++x) {
-            const bool inImage = y >= kSide / 4 && y < kSide * 3 / 4;
-            const FXColor expected = inImage && x < kSide / 2 ? grey200 : at(empty, x, y);
-            ASSERT_EQ(at(picture, x, y), expected) << x << ", " << y;
-        }
-    }
-}
-
 // The record shown: its texture as a picture with a line about it, and swatches of its palette
 // colours, following commits and undo.
-TEST_F(MaterialsTabTest, TheRecordsTextureAndColoursShowBesideItsFields) {
+TEST_F(MaterialsPanelTest, TheRecordsTextureAndColoursShowBesideItsFields) {
     Start();
     const Palette& palette = Resources().GamePalette;
     auto swatchOf = [&](int index) {
@@ -841,8 +818,17 @@ TEST_F(MaterialsTabTest, TheRecordsTextureAndColoursShowBesideItsFields) {
         if (!name.empty()) {
             EXPECT_TRUE(Resources().LoadSprImage(name, image, test::Checked())) << name;
         }
-        const std::vector<FXColor> expected = MaterialsPanel::TexturePicture(image, palette);
-        return std::equal(expected.begin(), expected.end(), Mats()->TextureImage()->getData());
+        // The picture of the texture, or none.
+        const RgbPicture expected = SprPicture(image, TexturePalette(image, palette), MaterialsPanel::kPictureSide,
+                                               MaterialsPanel::kPictureSide);
+        const FXImage* shown = Mats()->TextureImage();
+        if (expected.Empty() || !shown) return expected.Empty() && !shown;
+        if (shown->getWidth() != expected.Width || shown->getHeight() != expected.Height) return false;
+        for (int y = 0; y < expected.Height; ++y)
+            for (int x = 0; x < expected.Width; ++x)
+                if (shown->getPixel(x, y) != FXRGB(expected.At(x, y)[0], expected.At(x, y)[1], expected.At(x, y)[2]))
+                    return false;
+        return true;
     };
     EXPECT_EQ(Mats()->TexturePreview()->getImage(), Mats()->TextureImage());
     SwitchTab(1);  // HULL: HULL.SPR from HardUp.RES, colour 7
@@ -882,7 +868,7 @@ TEST_F(MaterialsTabTest, TheRecordsTextureAndColoursShowBesideItsFields) {
 
 // "Texture...": a picture becomes a texture in the working folder, named by the record (one undo
 // step); names in use are not taken; a picture that cannot be read changes nothing.
-TEST_F(MaterialsTabTest, TextureMakesAPictureTheRecordsTexture) {
+TEST_F(MaterialsPanelTest, TextureMakesAPictureTheRecordsTexture) {
     Start();
     // 4 x 4: a white left half, a transparent right half.
     std::vector<uint8_t> rgba;
@@ -909,7 +895,8 @@ TEST_F(MaterialsTabTest, TextureMakesAPictureTheRecordsTexture) {
     ASSERT_TRUE(written.HasAlpha());
     EXPECT_EQ(written.Alpha[3], 0);
     EXPECT_STREQ(Mats()->TextureLabel()->getText().text(), "HULL1.SPR: 4 x 4, with alpha");
-    EXPECT_EQ(Mats()->TextureImage()->getPixel(60, 30), MaterialsPanel::TexturePicture(SprImage(), Resources().GamePalette)[30 * 64 + 60])
+    ASSERT_NE(Mats()->TextureImage(), nullptr);
+    EXPECT_EQ(Mats()->TextureImage()->getPixel(60, 30), FXRGB(0xCC, 0xCC, 0xCC))
         << "the transparent half shows the checkerboard";
     EXPECT_EQ(Mats()->TextureImage()->getPixel(2, 30), FXRGB(252, 252, 252));
 
@@ -945,7 +932,7 @@ TEST_F(MaterialsTabTest, TextureMakesAPictureTheRecordsTexture) {
 // The texture "Texture..." made goes with the record's edit: undone, it is removed; redone, it is
 // back. It stays while another record names it, in memory or in a saved library; the library's
 // edits dropped as the window closes take it along.
-TEST_F(MaterialsTabTest, ATextureMadeGoesWithItsRecordsEdit) {
+TEST_F(MaterialsPanelTest, ATextureMadeGoesWithItsRecordsEdit) {
     Start();
     ASSERT_TRUE(WritePng(Path("hull.png"), std::vector<uint8_t>(4 * 4 * 4, 200), 4, 4, 4, test::Checked()));
     ClickRecord(0, 1);  // GREY
@@ -993,7 +980,7 @@ TEST_F(MaterialsTabTest, ATextureMadeGoesWithItsRecordsEdit) {
     ASSERT_TRUE(ReadWholeFile(Path("hull.png"), now)) << "the picture is the user's";
 }
 
-TEST_F(MaterialsTabTest, SaveButtonsWriteTheirLibraryIntoTheWorkingDirectory) {
+TEST_F(MaterialsPanelTest, SaveButtonsWriteTheirLibraryIntoTheWorkingDirectory) {
     Start();
     SwitchTab(2);
     Field(Row::Colour, "99", true);
@@ -1020,7 +1007,7 @@ TEST_F(MaterialsTabTest, SaveButtonsWriteTheirLibraryIntoTheWorkingDirectory) {
 }
 
 // Ctrl+Shift+S presses the "Save" of the library in front, while the page is in front.
-TEST_F(MaterialsTabTest, CtrlShiftSSavesTheLibraryInFront) {
+TEST_F(MaterialsPanelTest, CtrlShiftSSavesTheLibraryInFront) {
     Start();
     FXEvent key{};
     key.code = KEY_S;
@@ -1034,7 +1021,7 @@ TEST_F(MaterialsTabTest, CtrlShiftSSavesTheLibraryInFront) {
     EXPECT_FALSE(std::filesystem::exists(Path("DOWNTOWN.MAT")));
 }
 
-TEST_F(MaterialsTabTest, FailedSaveTellsTheUserAndLeavesEverythingIntact) {
+TEST_F(MaterialsPanelTest, FailedSaveTellsTheUserAndLeavesEverythingIntact) {
     Start();
     Field(Row::Colour, "21", true);
     // A directory in the place of the file: the finished file cannot be renamed over it.
@@ -1053,7 +1040,7 @@ TEST_F(MaterialsTabTest, FailedSaveTellsTheUserAndLeavesEverythingIntact) {
     EXPECT_EQ(Field(Row::Colour), "21");
 }
 
-TEST_F(MaterialsTabTest, ReloadingShowsTheCurrentRecordOfTheCurrentTab) {
+TEST_F(MaterialsPanelTest, ReloadingShowsTheCurrentRecordOfTheCurrentTab) {
     Start();
     SwitchTab(1);
     ClickRecord(1, 1);
@@ -1073,7 +1060,7 @@ TEST_F(MaterialsTabTest, ReloadingShowsTheCurrentRecordOfTheCurrentTab) {
     EXPECT_EQ(Record(0, 0).Unknown3, 0);
 }
 
-TEST_F(MaterialsTabTest, SavedLibraryIsTheOneLoadedAtTheNextStart) {
+TEST_F(MaterialsPanelTest, SavedLibraryIsTheOneLoadedAtTheNextStart) {
     Start();
     ClickRecord(0, 1);
     Field(Row::Name, "IRON", true);
