@@ -12,7 +12,7 @@ namespace {
 const std::vector<uint8_t> kColours = {63, 63, 63, 63, 0, 0, 0, 63, 0, 0, 0, 63};
 const int kQuadX[5] = {-8000, -4000, 0, 4000, 8000};
 
-class ProblemsTest : public ViewTest {
+class ProblemsPanelTest : public ViewTest {
 protected:
     void SetUp() override {
         ViewTest::SetUp();
@@ -59,7 +59,7 @@ protected:
     int16_t NormalZ(int s) { return Window->Doc().Model().Surfaces[size_t(s)].Normal[2]; }
 };
 
-TEST_F(ProblemsTest, AWrongFaceNormalIsListedUnderItsKindAndChoosingItSelectsTheSurface) {
+TEST_F(ProblemsPanelTest, AWrongFaceNormalIsListedUnderItsKindAndChoosingItSelectsTheSurface) {
     UseQuads({2});
     FXTreeItem* group = Group();
     ASSERT_NE(group, nullptr);
@@ -76,7 +76,7 @@ TEST_F(ProblemsTest, AWrongFaceNormalIsListedUnderItsKindAndChoosingItSelectsThe
     EXPECT_EQ(View()->SelectedSurfaces(), (std::vector<int>{2}));
 }
 
-TEST_F(ProblemsTest, FixRepairsOneRowAsOneStepThatUndoBringsBack) {
+TEST_F(ProblemsPanelTest, FixRepairsOneRowAsOneStepThatUndoBringsBack) {
     UseQuads({1, 3});
     ASSERT_EQ(Rows(Group()).size(), 2u);
     // A group row alone gives Fix nothing to do.
@@ -108,7 +108,7 @@ TEST_F(ProblemsTest, FixRepairsOneRowAsOneStepThatUndoBringsBack) {
     EXPECT_FALSE(Window->Doc().CanUndo()) << "each Fix was one step";
 }
 
-TEST_F(ProblemsTest, FixAllRepairsTheGroupAsOneStep) {
+TEST_F(ProblemsPanelTest, FixAllRepairsTheGroupAsOneStep) {
     UseQuads({0, 2, 4});
     ASSERT_EQ(Rows(Group()).size(), 3u);
     EXPECT_EQ(std::string(Group()->getText().text()), std::string(FindProblemKind(code::FaceNormalWrong)->Title) + " (3)");
@@ -127,7 +127,7 @@ TEST_F(ProblemsTest, FixAllRepairsTheGroupAsOneStep) {
     EXPECT_EQ(Group(), nullptr);
 }
 
-TEST_F(ProblemsTest, KindsTheRepairsCannotFixOfferNoFix) {
+TEST_F(ProblemsPanelTest, KindsTheRepairsCannotFixOfferNoFix) {
     ModelBuilder b;
     b.Material("NOSUCHMAT", 5);
     b.Quad(-1500, -1500, 1500, 1500, 0, 5);
