@@ -41,6 +41,10 @@ inline std::string ToolkitSettingsUnder(const std::string& home, const std::stri
     return home + "\\foxrc\\" + vendor + "\\" + app + ".ini";
 }
 inline long OwnProcessId() { return long(GetCurrentProcessId()); }
+// Why a test needs what Windows has not; null where the system has it.
+constexpr const char* kNoSymlinks =
+    "Windows lets only administrators (or developer mode) make symbolic links, and MinGW's std::filesystem makes none";
+constexpr const char* kNoUnixTools = "ImageMagick's programs in /usr/bin are Debian's, not Windows programs";
 // Why a test that copies the running program (fork) cannot run here; null where it can.
 constexpr const char* kNoFork = "Windows has no fork(): a writer cannot be stopped dead half way in a copy of the test";
 // fork() does not exist on Windows: -1, `work` is not run.
@@ -92,6 +96,8 @@ inline std::string ToolkitSettingsUnder(const std::string& home, const std::stri
 
 inline long OwnProcessId() { return long(getpid()); }
 constexpr const char* kNoFork = nullptr;
+constexpr const char* kNoSymlinks = nullptr;
+constexpr const char* kNoUnixTools = nullptr;
 // Runs `work` in a copy of this process (fork) and waits for it to end: its process id, and in
 // `exitedWell` whether `work` returned 0.
 inline long RunInChildProcess(const std::function<int()>& work, bool& exitedWell) {
