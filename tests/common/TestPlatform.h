@@ -5,14 +5,7 @@
 #include <functional>
 #include <string>
 
-#ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-#include <shlobj.h>
-#include <tlhelp32.h>
-#else
+#ifndef _WIN32
 #include <pwd.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -31,16 +24,12 @@ inline void ForgetDisplay() {}
 // The variable naming the folder where the toolkit keeps its settings files.
 inline const char* HomeVariable() { return "USERPROFILE"; }
 // The home folder of the account the tests run under, whatever the environment says.
-inline std::string UsersOwnHome() {
-    wchar_t folder[MAX_PATH];
-    if (SHGetFolderPathW(nullptr, CSIDL_PROFILE, nullptr, SHGFP_TYPE_CURRENT, folder) != S_OK) return {};
-    return PathText(std::filesystem::path(folder));
-}
+std::string UsersOwnHome();
 // The toolkit's settings file of an application under a home folder (file-based settings).
 inline std::string ToolkitSettingsUnder(const std::string& home, const std::string& vendor, const std::string& app) {
     return home + "\\foxrc\\" + vendor + "\\" + app + ".ini";
 }
-inline long OwnProcessId() { return long(GetCurrentProcessId()); }
+long OwnProcessId();
 // Why a test needs what Windows has not; null where the system has it.
 constexpr const char* kNoSymlinks =
     "Windows lets only administrators (or developer mode) make symbolic links, and MinGW's std::filesystem makes none";
@@ -48,39 +37,15 @@ constexpr const char* kNoUnixTools = "ImageMagick's programs in /usr/bin are Deb
 // Why a test that copies the running program (fork) cannot run here; null where it can.
 constexpr const char* kNoFork = "Windows has no fork(): a writer cannot be stopped dead half way in a copy of the test";
 // fork() does not exist on Windows: -1, `work` is not run.
-inline long RunInChildProcess(const std::function<int()>& work, bool& exitedWell) {
+inline long RunInChildProcess(const std::function<int()>&, bool& exitedWell) {
     exitedWell = false;
     return -1;
 }
 // The id of a process that ran and has ended (-1 when none could be started).
-inline long EndedProcessId() {
-    wchar_t command[] = L"cmd.exe /c exit 0";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    if (!CreateProcessW(nullptr, command, nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &startup,
-                        &process))
-        return -1;
-    WaitForSingleObject(process.hProcess, INFINITE);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    return long(process.dwProcessId);
-}
+long EndedProcessId();
 // A process that runs for as long as the system does and is not this program's (the service
 // control manager).
-inline long ProcessOfTheSystem() {
-    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-    if (snapshot == INVALID_HANDLE_VALUE) return -1;
-    PROCESSENTRY32W entry{};
-    entry.dwSize = sizeof entry;
-    long found = -1;
-    for (bool more = Process32FirstW(snapshot, &entry); more && found < 0; more = Process32NextW(snapshot, &entry)) {
-        if (_wcsicmp(entry.szExeFile, L"services.exe") == 0)
-            found = long(entry.th32ProcessID);
-    }
-    CloseHandle(snapshot);
-    return found;
-}
+long ProcessOfTheSystem();
 #else
 inline void SetEnv(const std::string& name, const std::string& value) { setenv(name.c_str(), value.c_str(), 1); }
 inline void UnsetEnv(const std::string& name) { unsetenv(name.c_str()); }

@@ -7,6 +7,7 @@
 #include "common/Checked.h"
 #include "common/FileSizeLimit.h"
 #include "common/FileUtil.h"
+#include "common/Platform.h"
 #include "common/Names.h"
 #include "resources/DemoData.h"
 #include "resources/MatLibrary.h"
@@ -80,7 +81,7 @@ protected:
     // The files of the working folder.
     std::vector<std::string> Files() const {
         std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(WorkDir)) names.push_back(entry.path().filename());
+        for (const auto& entry : std::filesystem::directory_iterator(WorkDir)) names.push_back(PathText(entry.path().filename()));
         std::sort(names.begin(), names.end());
         return names;
     }
