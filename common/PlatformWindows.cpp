@@ -276,8 +276,9 @@ bool ProcessIsRunning(long pid) {
 }
 
 bool SyncFolder(const std::string& folder, std::string& why) {
-    if (!InfoOfPath(folder).Directory) {
-        why = "it is not a folder";
+    const PathInfo info = InfoOfPath(folder);
+    if (!info.Exists || !info.Directory) {
+        why = info.Exists ? "Not a directory" : "No such file or directory";  // as the POSIX form says
         return false;
     }
     return true;

@@ -94,7 +94,7 @@ std::vector<SourceMaterial> ReadMtlText(const std::string& text, const std::stri
                 if (c == '\\') c = '/';
             if (file.empty()) continue;
             m.TextureName = BaseName(file);
-            m.TexturePath = FsPath(file).is_absolute() ? file : folder + "/" + file;
+            m.TexturePath = FsPath(file).has_root_path() ? file : folder + "/" + file;
         }
     }
     return out;

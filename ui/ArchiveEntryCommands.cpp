@@ -173,7 +173,7 @@ long ArchivesPanel::onCmdAddToArchive(FXObject*, FXSelector, void*) {
     std::string into;
     for (int archive : written) into += std::string(into.empty() ? "" : " and ") + ArchiveFileName(archive);
     const size_t files = additions.Files.size();
-    std::string status = std::string(FormatText("Wrote %zu file%s into ", files, files == 1 ? "" : "s").text()) + into;
+    std::string status = "Wrote " + std::to_string(files) + (files == 1 ? " file into " : " files into ") + into;
     if (dialog.MoveLooseCopies()) {
         std::vector<std::string> moved;
         Diagnostics moving;

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <filesystem>
 
+#include "common/Platform.h"
 
 namespace moldrake {
 
@@ -49,14 +50,14 @@ StartPage::StartPage(FXComposite* parent, PanelHost& host)
 std::vector<std::string> StartPage::ModelsIn(const std::string& folder) {
     std::vector<std::string> models;
     std::error_code ec;
-    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string ext = Lower(it->path().extension().string());
+    for (std::filesystem::directory_iterator it(FsPath(folder), ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string ext = Lower(PathText(it->path().extension()));
         if ((ext == ".shp" || ext == ".whp" || ext == ".obj" || ext == ".glb" || ext == ".gltf") &&
             it->is_regular_file(ec))
-            models.push_back(it->path().string());
+            models.push_back(PathText(it->path()));
     }
     std::sort(models.begin(), models.end(), [](const std::string& a, const std::string& b) {
-        return Lower(std::filesystem::path(a).filename().string()) < Lower(std::filesystem::path(b).filename().string());
+        return Lower(PathText(FsPath(a).filename())) < Lower(PathText(FsPath(b).filename()));
     });
     return models;
 }

@@ -158,12 +158,12 @@ TEST_F(CliRender, FrameCentresTheModel) {
     for (const char* turn : {"upright", "below"}) {
         Result r = Cli({"render", "FAR.SHP", "far.png", "--frame", "--size", "200x150", "--view", turn});
         ASSERT_EQ(r.Status, 0) << r.Err;
-        Picture far = Read("far.png");
+        Picture distant = Read("far.png");
         double sumX = 0, sumY = 0;
         int shown = 0;
-        for (int y = 0; y < far.Height; ++y)
-            for (int x = 0; x < far.Width; ++x)
-                if (far.NotWhiteAt(size_t(y) * size_t(far.Width) + size_t(x))) sumX += x, sumY += y, ++shown;
+        for (int y = 0; y < distant.Height; ++y)
+            for (int x = 0; x < distant.Width; ++x)
+                if (distant.NotWhiteAt(size_t(y) * size_t(distant.Width) + size_t(x))) sumX += x, sumY += y, ++shown;
         ASSERT_GT(shown, 200 * 150 / 8) << turn << ": framed, not a speck";
         EXPECT_NEAR(sumX / shown, 100, 10) << turn;
         EXPECT_NEAR(sumY / shown, 75, 10) << turn;
@@ -425,7 +425,7 @@ TEST_F(CliRender, ThumbsTitleTheSheetWithTheFoldersOrArchivesName) {
         std::string Cwd, Source, Title;
     } cases[] = {{"models", ".", "models"}, {".", "models/", "models"}, {".", "MODELS.RES", "MODELS.RES"}};
     for (const Case& c : cases) {
-        unsetenv("DISPLAY");
+        test::ForgetDisplay();
         const Result r = test::RunCliIn(c.Cwd, {"thumbs", c.Source, P("sheet")}, Dir);
         ASSERT_EQ(r.Status, 0) << r.Err;
         Bytes html;

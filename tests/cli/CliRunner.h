@@ -78,7 +78,15 @@ inline CliResult RunCliIn(const std::string& cwd, const std::vector<std::string>
         std::ifstream in(FsPath(path), std::ios::binary);
         std::ostringstream text;
         text << in.rdbuf();
-        return text.str();
+        std::string written = text.str();
+#ifdef _WIN32
+        // Text written to a Windows console or file ends its lines with "\r\n"; the tests compare lines.
+        std::string lines;
+        for (size_t i = 0; i < written.size(); ++i)
+            if (!(written[i] == '\r' && i + 1 < written.size() && written[i + 1] == '\n')) lines += written[i];
+        written = lines;
+#endif
+        return written;
     };
     CliResult r;
     r.Status = RunCommand(command);

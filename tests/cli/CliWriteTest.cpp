@@ -1,8 +1,6 @@
 // moldrake-cli commands that write game data (material records, archive entries), run as the
 // built program in a temporary working directory.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -10,6 +8,7 @@
 #include "cli/CliRunner.h"
 #include "common/FileSizeLimit.h"
 #include "common/FileUtil.h"
+#include "common/TestPlatform.h"
 #include "demo/DemoData.h"
 #include "demo/GameFileBytes.h"
 #include "pictures/ColourSpace.h"
@@ -213,24 +212,25 @@ TEST_F(CliWrite, TheNextWriteRemovesTheTemporariesOfWritersThatAreGone) {
     Put("GAME.RES", BuildResArchive({{"A.SPR", Bytes(5000, 1)}}));
     Put("b.spr", Text("bbb"));
     // A writer that stops dead after writing half an archive: its process is gone, its file stays.
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        Diagnostics diag;
-        auto* file = new FileBeside(diag);  // never destroyed: nothing tidies up after a kill
-        const bool begun = file->Begin("GAME.RES") && file->Write(Bytes(2500, 7).data(), 2500);
-        _exit(begun ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    bool exitedWell = false;
+    const long child = test::RunInChildProcess(
+        [] {
+            Diagnostics diag;
+            auto* file = new FileBeside(diag);  // never destroyed: nothing tidies up after a kill
+            const bool begun = file->Begin("GAME.RES") && file->Write(Bytes(2500, 7).data(), 2500);
+            return begun ? 0 : 1;
+        },
+        exitedWell);
+    if (child < 0 && test::kNoFork) GTEST_SKIP() << test::kNoFork;
+    ASSERT_GT(child, 0);
+    ASSERT_TRUE(exitedWell);
     // A writer still at work: this process.
     Diagnostics diag;
     FileBeside running(diag);
     ASSERT_TRUE(running.Begin("GAME.RES"));
     // A temporary's name tells its writer.
     const std::string mine = BaseName(running.TempPath());
-    EXPECT_EQ(mine.rfind("GAME.RES.moldrake-tmp-" + std::to_string(getpid()) + "-", 0), 0u) << mine;
+    EXPECT_EQ(mine.rfind("GAME.RES.moldrake-tmp-" + std::to_string(test::OwnProcessId()) + "-", 0), 0u) << mine;
     const std::string gone = "GAME.RES.moldrake-tmp-" + std::to_string(child) + "-";
     const auto temporaries = [&] {
         std::vector<std::string> names;

@@ -1,27 +1,25 @@
 // The operating system's answers the writers rely on: whether a process is running, and a folder
 // synced after a rename into it.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "common/FileUtil.h"
 #include "common/Platform.h"
 #include "common/TempDir.h"
+#include "common/TestPlatform.h"
 
 namespace moldrake {
 namespace {
 
 TEST(FileUtil, AProcessIsRunningUntilItHasEnded) {
-    EXPECT_EQ(CurrentProcessId(), long(getpid()));
+    EXPECT_EQ(CurrentProcessId(), test::OwnProcessId());
     EXPECT_TRUE(ProcessIsRunning(CurrentProcessId()));
-    EXPECT_TRUE(ProcessIsRunning(1)) << "init runs, though it is not ours to signal";
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) _exit(0);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
+    const long system = test::ProcessOfTheSystem();
+    ASSERT_GT(system, 0);
+    EXPECT_TRUE(ProcessIsRunning(system)) << "the system's own process runs, though it is not ours to signal";
+    const long child = test::EndedProcessId();
+    ASSERT_GT(child, 0);
     EXPECT_FALSE(ProcessIsRunning(child));
-    for (long nonsense : {0L, -1L, -long(getpid())}) EXPECT_FALSE(ProcessIsRunning(nonsense)) << nonsense;
+    for (long nonsense : {0L, -1L, -test::OwnProcessId()}) EXPECT_FALSE(ProcessIsRunning(nonsense)) << nonsense;
 }
 
 TEST(FileUtil, AFolderIsSyncedOrSaysWhyNot) {

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "common/TestPlatform.h"
 #include "pictures/Bmp.h"
 #include "resources/ResTestSupport.h"
 
@@ -97,6 +98,7 @@ std::string RunCapture(const std::string& command) {
 class BmpImageMagick : public InTempDir {};
 
 TEST_F(BmpImageMagick, AnotherReaderSeesTheSizeAndTheColours) {
+    if (test::kNoUnixTools) GTEST_SKIP() << test::kNoUnixTools;
     if (access("/usr/bin/identify", X_OK) != 0) GTEST_SKIP() << "ImageMagick's identify is not installed";
     // 3 x 2: top row red, green, blue; bottom row (63,0,32), black, white.
     const Bytes pixels = {0, 1, 2, 3, 4, 5};

@@ -92,8 +92,8 @@ bool Differs(const CanvasImage& a, const CanvasImage& b, int x, int y) {
 
 // A pixel of the outline's line or of its rim (both unlit, so exactly their colours).
 bool OutlineColour(const Rgb& c) {
-    auto near = [](int value, float colour) { return std::abs(value - int(std::lround(colour * 255))) <= 1; };
-    auto is = [&](const float colour[3]) { return near(c.r, colour[0]) && near(c.g, colour[1]) && near(c.b, colour[2]); };
+    auto within = [](int value, float colour) { return std::abs(value - int(std::lround(colour * 255))) <= 1; };
+    auto is = [&](const float colour[3]) { return within(c.r, colour[0]) && within(c.g, colour[1]) && within(c.b, colour[2]); };
     return is(kSelectionOutline) || is(kSelectionRim);
 }
 
@@ -172,14 +172,14 @@ TEST_F(DemoScene, TheSelectionShowsOnTheSurfaceAndNowhereElse) {
         view.Selection.Vertex = cube.Surfaces[size_t(surface)].Indices[0];
         const CanvasImage marked = Draw(cube, view);
         const auto spot = polygon[0];
-        int near = 0, far = 0;
+        int nearby = 0, away = 0;
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0; x < kWidth; ++x) {
                 const double d = std::hypot(x + 0.5 - spot.first, y + 0.5 - spot.second);
-                (d <= 7 ? near : far) += Differs(plain, marked, x, y);
+                (d <= 7 ? nearby : away) += Differs(plain, marked, x, y);
             }
-        EXPECT_GE(near, 25) << "a mark of several pixels";
-        EXPECT_EQ(far, 0);
+        EXPECT_GE(nearby, 25) << "a mark of several pixels";
+        EXPECT_EQ(away, 0);
 
         for (ViewSelection none : {ViewSelection{-1, -1, true, {}}, ViewSelection{int(cube.Surfaces.size()), 60000, true, {}},
                                    ViewSelection{surface, 0, false, {}}}) {

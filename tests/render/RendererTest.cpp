@@ -193,11 +193,11 @@ TEST_F(RendererTest, NearerZoomDrawsTheModelLarger) {
     b.Material("HULL", 1);
     b.Quad(-2000, -2000, 2000, 2000, 0, 1);
     const auto red = [](const Rgb& c) { return c.Red(); };
-    const int far = Draw(b.Model).Count(red);
+    const int distant = Draw(b.Model).Count(red);
     View.Zoom = 1000;
-    const int near = Draw(b.Model).Count(red);
+    const int closer = Draw(b.Model).Count(red);
     // The quad's area grows with the square of the distance ratio (1701 / 1001).
-    EXPECT_NEAR(double(near) / far, (1701.0 / 1001.0) * (1701.0 / 1001.0), 0.15);
+    EXPECT_NEAR(double(closer) / distant, (1701.0 / 1001.0) * (1701.0 / 1001.0), 0.15);
 }
 
 TEST_F(RendererTest, AnotherContextComingAndGoingLeavesThisOneWorking) {

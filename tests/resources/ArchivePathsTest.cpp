@@ -43,8 +43,11 @@ TEST(ArchivePaths, FindsTheFileInAnyLetterCaseAndWritesBothLines) {
     ReadArchivePaths(path, a, b);
     EXPECT_EQ(a, "/games/HardWar.RES");
     EXPECT_EQ(b, "");
-    std::ifstream in(path);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text;
+    {
+        std::ifstream in(path);  // closed before the folder is removed (Windows keeps an open file)
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
     EXPECT_EQ(text, "/games/HardWar.RES\n\n");
     fs::remove_all(dir);
 }

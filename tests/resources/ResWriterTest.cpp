@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "common/FileSizeLimit.h"
+#include "common/TestPlatform.h"
 #include "demo/DemoData.h"
 #include "demo/GameFileBytes.h"
 #include "resources/ResArchive.h"
@@ -248,17 +249,6 @@ TEST_F(ResWriter, TheOriginalIsKeptOnceAndACopyLeavesTheArchiveAlone) {
     EXPECT_EQ(EntryData(twice, "ONE.SPR"), Data("1"));
     EXPECT_EQ(EntryData(twice, "TWO.SPR"), Data("2"));
 
-    // Through a symbolic link, the file it names is changed and the link stays.
-    std::filesystem::create_directory("game");
-    InTempDir::Put("game/LINKED.RES", original);
-    std::filesystem::create_symlink("game/LINKED.RES", "LINK.RES");
-    ASSERT_TRUE(WriteFile("LINK.RES", {PutEntry("ONE.SPR", "1")}, "", diag, &report)) << diag.Error;
-    EXPECT_TRUE(std::filesystem::is_symlink("LINK.RES"));
-    EXPECT_EQ(EntryData(Get("game/LINKED.RES"), "ONE.SPR"), Data("1"));
-    EXPECT_EQ(Get("game/LINKED.RES.orig"), original);
-    std::filesystem::remove_all("game");
-    std::filesystem::remove("LINK.RES");
-
     // -o: a copy; the archive and its original stay as they are.
     InTempDir::Put("copy.res", Data("an older copy"));
     ASSERT_TRUE(WriteFile("GAME.RES", {Remove("ONE.SPR")}, "copy.res", diag, &report)) << diag.Error;
@@ -279,6 +269,23 @@ TEST_F(ResWriter, TheOriginalIsKeptOnceAndACopyLeavesTheArchiveAlone) {
     EXPECT_EQ(Get("NEW.RES"), BuildResArchive({{"A.SPR", Data("a")}, {"B.SPR", Data("bb")}}));
     EXPECT_EQ(Get("NEW.RES.orig"), Data("not an archive yet"));
     EXPECT_EQ(Files(), (std::vector<std::string>{"GAME.RES", "GAME.RES.orig", "NEW.RES", "NEW.RES.orig", "copy.res"}));
+}
+
+// Through a symbolic link, the file it names is changed and the link stays.
+TEST_F(ResWriter, ThroughASymbolicLinkTheFileItNamesIsChanged) {
+    if (test::kNoSymlinks) GTEST_SKIP() << test::kNoSymlinks;
+    const Bytes original = OddArchive();
+    Diagnostics diag;
+    ResWriteReport report;
+    std::filesystem::create_directory("game");
+    InTempDir::Put("game/LINKED.RES", original);
+    std::filesystem::create_symlink("game/LINKED.RES", "LINK.RES");
+    ASSERT_TRUE(WriteFile("LINK.RES", {PutEntry("ONE.SPR", "1")}, "", diag, &report)) << diag.Error;
+    EXPECT_TRUE(std::filesystem::is_symlink("LINK.RES"));
+    EXPECT_EQ(EntryData(Get("game/LINKED.RES"), "ONE.SPR"), Data("1"));
+    EXPECT_EQ(Get("game/LINKED.RES.orig"), original);
+    std::filesystem::remove_all("game");
+    std::filesystem::remove("LINK.RES");
 }
 
 TEST_F(ResWriter, AnArchiveChangedOnDiskSinceItWasOpenedIsNotWritten) {

@@ -8,6 +8,7 @@
 #include "common/FileSizeLimit.h"
 #include "common/FileUtil.h"
 #include "common/Names.h"
+#include "common/Platform.h"
 #include "demo/DemoData.h"
 #include "resources/MatLibrary.h"
 #include "resources/SprImage.h"
@@ -81,7 +82,7 @@ protected:
     // The files of the working folder.
     std::vector<std::string> Files() const {
         std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(WorkDir)) names.push_back(entry.path().filename());
+        for (const auto& entry : std::filesystem::directory_iterator(WorkDir)) names.push_back(PathText(entry.path().filename()));
         std::sort(names.begin(), names.end());
         return names;
     }

@@ -1,11 +1,12 @@
 #include "ui/GuiHarness.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "common/Platform.h"
+#include "common/TempDir.h"
 
 namespace moldrake::testing {
 
@@ -20,6 +21,9 @@ FXApp* GuiTest::App() {
         static char arg0[] = "gui_tests";
         static char* argv[] = {arg0, nullptr};
         TheApp = new FXApp("Moldrake", "Moldrake");
+        // The toolkit's settings in files under the tests' own home (on Windows it would use the
+        // user's registry otherwise).
+        TheApp->reg().setAsciiMode(true);
         TheApp->init(argc, argv, false);
         HaveDisplay = TheApp->openDisplay();
         if (HaveDisplay) TheApp->create();
@@ -29,9 +33,9 @@ FXApp* GuiTest::App() {
 
 void GuiTest::SetUp() {
     if (!App()) GTEST_SKIP() << "no X display (run under xvfb-run)";
-    char tmpl[] = "/tmp/moldrake-gui-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    WorkDir = tmpl;
+    const std::filesystem::path dir = test::MakeTempDirectory("moldrake-gui");
+    ASSERT_FALSE(dir.empty()) << "no temporary folder for the test";
+    WorkDir = PathText(dir);
     OldDir = std::filesystem::current_path().string();
     std::filesystem::current_path(WorkDir);
 

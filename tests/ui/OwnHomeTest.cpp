@@ -1,12 +1,10 @@
 // The window tests keep the toolkit's registry (Recent Files and the rest) in a home folder of
 // their own: the user's ~/.foxrc is never read or written by a test.
-#include <pwd.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 
 #include "common/FileUtil.h"
+#include "common/TestPlatform.h"
 #include "ui/ViewTestFixture.h"
 
 namespace moldrake::testing {
@@ -16,20 +14,19 @@ namespace {
 using OwnHomeTest = DemoWindowTest;
 
 // The toolkit's registry file of the program under a home folder.
-std::string RegistryUnder(const std::string& home) { return home + "/.foxrc/Moldrake/Moldrake"; }
+std::string RegistryUnder(const std::string& home) { return test::ToolkitSettingsUnder(home, "Moldrake", "Moldrake"); }
 
 }  // namespace
 
 TEST_F(OwnHomeTest, RecentFilesGoToTheTestsOwnHomeAndNotTheUsers) {
-    const char* home = std::getenv("HOME");
+    const char* home = std::getenv(test::HomeVariable());
     ASSERT_NE(home, nullptr);
-    const passwd* user = getpwuid(getuid());
-    ASSERT_NE(user, nullptr);
-    const std::string usersHome = user->pw_dir;
+    const std::string usersHome = test::UsersOwnHome();
+    ASSERT_FALSE(usersHome.empty());
     // Stopped before anything is written when the test runs with the user's home.
     std::error_code ec;
-    ASSERT_FALSE(std::filesystem::equivalent(home, usersHome, ec)) << "the tests run with the user's home, " << home;
-    ASSERT_EQ(std::filesystem::temp_directory_path(ec), std::filesystem::path(home).parent_path())
+    ASSERT_FALSE(std::filesystem::equivalent(FsPath(home), FsPath(usersHome), ec)) << "the tests run with the user's home, " << home;
+    ASSERT_TRUE(std::filesystem::equivalent(std::filesystem::temp_directory_path(ec), FsPath(home).parent_path(), ec))
         << home << " is no temporary folder";
     Bytes usersBefore, usersAfter;
     const bool usersExisted = ReadWholeFile(RegistryUnder(usersHome), usersBefore);

@@ -123,10 +123,10 @@ TEST_F(SelectionTest, ACtrlDragDrawsABoxThatSelectsTheSurfacesItTouches) {
     Drag(4, 4, CONTROLMASK | SHIFTMASK);  // no move: a Ctrl+Shift+click puts 4 in
     EXPECT_EQ(Selected(), (std::vector<int>{1, 2, 3, 4}));
     Mouse(SEL_LEFTBUTTONPRESS, Event(0, CONTROLMASK | SHIFTMASK));
-    FXEvent far = Event(0, CONTROLMASK | SHIFTMASK);
-    far.win_x -= 20;
-    Mouse(SEL_MOTION, far);
-    Mouse(SEL_LEFTBUTTONRELEASE, far);
+    FXEvent away = Event(0, CONTROLMASK | SHIFTMASK);
+    away.win_x -= 20;
+    Mouse(SEL_MOTION, away);
+    Mouse(SEL_LEFTBUTTONRELEASE, away);
     EXPECT_EQ(Selected(), (std::vector<int>{0, 1, 2, 3, 4}));
     Click(2, CONTROLMASK);
     EXPECT_EQ(Selected(), (std::vector<int>{2}));

@@ -11,6 +11,7 @@
 #include <map>
 
 #include "common/Names.h"
+#include "common/Platform.h"
 #include "demo/DemoData.h"
 #include "edit/FieldChecks.h"
 #include "ui/ArchivesPanel.h"
@@ -135,7 +136,8 @@ TEST_F(WindowFaultsTest, LongPathsAndMessagesNeverWidenTheWindow) {
     EXPECT_LE(Window->getDefaultWidth(), 800);
     auto* path = dynamic_cast<FittedLabel*>(Window->StatusPathLabel());
     ASSERT_NE(path, nullptr);
-    EXPECT_EQ(path->getText(), FXString((folder + "/DEMOCUBE.SHP").c_str())) << "the whole text is kept";
+    const std::string opened = PathText(FsPath(folder + "/DEMOCUBE.SHP").lexically_normal());  // as the window writes it
+    EXPECT_EQ(path->getText(), FXString(opened.c_str())) << "the whole text is kept";
     const std::string shown = path->ShownText().text();
     EXPECT_TRUE(path->IsCut());
     EXPECT_NE(shown.find("\xE2\x80\xA6"), std::string::npos) << shown;
