@@ -350,7 +350,7 @@ TEST_F(CliGallery, ArchiveNamesAreEscapedAndNeverPaths) {
     EXPECT_NE(r.Out.find("3 of 3 models"), std::string::npos) << r.Out;
     std::vector<std::string> files;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(Dir / "out"))
-        files.push_back(entry.path().lexically_relative(Dir / "out").string());
+        files.push_back(entry.path().lexically_relative(Dir / "out").generic_string());
     std::sort(files.begin(), files.end());
     EXPECT_EQ(files, (std::vector<std::string>{"index.html", "model-viewer-LICENSE.txt", "model-viewer-umd.min.js",
                                                "models", "models/0001.glb", "models/0001.js", "models/0001.png",
