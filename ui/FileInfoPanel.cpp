@@ -243,9 +243,9 @@ void FileInfoPanel::DocumentChanged(const DocumentChange& change) {
     }
 }
 
-bool FileInfoPanel::EditTyped(const Edit& edit, int field) {
+bool FileInfoPanel::EditTyped(const Edit& edit) {
     typing_ = true;
-    const bool done = DoEdit(*doc_, *host_, edit, field);
+    const bool done = DoEdit(*doc_, *host_, edit, true);
     typing_ = false;
     return done;
 }
@@ -353,7 +353,7 @@ bool FileInfoPanel::CommitBoxField(int field) {
     if (!taken) {
         int32_t boxMin[3], boxMax[3];
         BoxInFields(boxMin, boxMax);
-        doc_->RevertTyping(BoundingBoxEdit(boxMin, boxMax), field);
+        doc_->RevertTyping(BoundingBoxEdit(boxMin, boxMax, field));
     }
     ShpHeader header = doc_->Model().Header;
     const int32_t held = ModelBoxValue(header, field);
@@ -407,8 +407,9 @@ long FileInfoPanel::onCalculate(FXObject*, FXSelector, void*) {
     const ShpModel& model = doc_->Model();
     if (model.NumVertices == 0) return 1;
     const Edit edit = CalculatedBoundingBoxEdit(model);
-    if (std::memcmp(edit.BoxMin, model.Header.BoundingBoxMin, sizeof edit.BoxMin) != 0 ||
-        std::memcmp(edit.BoxMax, model.Header.BoundingBoxMax, sizeof edit.BoxMax) != 0)
+    const BoundingBoxChange& box = std::get<BoundingBoxChange>(edit.What);
+    if (std::memcmp(box.Min, model.Header.BoundingBoxMin, sizeof box.Min) != 0 ||
+        std::memcmp(box.Max, model.Header.BoundingBoxMax, sizeof box.Max) != 0)
         DoEdit(*doc_, *host_, edit);
     else
         ShowHeader();
@@ -425,7 +426,7 @@ long FileInfoPanel::onBoundsField(FXObject* sender, FXSelector sel, void*) {
         if (sender == boundsMax_[axis]) field = 3 + axis;
     }
     int32_t boxMin[3], boxMax[3];
-    if (BoxInFields(boxMin, boxMax)) EditTyped(BoundingBoxEdit(boxMin, boxMax), field);
+    if (BoxInFields(boxMin, boxMax)) EditTyped(BoundingBoxEdit(boxMin, boxMax, field));
     if (FXSELTYPE(sel) == SEL_COMMAND) {
         if (field < 6) CommitBoxField(field);
         doc_->CloseStep();

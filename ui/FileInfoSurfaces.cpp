@@ -449,10 +449,10 @@ long FileInfoPanel::onSurfaceMaterial(FXObject*, FXSelector sel, void*) {
         uint8_t material = 0;
         std::string why;
         if (CheckSurfaceMaterial(model, surfaceMaterial_->getText().text(), material, why)) {
-            if (model.Surfaces[size_t(s)].Material != material) EditTyped(SurfaceMaterialEdit(s, material), 0);
+            if (model.Surfaces[size_t(s)].Material != material) EditTyped(SurfaceMaterialEdit(s, material));
             if (committed) surfaceMaterial_->setText(MaterialChoiceText(doc_->Model(), material).c_str());
         } else if (committed) {
-            doc_->RevertTyping(SurfaceMaterialEdit(s, 0), 0);
+            doc_->RevertTyping(SurfaceMaterialEdit(s, 0));
             const int kept = doc_->Model().Surfaces[size_t(s)].Material;
             surfaceMaterial_->setText(MaterialChoiceText(doc_->Model(), uint8_t(kept)).c_str());
             host_->TellUser("Surface material",

@@ -146,8 +146,9 @@ private:
     void ClearEditor();
     // Writes the value of the slider `sender` into its field (the other fields keep their text).
     void SliderToField(FXObject* sender);
-    // Stores the editor's fields into the current record (one undo step with that label).
-    void StoreRecord(const std::string& label = "Material values");
+    // Stores the editor's fields into the current record (one undo step, named for the fields
+    // that changed).
+    void StoreRecord();
     // The swatches and the texture picture of a record.
     void ShowColours(const MatMaterial& record);
     void ShowTexture(const MatMaterial& record);

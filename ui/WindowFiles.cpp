@@ -106,6 +106,7 @@ void GLTestWindow::ShowStatus(const std::string& message) {
 }
 
 long GLTestWindow::onStatusFade(FXObject*, FXSelector, void*) {
+    noticeShown_ = false;
     statusMessage_->setText("Ready");
     return 1;
 }
@@ -205,12 +206,12 @@ bool GLTestWindow::OpenModelFileAsked(const std::string& given) {
 void GLTestWindow::ShowOpenedModel(ShpModel model, const std::string& path, const std::string& verb,
                                    const std::string& name) {
     if (reloading_ && !path.empty() && path == doc_.ModelPath()) {
-        std::string error;
-        if (doc_.ReloadModel(std::move(model), &error)) {
+        Diagnostics diag;
+        if (doc_.ReloadModel(std::move(model), diag)) {
             ShowStatus(verb + doc_.ModelName());
             return;
         }
-        ShowStatus("Could not reload " + doc_.ModelName() + ": " + error);
+        ShowStatus("Could not reload " + doc_.ModelName() + ": " + Clause(diag.Error));
         return;
     }
     doc_.ReplaceModel(std::move(model), path, name);
