@@ -26,7 +26,8 @@ public:
     // Opens both archives. Each that was named and does not open is a warning in `diag` that
     // names it and says why; false when either did not open.
     bool OpenArchives(const std::string& hardWarPath, const std::string& hardUpPath, Diagnostics& diag);
-    bool LoadResource(const std::string& name, Bytes& out) const;
+    // The resource loader over the two archives (moldrake::LoadResource).
+    bool LoadResource(const std::string& name, Bytes& out, Diagnostics& diag) const;
     // Loads DOWNTOWN.MAT, MOTHS.MAT, MOTHS2.MAT and HARDWAR.PAL; a missing one stays empty.
     void LoadLibraries();
     // MOTHS.MAT, then DOWNTOWN.MAT, then MOTHS2.MAT; nullptr when no library holds the name.

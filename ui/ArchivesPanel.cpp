@@ -383,8 +383,9 @@ void ArchivesPanel::ShowPreview() {
     switch (row->Kind) {
         case ResourceKind::Model: {
             ShpModel model;
-            if (!model.LoadFromBytes(bytes)) {
-                unreadable(model.ShpLoadError);
+            Diagnostics read;
+            if (!model.LoadFromBytes(bytes, read)) {
+                unreadable(read.Error);
                 break;
             }
             // Upright, from a three-quarter view above and in front, framed: as thumbnails show it.
@@ -394,10 +395,10 @@ void ArchivesPanel::ShowPreview() {
             view = UprightView(model, view);
             picture.Width = view.Width;
             picture.Height = view.Height;
-            std::string error;
-            if (!RenderModelImage(model, doc_->Resources(), view, picture.Rgb, &error)) {
+            Diagnostics drawn;
+            if (!RenderModelImage(model, doc_->Resources(), view, picture.Rgb, drawn)) {
                 picture = RgbPicture();
-                caption = row->Name + ": the model could not be drawn (" + error + ")";
+                caption = row->Name + ": the model could not be drawn (" + Clause(drawn.Error) + ")";
                 previewed_ = Preview::Unreadable;
                 break;
             }

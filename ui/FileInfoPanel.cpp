@@ -336,9 +336,9 @@ bool FileInfoPanel::BoxInFields(int32_t boxMin[3], int32_t boxMax[3]) const {
     ShpHeader box = doc_->Model().Header;
     for (int field = 0; field < 6; ++field) {
         int32_t value = 0;
-        std::string why;
+        Diagnostics checked;
         // A field that holds no coordinate (yet) stands for the model's value.
-        if (CheckBoxCoordinate(BoxField(field)->getText().text(), value, why)) ModelBoxValue(box, field) = value;
+        if (CheckBoxCoordinate(BoxField(field)->getText().text(), value, checked)) ModelBoxValue(box, field) = value;
     }
     std::copy(box.BoundingBoxMin, box.BoundingBoxMin + 3, boxMin);
     std::copy(box.BoundingBoxMax, box.BoundingBoxMax + 3, boxMax);
@@ -348,8 +348,8 @@ bool FileInfoPanel::BoxInFields(int32_t boxMin[3], int32_t boxMax[3]) const {
 
 bool FileInfoPanel::CommitBoxField(int field) {
     int32_t value = 0;
-    std::string why;
-    const bool taken = CheckBoxCoordinate(BoxField(field)->getText().text(), value, why);
+    Diagnostics checked;
+    const bool taken = CheckBoxCoordinate(BoxField(field)->getText().text(), value, checked);
     if (!taken) {
         int32_t boxMin[3], boxMax[3];
         BoxInFields(boxMin, boxMax);
@@ -360,7 +360,8 @@ bool FileInfoPanel::CommitBoxField(int field) {
     BoxField(field)->setText(FormatText("%i", int(held)));  // "12abc" shows as the 12 it is
     if (!taken) {
         static const char* const kNames[6] = {"Min x", "Min y", "Min z", "Max x", "Max y", "Max z"};
-        host_->TellUser("Bounding box", std::string(kNames[field]) + " keeps " + std::to_string(held) + ": " + why + ".");
+        host_->TellUser("Bounding box", std::string(kNames[field]) + " keeps " + std::to_string(held) + ": " +
+                                            Clause(checked.Error) + ".");
     } else {
         // Taken as typed, but a box inside out is most likely a slip: say so.
         const std::string warning = InvertedBoxWarning(header.BoundingBoxMin, header.BoundingBoxMax, field % 3);
@@ -372,8 +373,8 @@ bool FileInfoPanel::CommitBoxField(int field) {
 void FileInfoPanel::CommitBoundingBox() {
     for (int field = 0; field < 6; ++field) {
         int32_t value = 0;
-        std::string why;
-        if (!CheckBoxCoordinate(BoxField(field)->getText().text(), value, why)) CommitBoxField(field);
+        Diagnostics checked;
+        if (!CheckBoxCoordinate(BoxField(field)->getText().text(), value, checked)) CommitBoxField(field);
     }
     int32_t boxMin[3], boxMax[3];
     if (BoxInFields(boxMin, boxMax)) DoEdit(*doc_, *host_, BoundingBoxEdit(boxMin, boxMax));

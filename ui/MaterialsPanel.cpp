@@ -481,7 +481,7 @@ void MaterialsPanel::ShowTexture(const MatMaterial& record) {
         // A short line beside the picture; the whole reason in its tip.
         Bytes bytes;
         Diagnostics diag;
-        if (!doc_->Resources().LoadResource(name, bytes)) {
+        if (!doc_->Resources().LoadResource(name, bytes, diag)) {
             text = name + ": not in the working folder or the archives";
         } else if (!image.Load(std::move(bytes), diag)) {
             text = name + ": not a texture that can be read";
@@ -612,8 +612,8 @@ void MaterialsPanel::StoreRecord() {
         uint16_t* w = WordField(r, row);
         if (!b && !w) continue;
         long long value = 0;
-        std::string why;
-        if (CheckRecordNumber(fields_[row]->getText().text(), 0, w ? 0xFFFF : 0xFF, value, why)) {
+        Diagnostics checked;
+        if (CheckRecordNumber(fields_[row]->getText().text(), 0, w ? 0xFFFF : 0xFF, value, checked)) {
             if (b) *b = uint8_t(value);
             if (w) *w = uint16_t(value);
             continue;
@@ -622,7 +622,8 @@ void MaterialsPanel::StoreRecord() {
         fields_[row]->setText(FXStringVal(kept));
         std::string field = kEditorRows[row].Label;
         field.erase(field.find_last_not_of(": ") + 1);
-        refused += (refused.empty() ? "" : "\n") + field + " keeps " + std::to_string(kept) + ": " + why + ".";
+        refused += (refused.empty() ? "" : "\n") + field + " keeps " + std::to_string(kept) + ": " +
+                   Clause(checked.Error) + ".";
     }
     if (!refused.empty()) host_->TellUser("Material values", refused);
     // Committed: the editor shows the record as stored (numbers cut to their field, the sliders

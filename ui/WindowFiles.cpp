@@ -224,8 +224,9 @@ void GLTestWindow::ShowOpenedModel(ShpModel model, const std::string& path, cons
 bool GLTestWindow::OpenModelBytes(const Bytes& bytes, const std::string& name) {
     if (!ConfirmDiscard(true, false)) return false;
     ShpModel model;
-    if (!model.LoadFromBytes(bytes)) {
-        TellUser("Open", name + " could not be loaded: " + model.ShpLoadError + ".\nThe model is unchanged.");
+    Diagnostics read;
+    if (!model.LoadFromBytes(bytes, read)) {
+        TellUser("Open", name + " could not be loaded: " + Clause(read.Error) + ".\nThe model is unchanged.");
         ShowStatus("Could not load " + name);
         return false;
     }
