@@ -207,9 +207,9 @@ int main(int argc, char** argv) {
 
     SceneFixture fixture;
     Scene = &fixture;
-    std::string error;
-    if (!fixture.Context.Create(800, 600, &error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
+    Diagnostics made;
+    if (!fixture.Context.Create(800, 600, made)) {
+        std::fprintf(stderr, "%s\n", made.Error.c_str());
         return 1;
     }
     SetUpResources(fixture.Resources);

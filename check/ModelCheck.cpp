@@ -440,7 +440,7 @@ public:
                 Bytes bytes;
                 SprImage image;
                 Diagnostics diag;
-                if (!res->LoadResource(spr, bytes)) {
+                if (!res->LoadResource(spr, bytes, diag)) {
                     result = {code::TextureNotFound, "was found neither in the working folder nor in HardWar.RES or HardUp.RES"};
                 } else if (!image.Load(std::move(bytes), diag)) {
                     result = {code::TextureUnreadable, "is not an SPR image: " + Clause(diag.Error)};

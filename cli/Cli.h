@@ -53,8 +53,7 @@ std::vector<Command> CheckCommands();
 // on one line, returns 1. Without one, and with `json`, the document {"Warnings": [{"Kind",
 // "Count", "Lines", "Text"}]} goes to standard output; returns 0.
 int Report(const std::string& file, const Diagnostics& diag, bool json = false);
-// A failure the command line itself finds (a missing entry, an unsafe name), or an SHP model that
-// does not load, told by its ShpLoadError as `info` shows it: Report of `reason`.
+// A failure the command line itself finds (a missing entry, an unsafe name): Report of `reason`.
 int Fail(const std::string& file, const std::string& reason);
 // Wrong usage: the reason and the command's usage line on standard error; returns 2.
 int UsageError(const std::string& why, const std::string& synopsis);

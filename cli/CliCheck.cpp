@@ -26,14 +26,14 @@ using Json = nlohmann::ordered_json;
 int LoadCheckedModel(const std::string& name, const GameResources& res, const Diagnostics& archives, ShpModel& model) {
     std::error_code ec;
     if (std::filesystem::exists(name, ec)) {
-        if (!model.Load(name)) return Fail(name, model.ShpLoadError);
-        return 0;
+        Diagnostics read;
+        return model.Load(name, read) ? 0 : Report(name, read);
     }
     Bytes bytes;
-    if (!res.LoadResource(name, bytes)) return Fail(name, "no such file or archive entry");
+    if (Diagnostics found; !res.LoadResource(name, bytes, found)) return Fail(name, "no such file or archive entry");
     model.FileName = name;
-    if (!model.LoadFromBytes(bytes)) return Fail(name, model.ShpLoadError);
-    return 0;
+    Diagnostics read;
+    return model.LoadFromBytes(bytes, read) ? 0 : Report(name, read);
 }
 
 Json ProblemJson(const Problem& p) {
@@ -144,8 +144,9 @@ int CheckModelsToWrite(const Args& args, const std::vector<ResChange>& changes, 
         const std::string file = firstFile + i < args.Positional.size() ? args.Positional[firstFile + i] : change.Name;
         ShpModel model;
         std::string says;
-        if (!model.LoadFromBytes(change.Data)) {
-            says = "it does not read as a model (" + model.ShpLoadError + ")";
+        Diagnostics read;
+        if (!model.LoadFromBytes(change.Data, read)) {
+            says = "it does not read as a model: " + Clause(read.Error);
         } else {
             // The model alone: the libraries and textures it needs often go in with it.
             const ProblemCounts counts = CountProblems(CheckModel(model, CheckContext{}));

@@ -356,8 +356,9 @@ int RunGallery(const Args& args) {
         card.File.insert(0, digits - card.File.size(), '0');
         const std::string base = modelDir + "/" + card.File;
         ShpModel model;
-        std::string why;
-        LoadModel(from, model, why);
+        Diagnostics loaded;
+        LoadModel(from, model, loaded);
+        std::string why = loaded.Error;
         from.Data = Bytes();
         std::vector<GltfFile> gltf;
         Diagnostics diag;  // the export's warnings, and why the model is not in the grid
@@ -369,7 +370,8 @@ int RunGallery(const Args& args) {
                                        Base64(gltf[0].Data) + "\");\n";
             if (!WriteGeneratedFile(base + ".js", script, diag)) why = diag.Error;
         }
-        if (why.empty()) WriteThumbnail(model, batch.Res, view, batch.Context, base + ".png", why);
+        Diagnostics drawn;
+        if (why.empty() && !WriteThumbnail(model, batch.Res, view, batch.Context, base + ".png", drawn)) why = drawn.Error;
         if (diag.HasWarnings() || !why.empty()) progress.Interrupt();
         Diagnostics told;
         told.List = diag.List;

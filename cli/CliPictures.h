@@ -23,16 +23,16 @@ struct ModelSource {
     std::string ReadError;
 };
 
-// The .SHP and .WHP models of a folder or a RES archive, sorted by name (the picture commands). `error` when the source
-// is neither (or the folder cannot be listed).
-std::vector<ModelSource> CollectModels(const std::string& source, std::string& error);
+// The .SHP and .WHP models of a folder or a RES archive, sorted by name (the picture commands). `diag` fails when the
+// source is neither (or the folder cannot be listed).
+std::vector<ModelSource> CollectModels(const std::string& source, Diagnostics& diag);
 
 // The view the options ask for (--size, --zoom, --pitch, --yaw, --view, --wireframe, --untextured,
 // --bounds, --frame). `framed`: the picture frames its model whatever --frame says (thumbs). A framed
 // picture is upright unless --view below; an unframed one is the window's starting view unless
 // --view upright. --pitch and --yaw turn the chosen view.
 bool ReadView(const Args& args, const std::string& defaultSize, bool framed, ViewParams& view, bool& frame,
-              std::string& error);
+              Diagnostics& diag);
 // Frames the model about the middle of its box: the upright view fits the box as it is turned (as
 // UprightView), the window's view the sphere round it, whatever the turn (FrameModelCentred).
 void FrameModel(const ShpModel& model, ViewParams& view);
@@ -58,13 +58,13 @@ int StartPictureBatch(const Args& args, PictureBatch& batch);
 // "no problems") in a span of the class "check", with "errors" or "warnings" added when there are.
 std::string CheckCaption(const ShpModel& model, const GameResources& res);
 
-// The model of a folder's or an archive's entry; false with the reason it cannot be read.
-bool LoadModel(const ModelSource& from, ShpModel& model, std::string& why);
+// The model of a folder's or an archive's entry; false with `diag` saying why it cannot be read.
+bool LoadModel(const ModelSource& from, ShpModel& model, Diagnostics& diag);
 
 // Draws the model framed in `view` into `context` (made at the view's size, current) and writes
-// the picture as the PNG file `path`. False with the reason.
+// the picture as the PNG file `path`. False with `diag` saying why.
 bool WriteThumbnail(const ShpModel& model, const GameResources& res, ViewParams view, const OffscreenContext& context,
-                    const std::string& path, std::string& why);
+                    const std::string& path, Diagnostics& diag);
 
 #endif
 

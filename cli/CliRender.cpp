@@ -56,17 +56,13 @@ bool ReadDegrees(const std::string& text, int& hundredths) {
 }  // namespace
 
 bool ReadView(const Args& args, const std::string& defaultSize, bool framed, ViewParams& view, bool& frame,
-              std::string& error) {
-    if (!ReadSize(args.Get("--size", defaultSize), view.Width, view.Height)) {
-        error = "--size must be WIDTHxHEIGHT, 1 to 8192 pixels a side";
-        return false;
-    }
+              Diagnostics& diag) {
+    if (!ReadSize(args.Get("--size", defaultSize), view.Width, view.Height))
+        return diag.Fail("--size must be WIDTHxHEIGHT, 1 to 8192 pixels a side");
     frame = framed || args.Has("--frame");
     const std::string turn = args.Get("--view", frame ? "upright" : "below");
-    if (turn != "upright" && turn != "below") {
-        error = "--view must be upright or below";
-        return false;
-    }
+    if (turn != "upright" && turn != "below")
+        return diag.Fail("--view must be upright or below");
     if (turn == "upright") {
         view.Upright = true;
         view.Pitch = kUprightPitch;
@@ -74,20 +70,14 @@ bool ReadView(const Args& args, const std::string& defaultSize, bool framed, Vie
     }
     if (args.Has("--zoom")) {
         double zoom = 0;
-        if (!ReadNumber(args.Get("--zoom"), zoom) || zoom < 0 || zoom > view.ZoomMax || zoom != std::floor(zoom)) {
-            error = "--zoom must be 0 (far) to 2000 (near)";
-            return false;
-        }
+        if (!ReadNumber(args.Get("--zoom"), zoom) || zoom < 0 || zoom > view.ZoomMax || zoom != std::floor(zoom))
+            return diag.Fail("--zoom must be 0 (far) to 2000 (near)");
         view.Zoom = int(zoom);
     }
-    if (args.Has("--pitch") && !ReadDegrees(args.Get("--pitch"), view.Pitch)) {
-        error = "--pitch must be -180 to 180 degrees";
-        return false;
-    }
-    if (args.Has("--yaw") && !ReadDegrees(args.Get("--yaw"), view.Yaw)) {
-        error = "--yaw must be -180 to 180 degrees";
-        return false;
-    }
+    if (args.Has("--pitch") && !ReadDegrees(args.Get("--pitch"), view.Pitch))
+        return diag.Fail("--pitch must be -180 to 180 degrees");
+    if (args.Has("--yaw") && !ReadDegrees(args.Get("--yaw"), view.Yaw))
+        return diag.Fail("--yaw must be -180 to 180 degrees");
     view.WireFrame = args.Has("--wireframe");
     view.Textured = !args.Has("--untextured");
     view.ShowBounds = args.Has("--bounds");
@@ -106,16 +96,15 @@ void FrameModel(const ShpModel& model, ViewParams& view) {
 namespace {
 
 // --highlight-surface N: a surface the model has, drawn as the window draws its selection.
-bool ReadHighlight(const Args& args, const ShpModel& model, ViewParams& view, std::string& error) {
+bool ReadHighlight(const Args& args, const ShpModel& model, ViewParams& view, Diagnostics& diag) {
     if (!args.Has("--highlight-surface")) return true;
     const long long count = (long long)std::min<size_t>(model.NumSurfaces, model.Surfaces.size());
     double number = 0;
     const bool isNumber = ReadNumber(args.Get("--highlight-surface"), number) && number == std::floor(number);
     if (!isNumber || number < 0 || number >= double(count)) {
-        error = "--highlight-surface " + args.Get("--highlight-surface") + " is not a surface of this model (" +
-                (count == 0 ? std::string("it has none") : "it has surfaces 0 to " + std::to_string(count - 1)) +
-                ")";
-        return false;
+        const std::string has = count == 0 ? "it has none" : "it has surfaces 0 to " + std::to_string(count - 1);
+        return diag.Fail("--highlight-surface " + args.Get("--highlight-surface") + " is not a surface of this model (" +
+                         has + ")");
     }
     view.Selection.Surface = int(number);
     return true;
@@ -126,19 +115,19 @@ int RunRender(const Args& args) {
     const std::string& out = args.Positional[1];
     ViewParams view;
     bool frame = false;
-    std::string error;
-    if (!ReadView(args, "800x600", false, view, frame, error)) return Fail(modelPath, error);
+    Diagnostics options;
+    if (!ReadView(args, "800x600", false, view, frame, options)) return Report(modelPath, options);
 
     ShpModel model;
     if (const int status = LoadModelArgument(args, modelPath, model)) return status;
-    if (!ReadHighlight(args, model, view, error)) return Fail(modelPath, error);
+    if (!ReadHighlight(args, model, view, options)) return Report(modelPath, options);
     if (frame) FrameModel(model, view);
     GameResources res;
     Diagnostics archives;
     LoadGameResources(args, res, archives);
 
     std::vector<uint8_t> rgb;
-    if (!RenderModelImage(model, res, view, rgb, &error)) return Fail(modelPath, error);
+    if (Diagnostics drawn; !RenderModelImage(model, res, view, rgb, drawn)) return Report(modelPath, drawn);
     Diagnostics writing;
     WritePng(out, rgb, view.Width, view.Height, 3, writing);
     return Report(out, writing);
@@ -198,7 +187,7 @@ std::string HtmlText(const std::string& text) {
     return out;
 }
 
-std::vector<ModelSource> CollectModels(const std::string& source, std::string& error) {
+std::vector<ModelSource> CollectModels(const std::string& source, Diagnostics& diag) {
     std::vector<ModelSource> models;
     std::error_code ec;
     if (std::filesystem::is_directory(FsPath(source), ec)) {
@@ -212,12 +201,12 @@ std::vector<ModelSource> CollectModels(const std::string& source, std::string& e
             model.ReadError = reading.Error;
             models.push_back(std::move(model));
         }
-        if (ec) error = "The folder cannot be listed: " + ec.message() + ".";
+        if (ec) diag.Fail("The folder cannot be listed: " + ec.message() + ".");
     } else {
         ResArchive archive;
         Diagnostics opening;
         if (!archive.Open(source, opening)) {
-            error = "It is neither a folder nor a RES archive: " + Clause(opening.Error) + ".";
+            diag.Fail("It is neither a folder nor a RES archive: " + Clause(opening.Error) + ".");
             return models;
         }
         for (size_t i = 0; i < archive.Entries.size(); ++i) {
@@ -239,24 +228,23 @@ int StartPictureBatch(const Args& args, PictureBatch& batch) {
     const std::string& source = args.Positional[0];
     const std::string& outDir = args.Positional[1];
     bool frame = true;
-    std::string error;
-    if (!ReadView(args, "256x256", true, batch.View, frame, error)) return Fail(source, error);
-    batch.Models = CollectModels(source, error);
-    if (!error.empty()) return Fail(source, error);
+    Diagnostics diag;
+    if (!ReadView(args, "256x256", true, batch.View, frame, diag)) return Report(source, diag);
+    batch.Models = CollectModels(source, diag);
+    if (!diag.Ok()) return Report(source, diag);
     if (batch.Models.empty()) return Fail(source, "It holds no .SHP or .WHP model.");
     std::error_code ec;
     std::filesystem::create_directories(FsPath(outDir), ec);
     if (ec) return Fail(outDir, "The folder cannot be made: " + ec.message() + ".");
     Diagnostics archives;
     LoadGameResources(args, batch.Res, archives);
-    if (!batch.Context.Create(batch.View.Width, batch.View.Height, &error)) return Fail(source, error);
+    if (Diagnostics made; !batch.Context.Create(batch.View.Width, batch.View.Height, made)) return Report(source, made);
     return 0;
 }
 
-bool LoadModel(const ModelSource& from, ShpModel& model, std::string& why) {
-    why = from.ReadError;
-    if (why.empty() && !model.LoadFromBytes(from.Data)) why = model.ShpLoadError;
-    return why.empty();
+bool LoadModel(const ModelSource& from, ShpModel& model, Diagnostics& diag) {
+    if (!from.ReadError.empty()) return diag.Fail(from.ReadError);
+    return model.LoadFromBytes(from.Data, diag);
 }
 
 std::string CheckCaption(const ShpModel& model, const GameResources& res) {
@@ -268,7 +256,7 @@ std::string CheckCaption(const ShpModel& model, const GameResources& res) {
 }
 
 bool WriteThumbnail(const ShpModel& model, const GameResources& res, ViewParams view, const OffscreenContext& context,
-                    const std::string& path, std::string& why) {
+                    const std::string& path, Diagnostics& diag) {
     FrameModel(model, view);
     Renderer renderer;
     renderer.Prepare(model, res, view.ZFighting);
@@ -277,8 +265,7 @@ bool WriteThumbnail(const ShpModel& model, const GameResources& res, ViewParams 
     Diagnostics writing;
     if (EncodePng(context.ReadRgb(), view.Width, view.Height, 3, png, writing) && WriteGeneratedFile(path, png, writing))
         return true;
-    why = "The picture was not written: " + Clause(writing.Error) + ".";
-    return false;
+    return diag.Fail("The picture was not written: " + Clause(writing.Error) + ".");
 }
 
 namespace {
@@ -300,7 +287,6 @@ int RunThumbs(const Args& args) {
     if (const int status = StartPictureBatch(args, batch)) return status;
     const ViewParams& view = batch.View;
     const std::vector<ModelSource>& models = batch.Models;
-    std::string error;
 
     std::ostringstream html;
     const std::string title = HtmlText(SourceName(source));
@@ -313,10 +299,11 @@ int RunThumbs(const Args& args) {
     for (size_t i = 0; i < models.size(); ++i) {
         const ModelSource& source_ = models[i];
         ShpModel model;
-        std::string why;
+        Diagnostics drawn;
         const std::string picture = PictureName(source_.Name, i);
-        if (LoadModel(source_, model, why))
-            WriteThumbnail(model, batch.Res, view, batch.Context, outDir + "/" + picture, why);
+        if (LoadModel(source_, model, drawn))
+            WriteThumbnail(model, batch.Res, view, batch.Context, outDir + "/" + picture, drawn);
+        const std::string& why = drawn.Error;
         html << "<figure>";
         if (why.empty()) {
             html << "<img src=\"" << HtmlText(picture) << "\" width=\"" << view.Width << "\" height=\"" << view.Height
@@ -325,7 +312,7 @@ int RunThumbs(const Args& args) {
                  << model.NumMaterials << " materials<br>" << CheckCaption(model, batch.Res) << "</figcaption>";
         } else {
             ++failures;
-            Fail(source_.Name, why);
+            Report(source_.Name, drawn);
             html << "<figcaption><b>" << HtmlText(source_.Name) << "</b><br>not drawn: " << HtmlText(why)
                  << "</figcaption>";
         }

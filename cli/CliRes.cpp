@@ -95,7 +95,7 @@ int Resource(const Args& args) {
     Diagnostics archives;
     LoadGameResources(args, res, archives, false);
     Bytes data;
-    if (!res.LoadResource(name, data)) return Fail(name, NotFoundReason(archives));
+    if (Diagnostics found; !res.LoadResource(name, data, found)) return Fail(name, NotFoundReason(archives));
     Diagnostics writing;
     WriteFileAtomic(out, data, writing);
     return Report(out, writing);

@@ -98,8 +98,8 @@ int RunInfo(const Args& args) {
 int RunResave(const Args& args) {
     const std::string &path = args.Positional[0], &out = args.Positional[1];
     ShpModel model;
-    if (!model.Load(path)) return Fail(path, model.ShpLoadError);
     Diagnostics diag;
+    if (!model.Load(path, diag)) return Report(path, diag);
     model.Save(out, diag);
     return Report(out, diag);
 }
@@ -107,21 +107,22 @@ int RunResave(const Args& args) {
 }  // namespace
 
 int LoadModelArgument(const Args& args, const std::string& name, ShpModel& model) {
+    Diagnostics read;
     std::error_code ec;
     // A path too short to name a file is refused by the reader, as it always was.
     if (std::filesystem::exists(name, ec) || ec || name.size() <= 1)
-        return model.Load(name) ? 0 : Fail(name, model.ShpLoadError);
+        return model.Load(name, read) ? 0 : Report(name, read);
     GameResources res;
     Diagnostics archives;
     LoadGameResources(args, res, archives, false);
     Bytes bytes;
-    if (!res.LoadResource(name, bytes)) {
+    if (Diagnostics found; !res.LoadResource(name, bytes, found)) {
         std::string why = "no such file or archive entry";
         for (const Warning& w : archives.List) why += " (" + Clause(FormatWarning(w)) + ")";
         return Fail(name, why);
     }
     model.FileName = name;
-    return model.LoadFromBytes(bytes) ? 0 : Fail(name, model.ShpLoadError);
+    return model.LoadFromBytes(bytes, read) ? 0 : Report(name, read);
 }
 
 std::vector<Command> ShpCommands() {

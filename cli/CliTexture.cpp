@@ -51,7 +51,7 @@ int ToPng(const Args& args) {
     Diagnostics archives;
     LoadGameResources(args, res, archives, true);
     Bytes bytes;
-    if (!res.LoadResource(name, bytes)) return Fail(name, NotFoundReason(archives));
+    if (Diagnostics found; !res.LoadResource(name, bytes, found)) return Fail(name, NotFoundReason(archives));
     SprImage image;
     Diagnostics diag;
     if (!image.Load(std::move(bytes), diag)) return Report(name, diag);

@@ -98,7 +98,7 @@ bool LoadGamePalette(const Args& args, Palette& palette, std::string& file, Diag
     Diagnostics archives;
     LoadGameResources(args, res, archives, false);
     Bytes bytes;
-    if (!res.LoadResource(file, bytes))
+    if (Diagnostics found; !res.LoadResource(file, bytes, found))
         return diag.Fail("the game palette was found neither in the working directory nor in the archives (--res, --up, "
                          "settings.txt); name one with --palette FILE.PAL");
     return palette.Parse(bytes, diag);

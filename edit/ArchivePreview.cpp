@@ -34,7 +34,8 @@ void Unreadable(ArchivePreview& preview, const ListingRow& row, const std::strin
 void PreviewModel(ArchivePreview& preview, const ListingRow& row, const Bytes& bytes, int roomWidth, int roomHeight,
                   const ModelDrawer& draw) {
     ShpModel model;
-    if (!model.LoadFromBytes(bytes)) return Unreadable(preview, row, model.ShpLoadError);
+    Diagnostics read;
+    if (!model.LoadFromBytes(bytes, read)) return Unreadable(preview, row, read.Error);
     // Upright, from a three-quarter view above and in front, framed: as thumbnails show it.
     ViewParams view;
     view.Width = roomWidth;
@@ -43,10 +44,10 @@ void PreviewModel(ArchivePreview& preview, const ListingRow& row, const Bytes& b
     RgbPicture picture;
     picture.Width = view.Width;
     picture.Height = view.Height;
-    std::string error;
-    if (!draw || !draw(model, view, picture.Rgb, error)) {
+    Diagnostics drawn;
+    if (!draw || !draw(model, view, picture.Rgb, drawn)) {
         preview.Kind = ArchivePreviewKind::Unreadable;
-        preview.Caption = row.Name + ": the model could not be drawn (" + error + ")";
+        preview.Caption = row.Name + ": the model could not be drawn (" + Clause(drawn.Error) + ")";
         return;
     }
     preview.Kind = ArchivePreviewKind::Model;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/Diagnostics.h"
 #include "edit/ArchiveListing.h"
 #include "pictures/PreviewPictures.h"
 #include "scene/ViewParams.h"
@@ -28,7 +29,7 @@ struct ArchivePreview {
 // Draws `model` as `view` frames it: RGB pixels of view.Width x view.Height, top row first. False
 // with the reason when it cannot be drawn.
 using ModelDrawer =
-    std::function<bool(const ShpModel& model, const ViewParams& view, std::vector<uint8_t>& rgb, std::string& error)>;
+    std::function<bool(const ShpModel& model, const ViewParams& view, std::vector<uint8_t>& rgb, Diagnostics& diag)>;
 
 // The preview of `row` (null: nothing selected) in a room of `roomWidth` x `roomHeight` pixels
 // (taken as at least 160 x 160): a model fills the room, drawn by `draw` from a three-quarter view

@@ -20,14 +20,16 @@ DocumentFile ArchiveFile(int archive) { return archive == 0 ? DocumentFile::Hard
 const char* ArchiveFileName(int archive) { return archive == 0 ? "HardWar.RES" : "HardUp.RES"; }
 
 DocumentFile FileOf(const Edit& edit) {
-    if (edit.Part == EditPart::ArchiveChange) return ArchiveFile(edit.Archive);
+    if (const auto* group = edit.As<EditGroup>(); group && !group->Parts.empty()) return FileOf(group->Parts.front());
+    if (edit.Archive() >= 0) return ArchiveFile(edit.Archive());
     return edit.Document() < 0 ? DocumentFile::Model : LibraryFile(edit.Document());
 }
 
 unsigned FilesOf(const Edit& edit) {
-    if (edit.Part != EditPart::Group) return 1u << int(FileOf(edit));
+    const auto* group = edit.As<EditGroup>();
+    if (!group) return 1u << int(FileOf(edit));
     unsigned files = 0;
-    for (const Edit& part : edit.Parts) files |= FilesOf(part);
+    for (const Edit& part : group->Parts) files |= FilesOf(part);
     return files;
 }
 
@@ -82,12 +84,10 @@ void Document::ReplaceModel(ShpModel model, std::string path, std::string name) 
     TellSaveState(before);
 }
 
-bool Document::ReloadModel(ShpModel model, std::string* error) {
-    Edit edit;
-    edit.Part = EditPart::WholeModel;
-    edit.Label = "Reload " + (modelName_.empty() ? std::string("the model") : modelName_);
-    edit.Whole = std::make_shared<const ShpModel>(std::move(model));
-    if (!Apply(edit, error)) return false;
+bool Document::ReloadModel(ShpModel model, Diagnostics& diag) {
+    const Edit edit(WholeModelChange{std::make_shared<const ShpModel>(std::move(model))},
+                    "Reload " + (modelName_.empty() ? std::string("the model") : modelName_));
+    if (!Apply(edit, diag)) return false;
     // The model is now as its file is.
     bool before[kDocumentFiles];
     ModifiedStates(before);
@@ -117,21 +117,33 @@ void Document::ClearHistory() {
     done_ = 0;
 }
 
-bool Document::Apply(const Edit& edit, std::string* error) { return Record(edit, false, -1, error); }
+bool Document::Apply(const Edit& edit, Diagnostics& diag) { return Record(edit, false, diag); }
 
-bool Document::ApplyTyping(const Edit& edit, int field, std::string* error) { return Record(edit, true, field, error); }
+bool Document::Apply(const Edit& edit) {
+    Diagnostics diag;
+    return Apply(edit, diag);
+}
 
-bool Document::Record(const Edit& edit, bool typing, int field, std::string* error) {
+bool Document::ApplyTyping(const Edit& edit, Diagnostics& diag) { return Record(edit, true, diag); }
+
+bool Document::ApplyTyping(const Edit& edit) {
+    Diagnostics diag;
+    return ApplyTyping(edit, diag);
+}
+
+bool Document::Record(const Edit& edit, bool typing, Diagnostics& diag) {
     bool before[kDocumentFiles];
     ModifiedStates(before);
     EditTarget target = Target();
     Edit inverse;
-    if (!ApplyEdit(target, edit, inverse, error)) return false;
+    if (!ApplyEdit(target, edit, inverse, diag)) return false;
 
     const unsigned files = FilesOf(edit);
     Step* last = done_ > 0 && done_ == steps_.size() ? &steps_[done_ - 1] : nullptr;
-    if (typing && OpenStepFor(edit, field)) {
-        last->Redo = edit;  // the newest value; the step's undo keeps the value before the first key
+    Step* open = typing ? OpenStepFor(edit) : nullptr;
+    if (open) {
+        // The newest value; the step's undo keeps the value before the first key.
+        open->Redo.MergeWith(edit);
     } else {
         // A new step cuts the redo list: a saved state only Redo could reach is gone for good.
         for (int f = 0; f < kDocumentFiles; ++f)
@@ -142,11 +154,16 @@ bool Document::Record(const Edit& edit, bool typing, int field, std::string* err
         step.Redo = edit;
         step.Undo = std::move(inverse);
         step.Files = files;
-        step.Field = typing ? field : -1;
         step.Open = typing;
         steps_.push_back(std::move(step));
         ++done_;
         CountStep(files, +1);
+        if (TrimHistory() > 0 && !trimTold_) {
+            trimTold_ = true;
+            notice_ = "The history keeps at most " + std::to_string(historyLimit_ >> 20) +
+                      " MB of edits: its oldest steps were let go (every edit since a file's last save can still be "
+                      "undone).";
+        }
     }
     TellEdit(edit, edit.Label);
     TellSaveState(before);
@@ -157,22 +174,54 @@ void Document::CloseStep() {
     if (done_ > 0) steps_[done_ - 1].Open = false;
 }
 
-Document::Step* Document::OpenStepFor(const Edit& edit, int field) {
+Document::Step* Document::OpenStepFor(const Edit& edit) {
     if (done_ == 0 || done_ != steps_.size()) return nullptr;
     Step& last = steps_[done_ - 1];
-    const bool same = last.Open && last.Field == field && last.Files == FilesOf(edit) && last.Redo.Part == edit.Part &&
-                      last.Redo.Index == edit.Index && last.Redo.Library == edit.Library;
+    const bool same = last.Open && last.Files == FilesOf(edit) && last.Redo.CanMerge(edit);
     return same ? &last : nullptr;
 }
 
-bool Document::RevertTyping(const Edit& like, int field) {
-    Step* step = OpenStepFor(like, field);
+void Document::SetHistoryLimit(size_t bytes) { historyLimit_ = bytes; }
+
+size_t Document::HistoryBytes() const {
+    size_t bytes = 0;
+    for (const Step& step : steps_) bytes += step.Bytes();
+    return bytes;
+}
+
+size_t Document::TrimHistory() {
+    size_t bytes = HistoryBytes();
+    size_t gone = 0;
+    // Only steps done go, the oldest first. A step stays when a file it changed has not been saved
+    // since (its save point is before the step, or is gone): the steps after it stay with it.
+    while (gone < done_ && bytes > historyLimit_) {
+        const Step& oldest = steps_[gone];
+        bool saved = true;
+        for (int file = 0; file < kDocumentFiles; ++file)
+            if ((oldest.Files & (1u << file)) && savedAt_[file] < 1) saved = false;
+        if (!saved) break;
+        for (int file = 0; file < kDocumentFiles; ++file)
+            if (oldest.Files & (1u << file)) {
+                --stepsDone_[file];
+                --savedAt_[file];
+            }
+        bytes -= oldest.Bytes();
+        ++gone;
+    }
+    steps_.erase(steps_.begin(), steps_.begin() + long(gone));
+    done_ -= gone;
+    return gone;
+}
+
+bool Document::RevertTyping(const Edit& like) {
+    Step* step = OpenStepFor(like);
     if (!step) return false;
     bool before[kDocumentFiles];
     ModifiedStates(before);
     EditTarget target = Target();
     Edit inverse;
-    if (!ApplyEdit(target, step->Undo, inverse)) return false;
+    Diagnostics diag;
+    if (!ApplyEdit(target, step->Undo, inverse, diag)) return false;
     const Edit undone = step->Undo;
     CountStep(step->Files, -1);
     --done_;
@@ -198,8 +247,9 @@ bool Document::Replay(bool undo) {
     step.Open = false;
     EditTarget target = Target();
     Edit inverse;
+    Diagnostics diag;
     // The step was made on the state it now meets again, so it applies as it did then.
-    if (!ApplyEdit(target, undo ? step.Undo : step.Redo, inverse)) return false;
+    if (!ApplyEdit(target, undo ? step.Undo : step.Redo, inverse, diag)) return false;
     (undo ? step.Redo : step.Undo) = std::move(inverse);
     if (undo) {
         --done_;
@@ -337,46 +387,50 @@ void Document::CountStep(unsigned files, int by) {
 }
 
 void Document::TellEdit(const Edit& edit, const std::string& label, bool last) {
+    if (const auto* group = edit.As<EditGroup>()) {
+        for (size_t i = 0; i < group->Parts.size(); ++i)
+            TellEdit(group->Parts[i], label, last && i + 1 == group->Parts.size());
+        return;
+    }
     DocumentChange change;
     change.More = !last;
-    switch (edit.Part) {
-        case EditPart::MaterialTable: change.What = DocumentChange::MaterialTable; break;
-        case EditPart::Surface: change.What = DocumentChange::Surface; break;
-        case EditPart::BoundingBox: change.What = DocumentChange::BoundingBox; break;
-        case EditPart::LibraryRecord: change.What = DocumentChange::LibraryRecord; break;
-        case EditPart::ArchiveChange:
-            change.What = DocumentChange::Archive;
-            change.Index = edit.Archive;
-            change.Label = label;
-            Tell(change);
-            return;
-        case EditPart::LibraryInsert:
-            change.What = DocumentChange::LibraryRecord;
-            change.Record = DocumentChange::Inserted;
-            break;
-        case EditPart::LibraryRemove:
-            change.What = DocumentChange::LibraryRecord;
-            change.Record = DocumentChange::Removed;
-            break;
-        case EditPart::Group:
-            for (size_t i = 0; i < edit.Parts.size(); ++i)
-                TellEdit(edit.Parts[i], label, last && i + 1 == edit.Parts.size());
-            return;
-        case EditPart::WholeModel:
-            change.What = DocumentChange::ModelReplaced;
-            change.Label = label;
-            Tell(change);
-            return;
-        case EditPart::Surfaces:
-            change.What = DocumentChange::Surfaces;
-            change.TakenOut = edit.Count;
-            change.PutIn = int(edit.Surfaces.size());
-            break;
-        case EditPart::Vertices: change.What = DocumentChange::Vertices; break;
-    }
-    change.Index = edit.Index;
-    change.Library = edit.Library;
     change.Label = label;
+    if (const auto* table = edit.As<MaterialTableChange>()) {
+        change.What = DocumentChange::MaterialTable;
+        change.Index = table->Focus;
+    } else if (const auto* surface = edit.As<SurfaceMaterialChange>()) {
+        change.What = DocumentChange::Surface;
+        change.Index = surface->Surface;
+    } else if (edit.Is<BoundingBoxChange>()) {
+        change.What = DocumentChange::BoundingBox;
+    } else if (const auto* record = edit.As<RecordChange>()) {
+        change.What = DocumentChange::LibraryRecord;
+        change.Index = record->Record;
+        change.Library = record->Library;
+    } else if (const auto* insert = edit.As<RecordInsert>()) {
+        change.What = DocumentChange::LibraryRecord;
+        change.Record = DocumentChange::Inserted;
+        change.Index = insert->Position;
+        change.Library = insert->Library;
+    } else if (const auto* remove = edit.As<RecordRemove>()) {
+        change.What = DocumentChange::LibraryRecord;
+        change.Record = DocumentChange::Removed;
+        change.Index = remove->Position;
+        change.Library = remove->Library;
+    } else if (edit.Archive() >= 0) {
+        change.What = DocumentChange::Archive;
+        change.Index = edit.Archive();
+    } else if (edit.Is<WholeModelChange>()) {
+        change.What = DocumentChange::ModelReplaced;
+    } else if (const auto* run = edit.As<SurfaceRunChange>()) {
+        change.What = DocumentChange::Surfaces;
+        change.Index = run->First;
+        change.TakenOut = run->Count;
+        change.PutIn = int(run->Surfaces.size());
+    } else if (edit.Is<VerticesChange>()) {
+        change.What = DocumentChange::Vertices;
+    }
+    if (last) change.Notice = std::exchange(notice_, std::string());
     Tell(change);
 }
 

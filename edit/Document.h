@@ -7,10 +7,15 @@
 //
 // Undo steps: an edit applied with Apply is one step of its own (a command, a list choice, a
 // colour pick, a value entered in a field; a group of edits, such as a library record renamed
-// with the model's entries that name it, is one step that tells each of its parts). ApplyTyping is for a value still being typed or
-// dragged: it joins the last step while that step is open and belongs to the same field of the
-// same record, surface or box; CloseStep (Enter, the focus leaving, a slider's release), any other
-// step, an undo, a redo and a save close it. An edit after an undo drops the redo list.
+// with the model's entries that name it, is one step that tells each of its parts). ApplyTyping is
+// for a value still being typed or dragged: it joins the last step while that step is open and
+// the step's edit takes it by the rule of its kind (the same field of the same record, surface or
+// box); CloseStep (Enter, the focus leaving, a slider's release), any other step, an undo, a redo
+// and a save close it. An edit after an undo drops the redo list.
+//
+// The history holds at most HistoryLimit() bytes of edits (archive changes carry whole files):
+// past it its oldest steps go, but never a step since the last save of a file it changed (nor any
+// step after such a one); the first time steps go, the notice of the edit says so.
 #pragma once
 
 #include <string>
@@ -71,6 +76,9 @@ struct DocumentChange {
     // What was done, for the status line: the edit's label, "Undo ..." or "Redo ..."; empty for
     // notices that are no edit.
     std::string Label;
+    // Something the user is told once with the change (the history let its oldest steps go);
+    // empty mostly.
+    std::string Notice;
 };
 
 class DocumentListener {
@@ -103,24 +111,26 @@ public:
     void ReplaceModel(ShpModel model, std::string path = std::string(), std::string name = std::string());
     // The model read again from its own file takes its place as one undo step (Undo brings back
     // the model as it was, unsaved edits and all); the model is then at its save point.
-    bool ReloadModel(ShpModel model, std::string* error = nullptr);
+    bool ReloadModel(ShpModel model, Diagnostics& diag);
     // The libraries and the palette read again from the resources. The history is dropped and the
     // libraries are at their save points; unsaved model edits stay unsaved.
     void LoadLibraries();
 
     // Applies an edit as one undo step of its own. False (nothing changed, nobody told) with the
     // reason when the edit names a surface, record or library that is not there.
-    bool Apply(const Edit& edit, std::string* error = nullptr);
-    // Applies a value still being typed or dragged in `field` (the panel's number for the field:
-    // a box coordinate, a record's row): it joins the last step while that step is open and holds
-    // the same field of the same part, record or surface; the step stays open.
-    bool ApplyTyping(const Edit& edit, int field, std::string* error = nullptr);
+    bool Apply(const Edit& edit, Diagnostics& diag);
+    bool Apply(const Edit& edit);
+    // Applies a value still being typed or dragged: it joins the last step while that step is open
+    // and its edit takes `edit` (Edit::MergeWith: the same field of the same box, record or
+    // surface); the step stays open.
+    bool ApplyTyping(const Edit& edit, Diagnostics& diag);
+    bool ApplyTyping(const Edit& edit);
     // The value is committed (Enter, the focus leaving, a release): the next edit is a new step.
     void CloseStep();
-    // The value typed in `field` is refused: the open step that typing there made (the step an
-    // ApplyTyping of `like` in `field` would join) is taken back and forgotten, as if nothing had
-    // been typed; no redo is left. False, and nothing changes, when there is no such step.
-    bool RevertTyping(const Edit& like, int field);
+    // The value typed is refused: the open step that typing made (the step an ApplyTyping of
+    // `like` would join) is taken back and forgotten, as if nothing had been typed; no redo is
+    // left. False, and nothing changes, when there is no such step.
+    bool RevertTyping(const Edit& like);
 
     bool CanUndo() const { return done_ > 0; }
     bool CanRedo() const { return done_ < steps_.size(); }
@@ -129,6 +139,15 @@ public:
     std::string RedoLabel() const;
     bool Undo();
     bool Redo();
+
+    // The memory the history may hold, in bytes (256 MB unless set; a new limit is kept from the
+    // next step on), and what it holds now.
+    static constexpr size_t kHistoryLimit = size_t(256) << 20;
+    size_t HistoryLimit() const { return historyLimit_; }
+    void SetHistoryLimit(size_t bytes);
+    size_t HistoryBytes() const;
+    // The steps there are (done and undone).
+    size_t Steps() const { return steps_.size(); }
 
     bool IsModified(DocumentFile file) const;
     bool IsModified(int library) const { return IsModified(LibraryFile(library)); }
@@ -173,13 +192,15 @@ private:
         Edit Redo;
         Edit Undo;
         unsigned Files = 0;  // FilesOf the edit
-        int Field = -1;     // the field typed in, for ApplyTyping
         bool Open = false;  // a value still being typed or dragged may join it
+        size_t Bytes() const { return Redo.Bytes() + Undo.Bytes(); }
     };
 
-    bool Record(const Edit& edit, bool typing, int field, std::string* error);
-    // The last step, when it is open for values typed in `field` of the part `edit` changes.
-    Step* OpenStepFor(const Edit& edit, int field);
+    bool Record(const Edit& edit, bool typing, Diagnostics& diag);
+    // The last step, when it is open and its edit would take `edit`.
+    Step* OpenStepFor(const Edit& edit);
+    // Lets the oldest steps go while the history holds more than its limit; how many went.
+    size_t TrimHistory();
     bool Replay(bool undo);
     MatLibrary& LibraryAt(int library);
     ResArchive& ArchiveAt(int archive);
@@ -212,6 +233,9 @@ private:
     int stepsDone_[kDocumentFiles] = {};
     int savedAt_[kDocumentFiles] = {};
     std::vector<DocumentListener*> listeners_;
+    size_t historyLimit_ = kHistoryLimit;
+    bool trimTold_ = false;  // the user heard that the history lets its oldest steps go
+    std::string notice_;     // told with the next notice that ends a step
 };
 
 }  // namespace moldrake

@@ -14,25 +14,18 @@ namespace moldrake {
 
 namespace {
 
-bool Refuse(std::string* error, const std::string& why) {
-    if (error) *error = why;
-    return false;
-}
-
 // The table as the panel lists it: NumMaterials entries, never more than are held.
 std::vector<ShpMaterialRef> ListedTable(const ShpModel& model) {
     const size_t count = std::min<size_t>(model.NumMaterials, model.Materials.size());
     return std::vector<ShpMaterialRef>(model.Materials.begin(), model.Materials.begin() + long(count));
 }
 
-Edit TableEdit(std::vector<ShpMaterialRef> table, int focus, std::string label) {
-    Edit edit;
-    edit.Part = EditPart::MaterialTable;
-    edit.NumMaterials = uint16_t(std::min<size_t>(table.size(), 0xFFFF));
-    edit.Table = std::move(table);
-    edit.Index = focus;
-    edit.Label = std::move(label);
-    return edit;
+Edit TableChangeEdit(std::vector<ShpMaterialRef> table, int focus, std::string label) {
+    MaterialTableChange change;
+    change.NumMaterials = uint16_t(std::min<size_t>(table.size(), 0xFFFF));
+    change.Table = std::move(table);
+    change.Focus = focus;
+    return Edit(std::move(change), std::move(label));
 }
 
 // The chosen name, cut to 15 characters, written with its NUL over the start of `name` (the old
@@ -48,175 +41,291 @@ void StoreChosenName(char name[16], const std::string& chosen) {
 
 size_t RecordCount(const MatLibrary& library) { return std::min<size_t>(library.NumRecords, library.Records.size()); }
 
-MatLibrary* LibraryOf(EditTarget& target, const Edit& edit, std::string* error) {
-    if (edit.Library < 0 || edit.Library > 2 || !target.Libraries[edit.Library]) {
-        Refuse(error, "library " + std::to_string(edit.Library) + " is not loaded");
+MatLibrary* LibraryOf(EditTarget& target, int library, Diagnostics& diag) {
+    if (library < 0 || library > 2 || !target.Libraries[library]) {
+        diag.Fail("Library " + std::to_string(library) + " is not loaded.");
         return nullptr;
     }
-    return target.Libraries[edit.Library];
+    return target.Libraries[library];
+}
+
+ShpModel* ModelOf(EditTarget& target, Diagnostics& diag) {
+    if (!target.Model) diag.Fail("There is no model.");
+    return target.Model;
+}
+
+std::vector<ResChange>* ChangesOf(EditTarget& target, int archive, Diagnostics& diag) {
+    if (archive < 0 || archive > 1 || !target.ArchiveChanges[archive] || !target.Archives[archive]) {
+        diag.Fail("Archive " + std::to_string(archive) + " is not open.");
+        return nullptr;
+    }
+    return target.ArchiveChanges[archive];
 }
 
 }  // namespace
 
-bool ApplyEdit(EditTarget& target, const Edit& edit, Edit& inverse, std::string* error) {
-    inverse = edit;
-    switch (edit.Part) {
-        case EditPart::MaterialTable: {
-            if (!target.Model) return Refuse(error, "no model");
-            ShpModel& model = *target.Model;
-            inverse.Table = ListedTable(model);
-            inverse.NumMaterials = model.NumMaterials;
-            model.Materials = edit.Table;
-            model.NumMaterials = edit.NumMaterials;
-            return true;
-        }
-        case EditPart::Surface: {
-            if (!target.Model) return Refuse(error, "no model");
-            ShpModel& model = *target.Model;
-            const size_t count = std::min<size_t>(model.NumSurfaces, model.Surfaces.size());
-            if (edit.Index < 0 || size_t(edit.Index) >= count)
-                return Refuse(error, "surface " + std::to_string(edit.Index) + " is not in the model");
-            ShpSurface& surface = model.Surfaces[size_t(edit.Index)];
-            inverse.Material = surface.Material;
-            surface.Material = edit.Material;
-            return true;
-        }
-        case EditPart::BoundingBox: {
-            if (!target.Model) return Refuse(error, "no model");
-            ShpHeader& header = target.Model->Header;
-            for (int axis = 0; axis < 3; ++axis) {
-                inverse.BoxMin[axis] = header.BoundingBoxMin[axis];
-                inverse.BoxMax[axis] = header.BoundingBoxMax[axis];
-                header.BoundingBoxMin[axis] = edit.BoxMin[axis];
-                header.BoundingBoxMax[axis] = edit.BoxMax[axis];
-            }
-            return true;
-        }
-        case EditPart::LibraryRecord: {
-            MatLibrary* library = LibraryOf(target, edit, error);
-            if (!library) return false;
-            if (edit.Index < 0 || size_t(edit.Index) >= RecordCount(*library))
-                return Refuse(error, "record " + std::to_string(edit.Index) + " is not in the library");
-            inverse.Record = library->Records[size_t(edit.Index)];
-            library->Records[size_t(edit.Index)] = edit.Record;
-            return true;
-        }
-        case EditPart::LibraryInsert: {
-            MatLibrary* library = LibraryOf(target, edit, error);
-            if (!library) return false;
-            if (edit.Index < 0 || size_t(edit.Index) > RecordCount(*library))
-                return Refuse(error, "position " + std::to_string(edit.Index) + " is not in the library");
-            if (!library->InsertRecord(size_t(edit.Index), edit.Record))
-                return Refuse(error, "the library holds 65535 materials, as many as it can");
-            inverse.Part = EditPart::LibraryRemove;
-            return true;
-        }
-        case EditPart::LibraryRemove: {
-            MatLibrary* library = LibraryOf(target, edit, error);
-            if (!library) return false;
-            if (edit.Index < 0 || size_t(edit.Index) >= RecordCount(*library))
-                return Refuse(error, "record " + std::to_string(edit.Index) + " is not in the library");
-            inverse.Record = library->Records[size_t(edit.Index)];
-            if (!library->RemoveRecord(size_t(edit.Index)))
-                return Refuse(error, "record " + std::to_string(edit.Index) + " is not in the library");
-            inverse.Part = EditPart::LibraryInsert;
-            return true;
-        }
-        case EditPart::WholeModel: {
-            if (!target.Model || !edit.Whole) return Refuse(error, "no model");
-            inverse.Whole = std::make_shared<const ShpModel>(*target.Model);
-            // Assigned into the same object: whoever points at the model keeps pointing at it.
-            *target.Model = *edit.Whole;
-            return true;
-        }
-        case EditPart::Group: {
-            std::vector<Edit> undo;
-            undo.reserve(edit.Parts.size());
-            for (const Edit& part : edit.Parts) {
-                Edit partInverse;
-                if (!ApplyEdit(target, part, partInverse, error)) {
-                    // The parts done are taken back, newest first: they apply to the state they made.
-                    for (auto it = undo.rbegin(); it != undo.rend(); ++it) {
-                        Edit ignored;
-                        ApplyEdit(target, *it, ignored);
-                    }
-                    return false;
-                }
-                undo.push_back(std::move(partInverse));
-            }
-            inverse.Parts.assign(std::make_move_iterator(undo.rbegin()), std::make_move_iterator(undo.rend()));
-            return true;
-        }
-        case EditPart::Surfaces: {
-            if (!target.Model) return Refuse(error, "no model");
-            ShpModel& model = *target.Model;
-            const size_t count = std::min<size_t>(model.NumSurfaces, model.Surfaces.size());
-            if (edit.Index < 0 || edit.Count < 0 || size_t(edit.Index) + size_t(edit.Count) > count)
-                return Refuse(error, "surfaces " + std::to_string(edit.Index) + " to " +
-                                         std::to_string(edit.Index + edit.Count - 1) + " are not in the model");
-            if (count - size_t(edit.Count) + edit.Surfaces.size() > 0xFFFF)
-                return Refuse(error, "the model would hold more than 65535 surfaces");
-            // Surfaces held past NumSurfaces are none of the model's: they go.
-            model.Surfaces.resize(count);
-            const auto first = model.Surfaces.begin() + edit.Index;
-            inverse.Count = int(edit.Surfaces.size());
-            inverse.Surfaces.assign(std::make_move_iterator(first), std::make_move_iterator(first + edit.Count));
-            model.Surfaces.erase(first, first + edit.Count);
-            model.Surfaces.insert(model.Surfaces.begin() + edit.Index, edit.Surfaces.begin(), edit.Surfaces.end());
-            model.NumSurfaces = uint16_t(model.Surfaces.size());
-            return true;
-        }
-        case EditPart::Vertices: {
-            if (!target.Model) return Refuse(error, "no model");
-            ShpModel& model = *target.Model;
-            if (edit.VertexStride < 3 || edit.Vertices.size() < size_t(edit.NumVertices) * edit.VertexStride)
-                return Refuse(error, "the vertices do not fill their count");
-            inverse.Vertices = std::move(model.Vertices);
-            inverse.NumVertices = model.NumVertices;
-            inverse.VertexStride = model.VertexStride;
-            model.Vertices = edit.Vertices;
-            model.NumVertices = edit.NumVertices;
-            model.VertexStride = edit.VertexStride;
-            return true;
-        }
-        case EditPart::ArchiveChange: {
-            if (edit.Archive < 0 || edit.Archive > 1 || !target.ArchiveChanges[edit.Archive] ||
-                !target.Archives[edit.Archive])
-                return Refuse(error, "archive " + std::to_string(edit.Archive) + " is not open");
-            std::vector<ResChange>& changes = *target.ArchiveChanges[edit.Archive];
-            inverse.Append = !edit.Append;
-            inverse.Change = ResChange();
-            if (!edit.Append) {
-                if (changes.empty()) return Refuse(error, "no change is waiting to be written");
-                // The change taken off travels in the inverse, to be put back by it.
-                inverse.Change = std::move(changes.back());
-                changes.pop_back();
-                return true;
-            }
-            changes.push_back(edit.Change);
-            ResPlan plan;
-            Diagnostics diag;
-            if (!PlanResChanges(*target.Archives[edit.Archive], changes, plan, diag)) {
-                changes.pop_back();
-                return Refuse(error, diag.Error);
-            }
-            return true;
-        }
-    }
-    return Refuse(error, "unknown edit");
+bool MaterialTableChange::Apply(EditTarget& target, Edit& inverse, Diagnostics& diag) const {
+    ShpModel* model = ModelOf(target, diag);
+    if (!model) return false;
+    MaterialTableChange old = *this;
+    old.Table = ListedTable(*model);
+    old.NumMaterials = model->NumMaterials;
+    model->Materials = Table;
+    model->NumMaterials = NumMaterials;
+    inverse.What = std::move(old);
+    return true;
 }
+
+bool SurfaceMaterialChange::Apply(EditTarget& target, Edit& inverse, Diagnostics& diag) const {
+    ShpModel* model = ModelOf(target, diag);
+    if (!model) return false;
+    const size_t count = std::min<size_t>(model->NumSurfaces, model->Surfaces.size());
+    if (Surface < 0 || size_t(Surface) >= count)
+        return diag.Fail("Surface " + std::to_string(Surface) + " is not in the model.");
+    ShpSurface& surface = model->Surfaces[size_t(Surface)];
+    SurfaceMaterialChange old = *this;
+    old.Material = surface.Material;
+    surface.Material = Material;
+    inverse.What = old;
+    return true;
+}
+
+bool BoundingBoxChange::Apply(EditTarget& target, Edit& inverse, Diagnostics& diag) const {
+    ShpModel* model = ModelOf(target, diag);
+    if (!model) return false;
+    ShpHeader& header = model->Header;
+    BoundingBoxChange old = *this;
+    for (int axis = 0; axis < 3; ++axis) {
+        old.Min[axis] = header.BoundingBoxMin[axis];
+        old.Max[axis] = header.BoundingBoxMax[axis];
+        header.BoundingBoxMin[axis] = Min[axis];
+        header.BoundingBoxMax[axis] = Max[axis];
+    }
+    inverse.What = old;
+    return true;
+}
+
+bool RecordChange::Apply(EditTarget& target, Edit& inverse, Diagnostics& diag) const {
+    MatLibrary* library = LibraryOf(target, Library, diag);
+    if (!library) return false;
+    if (Record < 0 || size_t(Record) >= RecordCount(*library))
+        return diag.Fail("Record " + std::to_string(Record) + " is not in the library.");
+    RecordChange old = *this;
+    old.Value = library->Records[size_t(Record)];
+    library->Records[size_t(Record)] = Value;
+    inverse.What = std::move(old);
+    return true;
+}
+
+bool RecordInsert::Apply(EditTarget& target, Edit& inverse, Diagnostics& diag) const {
+    MatLibrary* library = LibraryOf(target, Library, diag);
+    if (!library) return false;
+    if (Position < 0 || size_t(Position) > RecordCount(*library))
+        return diag.Fail("Position " + std::to_string(Position) + " is not in the library.");
+    if (!library->InsertRecord(size_t(Position), Record))
+        return diag.Fail("The library holds 65535 materials, as many as it can.");
+    inverse.What = RecordRemove{Library, Position};
+    return true;
+}
+
+bool RecordRemove::Apply(EditTarget& target, Edit& inverse, Diagnostics& diag) const {
+    MatLibrary* library = LibraryOf(target, Library, diag);
+    if (!library) return false;
+    if (Position < 0 || size_t(Position) >= RecordCount(*library))
+        return diag.Fail("Record " + std::to_string(Position) + " is not in the library.");
+    const MatMaterial taken = library->Records[size_t(Position)];
+    if (!library->RemoveRecord(size_t(Position)))
+        return diag.Fail("Record " + std::to_string(Position) + " is not in the library.");
+    inverse.What = RecordInsert{Library, Position, taken};
+    return true;
+}
+
+bool ArchiveAppend::Apply(EditTarget& target, Edit& inverse, Diagnostics& diag) const {
+    std::vector<ResChange>* changes = ChangesOf(target, Archive, diag);
+    if (!changes) return false;
+    changes->push_back(Change);
+    ResPlan plan;
+    Diagnostics planned;
+    if (!PlanResChanges(*target.Archives[Archive], *changes, plan, planned)) {
+        changes->pop_back();
+        return diag.Fail(planned.Error);
+    }
+    inverse.What = ArchiveTakeLast{Archive};
+    return true;
+}
+
+bool ArchiveTakeLast::Apply(EditTarget& target, Edit& inverse, Diagnostics& diag) const {
+    std::vector<ResChange>* changes = ChangesOf(target, Archive, diag);
+    if (!changes) return false;
+    if (changes->empty()) return diag.Fail("No change is waiting to be written.");
+    // The change taken off travels in the inverse, to be put back by it.
+    inverse.What = ArchiveAppend{Archive, std::move(changes->back())};
+    changes->pop_back();
+    return true;
+}
+
+bool WholeModelChange::Apply(EditTarget& target, Edit& inverse, Diagnostics& diag) const {
+    if (!Model) return diag.Fail("There is no model to put in place.");
+    ShpModel* model = ModelOf(target, diag);
+    if (!model) return false;
+    inverse.What = WholeModelChange{std::make_shared<const ShpModel>(*model)};
+    // Assigned into the same object: whoever points at the model keeps pointing at it.
+    *model = *Model;
+    return true;
+}
+
+bool SurfaceRunChange::Apply(EditTarget& target, Edit& inverse, Diagnostics& diag) const {
+    ShpModel* model = ModelOf(target, diag);
+    if (!model) return false;
+    const size_t count = std::min<size_t>(model->NumSurfaces, model->Surfaces.size());
+    if (First < 0 || Count < 0 || size_t(First) + size_t(Count) > count)
+        return diag.Fail("Surfaces " + std::to_string(First) + " to " + std::to_string(First + Count - 1) +
+                         " are not in the model.");
+    if (count - size_t(Count) + Surfaces.size() > 0xFFFF)
+        return diag.Fail("The model would hold more than 65535 surfaces.");
+    // Surfaces held past NumSurfaces are none of the model's: they go.
+    model->Surfaces.resize(count);
+    const auto first = model->Surfaces.begin() + First;
+    SurfaceRunChange old;
+    old.First = First;
+    old.Count = int(Surfaces.size());
+    old.Surfaces.assign(std::make_move_iterator(first), std::make_move_iterator(first + Count));
+    model->Surfaces.erase(first, first + Count);
+    model->Surfaces.insert(model->Surfaces.begin() + First, Surfaces.begin(), Surfaces.end());
+    model->NumSurfaces = uint16_t(model->Surfaces.size());
+    inverse.What = std::move(old);
+    return true;
+}
+
+bool VerticesChange::Apply(EditTarget& target, Edit& inverse, Diagnostics& diag) const {
+    ShpModel* model = ModelOf(target, diag);
+    if (!model) return false;
+    if (VertexStride < 3 || Vertices.size() < size_t(NumVertices) * VertexStride)
+        return diag.Fail("The vertices do not fill their count.");
+    VerticesChange old;
+    old.Vertices = std::move(model->Vertices);
+    old.NumVertices = model->NumVertices;
+    old.VertexStride = model->VertexStride;
+    model->Vertices = Vertices;
+    model->NumVertices = NumVertices;
+    model->VertexStride = VertexStride;
+    inverse.What = std::move(old);
+    return true;
+}
+
+bool EditGroup::Apply(EditTarget& target, Edit& inverse, Diagnostics& diag) const {
+    std::vector<Edit> undo;
+    undo.reserve(Parts.size());
+    for (const Edit& part : Parts) {
+        Edit partInverse;
+        if (!ApplyEdit(target, part, partInverse, diag)) {
+            // The parts done are taken back, newest first: they apply to the state they made.
+            for (auto it = undo.rbegin(); it != undo.rend(); ++it) {
+                Edit ignored;
+                Diagnostics unused;
+                ApplyEdit(target, *it, ignored, unused);
+            }
+            return false;
+        }
+        undo.push_back(std::move(partInverse));
+    }
+    EditGroup old;
+    old.Parts.assign(std::make_move_iterator(undo.rbegin()), std::make_move_iterator(undo.rend()));
+    inverse.What = std::move(old);
+    return true;
+}
+
+bool ApplyEdit(EditTarget& target, const Edit& edit, Edit& inverse, Diagnostics& diag) {
+    Edit undo;
+    undo.Label = edit.Label;
+    if (!std::visit([&](const auto& kind) { return kind.Apply(target, undo, diag); }, edit.What)) return false;
+    inverse = std::move(undo);
+    return true;
+}
+
+bool Edit::CanMerge(const Edit& newer) const {
+    if (What.index() != newer.What.index()) return false;
+    return std::visit(
+        [&](const auto& kind) {
+            using Kind = std::decay_t<decltype(kind)>;
+            return kind.Merges(std::get<Kind>(newer.What));
+        },
+        What);
+}
+
+bool Edit::MergeWith(const Edit& newer) {
+    if (!CanMerge(newer)) return false;
+    What = newer.What;  // the newest value; the step's undo keeps the value before the first key
+    Label = newer.Label;
+    return true;
+}
+
+int Edit::Document() const {
+    if (const auto* group = As<EditGroup>()) return group->Parts.empty() ? -1 : group->Parts.front().Document();
+    if (const auto* r = As<RecordChange>()) return r->Library;
+    if (const auto* r = As<RecordInsert>()) return r->Library;
+    if (const auto* r = As<RecordRemove>()) return r->Library;
+    return -1;
+}
+
+int Edit::Archive() const {
+    if (const auto* a = As<ArchiveAppend>()) return a->Archive;
+    if (const auto* a = As<ArchiveTakeLast>()) return a->Archive;
+    return -1;
+}
+
+namespace {
+
+size_t SurfaceBytes(const ShpSurface& s) {
+    return sizeof s + s.Indices.size() * 2 + s.PointNormals.size() * 2 + s.TextureCoords.size() * 2;
+}
+
+size_t ModelBytes(const ShpModel& m) {
+    size_t bytes = sizeof m + m.Vertices.size() * 2 + m.Materials.size() * sizeof(ShpMaterialRef);
+    for (const ShpSurface& s : m.Surfaces) bytes += SurfaceBytes(s);
+    return bytes;
+}
+
+}  // namespace
+
+size_t Edit::Bytes() const {
+    size_t bytes = sizeof *this + Label.size();
+    if (const auto* group = As<EditGroup>())
+        for (const Edit& part : group->Parts) bytes += part.Bytes();
+    if (const auto* t = As<MaterialTableChange>()) bytes += t->Table.size() * sizeof(ShpMaterialRef);
+    if (const auto* a = As<ArchiveAppend>()) bytes += a->Change.Name.size() + a->Change.Data.size();
+    if (const auto* w = As<WholeModelChange>()) bytes += w->Model ? ModelBytes(*w->Model) : 0;
+    if (const auto* r = As<SurfaceRunChange>())
+        for (const ShpSurface& s : r->Surfaces) bytes += SurfaceBytes(s);
+    if (const auto* v = As<VerticesChange>()) bytes += v->Vertices.size() * 2;
+    return bytes;
+}
+
+namespace {
+
+// An entry's name without its padding, for a label; "entry 3" when it has none.
+std::string EntryLabel(const std::vector<ShpMaterialRef>& table, int entry) {
+    if (entry < 0 || size_t(entry) >= table.size()) return "entry " + std::to_string(entry);
+    const std::string name = TrimName(table[size_t(entry)].NameText());
+    return name.empty() ? "entry " + std::to_string(entry) : name;
+}
+
+}  // namespace
 
 Edit MaterialIdEdit(const ShpModel& model, int entry, uint8_t id) {
     std::vector<ShpMaterialRef> table = ListedTable(model);
     if (entry >= 0 && size_t(entry) < table.size()) table[size_t(entry)].ID = id;
-    return TableEdit(std::move(table), entry, "Material ID");
+    const std::string label = "ID of " + EntryLabel(table, entry);
+    return TableChangeEdit(std::move(table), entry, label);
 }
 
 Edit ReplaceMaterialEdit(const ShpModel& model, int entry, const std::string& name) {
     std::vector<ShpMaterialRef> table = ListedTable(model);
+    const std::string old = EntryLabel(table, entry);
     // The entry keeps its ID and Unknown; surfaces naming that ID get the new material.
     if (entry >= 0 && size_t(entry) < table.size()) StoreChosenName(table[size_t(entry)].Name, name);
-    return TableEdit(std::move(table), entry, "Replace material");
+    const std::string label = "Replace " + old + " with " + EntryLabel(table, entry);
+    return TableChangeEdit(std::move(table), entry, label);
 }
 
 Edit AddMaterialEdit(const ShpModel& model, const std::string& name) {
@@ -227,36 +336,34 @@ Edit AddMaterialEdit(const ShpModel& model, const std::string& name) {
         table.push_back(entry);
     }
     const int focus = int(table.size()) - 1;
-    return TableEdit(std::move(table), focus, "Add material");
+    const std::string label = "Add material " + EntryLabel(table, focus);
+    return TableChangeEdit(std::move(table), focus, label);
 }
 
 Edit RemoveMaterialEdit(const ShpModel& model, int entry) {
     std::vector<ShpMaterialRef> table = ListedTable(model);
+    const std::string label = "Remove material " + EntryLabel(table, entry);
     int focus = -1;
     if (entry >= 0 && size_t(entry) < table.size()) {
         table.erase(table.begin() + entry);
         // The entry that followed the removed one; after the last entry, the new last one.
         focus = std::min(entry, int(table.size()) - 1);
     }
-    return TableEdit(std::move(table), focus, "Remove material");
+    return TableChangeEdit(std::move(table), focus, label);
 }
 
 Edit SurfaceMaterialEdit(int surface, uint8_t material) {
-    Edit edit;
-    edit.Part = EditPart::Surface;
-    edit.Index = surface;
-    edit.Material = material;
-    edit.Label = "Surface material";
-    return edit;
+    return Edit(SurfaceMaterialChange{surface, material}, "Material of surface " + std::to_string(surface));
 }
 
-Edit BoundingBoxEdit(const int32_t boxMin[3], const int32_t boxMax[3]) {
-    Edit edit;
-    edit.Part = EditPart::BoundingBox;
-    std::copy(boxMin, boxMin + 3, edit.BoxMin);
-    std::copy(boxMax, boxMax + 3, edit.BoxMax);
-    edit.Label = "Bounding box";
-    return edit;
+Edit BoundingBoxEdit(const int32_t boxMin[3], const int32_t boxMax[3], int coordinate) {
+    static const char* const kFields[6] = {"Min x", "Min y", "Min z", "Max x", "Max y", "Max z"};
+    BoundingBoxChange change;
+    std::copy(boxMin, boxMin + 3, change.Min);
+    std::copy(boxMax, boxMax + 3, change.Max);
+    change.Coordinate = coordinate;
+    const bool field = coordinate >= 0 && coordinate < 6;
+    return Edit(change, field ? std::string(kFields[coordinate]) + " of the bounding box" : "Bounding box");
 }
 
 Edit CalculatedBoundingBoxEdit(const ShpModel& model) {
@@ -272,63 +379,72 @@ Edit CalculatedBoundingBoxEdit(const ShpModel& model) {
 }
 
 Edit ArchiveChangeEdit(int archive, ResChange change, std::string label) {
-    Edit edit;
-    edit.Part = EditPart::ArchiveChange;
-    edit.Archive = archive;
-    edit.Append = true;
-    edit.Change = std::move(change);
-    edit.Label = std::move(label);
-    return edit;
+    return Edit(ArchiveAppend{archive, std::move(change)}, std::move(label));
 }
 
 Edit LibraryRecordEdit(int library, int record, const MatMaterial& value, std::string label) {
-    Edit edit;
-    edit.Part = EditPart::LibraryRecord;
-    edit.Library = library;
-    edit.Index = record;
-    edit.Record = value;
-    edit.Label = std::move(label);
+    return Edit(RecordChange{library, record, value, label}, label);
+}
+
+namespace {
+
+// The fields of a record a label names, in the words of the library's editor.
+struct RecordField {
+    const char* Name;
+    bool (*Differs)(const MatMaterial&, const MatMaterial&);
+};
+
+#define MOLDRAKE_FIELD(name, field) \
+    { name, [](const MatMaterial& a, const MatMaterial& b) { return a.field != b.field; } }
+const RecordField kRecordFields[] = {
+    {"Texture", [](const MatMaterial& a, const MatMaterial& b) { return a.SprText() != b.SprText(); }},
+    MOLDRAKE_FIELD("Colour", Colour),           MOLDRAKE_FIELD("Unknown", Unknown),
+    MOLDRAKE_FIELD("Unknown1", Unknown1),       MOLDRAKE_FIELD("Unknown2", Unknown2),
+    MOLDRAKE_FIELD("Padding1", Padding1),       MOLDRAKE_FIELD("AmbientLight", AmbientLight),
+    MOLDRAKE_FIELD("Padding2", Padding2),       MOLDRAKE_FIELD("Transparency", Transparency),
+    MOLDRAKE_FIELD("Padding3", Padding3),       MOLDRAKE_FIELD("AmbientColour", AmbientColour),
+    MOLDRAKE_FIELD("Padding4", Padding4),       MOLDRAKE_FIELD("Shinniness", Shinniness),
+    MOLDRAKE_FIELD("Padding5", Padding5),       MOLDRAKE_FIELD("Unknown3", Unknown3),
+    MOLDRAKE_FIELD("Padding6", Padding6),       MOLDRAKE_FIELD("HasTransparency", HasTransparency),
+};
+#undef MOLDRAKE_FIELD
+
+}  // namespace
+
+Edit RecordValuesEdit(const MatLibrary& lib, int library, int record, const MatMaterial& value) {
+    const bool there = record >= 0 && size_t(record) < RecordCount(lib);
+    const std::string name = there ? TrimName(lib.Records[size_t(record)].NameText()) : "record " + std::to_string(record);
+    const std::string newName = TrimName(value.NameText());
+    if (there && newName != name) return LibraryRecordEdit(library, record, value, "Rename " + name + " to " + newName);
+    std::string field = "Values";
+    int differing = 0;
+    for (const RecordField& f : kRecordFields)
+        if (!there || f.Differs(lib.Records[size_t(record)], value)) {
+            field = f.Name;
+            ++differing;
+        }
+    if (differing != 1) field = "Values";
+    Edit edit = LibraryRecordEdit(library, record, value, field + " of " + name);
+    std::get<RecordChange>(edit.What).Field = field;
     return edit;
 }
 
 Edit InsertRecordEdit(int library, int position, const MatMaterial& record, std::string label) {
-    Edit edit = LibraryRecordEdit(library, position, record, std::move(label));
-    edit.Part = EditPart::LibraryInsert;
-    return edit;
+    return Edit(RecordInsert{library, position, record}, std::move(label));
 }
 
 Edit RemoveRecordEdit(int library, int position, std::string label) {
-    Edit edit = LibraryRecordEdit(library, position, MatMaterial(), std::move(label));
-    edit.Part = EditPart::LibraryRemove;
-    return edit;
+    return Edit(RecordRemove{library, position}, std::move(label));
 }
 
-Edit GroupEdit(std::vector<Edit> parts, std::string label) {
-    Edit edit;
-    edit.Part = EditPart::Group;
-    edit.Parts = std::move(parts);
-    edit.Label = std::move(label);
-    return edit;
-}
+Edit GroupEdit(std::vector<Edit> parts, std::string label) { return Edit(EditGroup{std::move(parts)}, std::move(label)); }
 
 Edit SurfacesEdit(int first, int count, std::vector<ShpSurface> surfaces, std::string label) {
-    Edit edit;
-    edit.Part = EditPart::Surfaces;
-    edit.Index = first;
-    edit.Count = count;
-    edit.Surfaces = std::move(surfaces);
-    edit.Label = std::move(label);
-    return edit;
+    return Edit(SurfaceRunChange{first, count, std::move(surfaces)}, std::move(label));
 }
 
 Edit VerticesEdit(std::vector<int16_t> vertices, uint16_t count, uint16_t stride, std::string label) {
-    Edit edit;
-    edit.Part = EditPart::Vertices;
-    edit.Vertices = std::move(vertices);
-    edit.NumVertices = count;
-    edit.VertexStride = stride;
-    edit.Label = std::move(label);
-    return edit;
+    return Edit(VerticesChange{std::move(vertices), count, stride}, std::move(label));
 }
 
 namespace {
@@ -403,7 +519,7 @@ Edit ModelChangeEdit(const ShpModel& before, const ShpModel& after, const std::v
         parts.push_back(VerticesEdit(std::vector<int16_t>(after.Vertices.begin(), after.Vertices.begin() + long(newWords)),
                                      after.NumVertices, after.VertexStride, label));
     const std::vector<ShpMaterialRef> table = ListedTable(after);
-    if (!SameTable(ListedTable(before), table)) parts.push_back(TableEdit(table, -1, label));
+    if (!SameTable(ListedTable(before), table)) parts.push_back(TableChangeEdit(table, -1, label));
     if (!std::equal(before.Header.BoundingBoxMin, before.Header.BoundingBoxMin + 3, after.Header.BoundingBoxMin) ||
         !std::equal(before.Header.BoundingBoxMax, before.Header.BoundingBoxMax + 3, after.Header.BoundingBoxMax)) {
         Edit box = BoundingBoxEdit(after.Header.BoundingBoxMin, after.Header.BoundingBoxMax);
@@ -418,7 +534,8 @@ bool AddRecordEdit(const MatLibrary& lib, int library, const std::string& name, 
     MatLibrary copy = lib;  // the library's own rules name and place the record
     const int position = copy.AddRecord(name, fields, diag);
     if (position < 0) return false;
-    edit = InsertRecordEdit(library, position, copy.Records[size_t(position)], std::move(label));
+    const MatMaterial& record = copy.Records[size_t(position)];
+    edit = InsertRecordEdit(library, position, record, label + " " + TrimName(record.NameText()));
     return true;
 }
 
@@ -460,8 +577,8 @@ Edit RenameEntriesEdit(const ShpModel& model, const GameResources& resources, in
         table[entry].Name[15] = '\0';
         if (first < 0) first = int(entry);
     }
-    Edit edit = TableEdit(first < 0 ? ListedTable(model) : std::move(table), first, "Rename model material");
-    return edit;
+    const std::string label = "Rename the model's entries to " + TrimName(std::string(newName, strnlen(newName, 15)));
+    return TableChangeEdit(first < 0 ? ListedTable(model) : std::move(table), first, label);
 }
 
 namespace {
@@ -469,17 +586,18 @@ namespace {
 // Follows the records of the libraries through the parts of an edit: per library, the position
 // each record had before the edit (-1 for records the edit made).
 void FollowRecords(const Edit& edit, std::vector<int> origin[3]) {
-    if (edit.Part == EditPart::Group) {
-        for (const Edit& part : edit.Parts) FollowRecords(part, origin);
+    if (const auto* group = edit.As<EditGroup>()) {
+        for (const Edit& part : group->Parts) FollowRecords(part, origin);
         return;
     }
-    if (edit.Library < 0 || edit.Library > 2) return;
-    std::vector<int>& positions = origin[edit.Library];
-    if (edit.Index < 0) return;
-    if (edit.Part == EditPart::LibraryInsert && size_t(edit.Index) <= positions.size())
-        positions.insert(positions.begin() + edit.Index, -1);
-    else if (edit.Part == EditPart::LibraryRemove && size_t(edit.Index) < positions.size())
-        positions.erase(positions.begin() + edit.Index);
+    auto valid = [](int library, int position) { return library >= 0 && library <= 2 && position >= 0; };
+    if (const auto* insert = edit.As<RecordInsert>(); insert && valid(insert->Library, insert->Position)) {
+        std::vector<int>& positions = origin[insert->Library];
+        if (size_t(insert->Position) <= positions.size()) positions.insert(positions.begin() + insert->Position, -1);
+    } else if (const auto* remove = edit.As<RecordRemove>(); remove && valid(remove->Library, remove->Position)) {
+        std::vector<int>& positions = origin[remove->Library];
+        if (size_t(remove->Position) < positions.size()) positions.erase(positions.begin() + remove->Position);
+    }
 }
 
 }  // namespace
@@ -500,7 +618,8 @@ std::vector<Relink> RelinksOf(const ShpModel& model, const GameResources& resour
     target.Libraries[1] = &after.MothsLibrary;
     target.Libraries[2] = &after.Moths2Library;
     Edit inverse;
-    if (!ApplyEdit(target, edit, inverse)) return {};
+    Diagnostics unused;  // an edit that cannot be applied relinks nothing
+    if (!ApplyEdit(target, edit, inverse, unused)) return {};
 
     std::vector<int> origin[3];
     for (int library = 0; library < 3; ++library) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "common/Diagnostics.h"
@@ -27,59 +28,161 @@ struct EditTarget {
     const ResArchive* Archives[2] = {nullptr, nullptr};
 };
 
-enum class EditPart {
-    MaterialTable,  // the model's whole material table (ID, Replace, Add, Remove)
-    Surface,        // one surface's material id
-    BoundingBox,    // the header's box (typed or calculated)
-    LibraryRecord,  // one record of a library (fields, sliders, colour, rename)
-    ArchiveChange,  // a change of an archive put after its pending changes, or the last taken off
-    LibraryInsert,  // a record put into a library at Index (New, Duplicate; the undo of Delete)
-    LibraryRemove,  // the record at Index taken out of a library (Delete; the undo of New)
-    Group,          // several edits as one step, applied in order (Parts)
-    WholeModel,     // the whole model in place of the one there (a reload of its file: Whole)
-    Surfaces,       // a run of surfaces replaced: Count from Index taken out, Surfaces put there
-    Vertices,       // the whole vertex array (Vertices, NumVertices, VertexStride)
+struct Edit;
+
+// The kinds of edit. Each one applied puts its value in place and hands back the kind that undoes
+// it, holding the value it found there (the old value is taken when the edit is done, not when it
+// is made). Each says which of its kind a value still being typed may join (Merges): the history
+// asks the last step's edit before it adds a new one.
+
+// The model's whole material table (ID, Replace, Add, Remove).
+struct MaterialTableChange {
+    std::vector<ShpMaterialRef> Table;
+    uint16_t NumMaterials = 0;
+    int Focus = -1;  // the entry to show afterwards (-1: none)
+    bool Apply(EditTarget& target, Edit& inverse, Diagnostics& diag) const;
+    bool Merges(const MaterialTableChange&) const { return false; }
 };
 
-struct Edit {
-    EditPart Part = EditPart::MaterialTable;
-    std::string Label;                    // what the user did, for Undo/Redo ("Remove material")
-    std::vector<ShpMaterialRef> Table;    // MaterialTable
-    uint16_t NumMaterials = 0;            // MaterialTable
-    int Index = -1;                       // Surface: the surface; LibraryRecord: the record;
-                                          // MaterialTable: the entry to show afterwards (-1: none)
-    uint8_t Material = 0;                 // Surface
-    int32_t BoxMin[3] = {0, 0, 0};        // BoundingBox
-    int32_t BoxMax[3] = {0, 0, 0};
-    int Library = -1;                     // LibraryRecord, LibraryInsert, LibraryRemove
-    MatMaterial Record;                   // LibraryRecord, LibraryInsert; LibraryRemove: the record
-                                          // taken out (set by the apply, for the undo)
-    std::vector<Edit> Parts;              // Group
-    int Archive = -1;                     // ArchiveChange: 0 HardWar.RES, 1 HardUp.RES
-    bool Append = true;                   // ArchiveChange: put `Change` last; false: take the last off
-    ResChange Change;                     // ArchiveChange, when appended
-    std::shared_ptr<const ShpModel> Whole;  // WholeModel
-    int Count = 0;                        // Surfaces: how many are taken out from Index
-    std::vector<ShpSurface> Surfaces;     // Surfaces: what is put in their place
-    std::vector<int16_t> Vertices;        // Vertices: NumVertices * VertexStride words
-    uint16_t NumVertices = 0;             // Vertices
-    uint16_t VertexStride = 3;            // Vertices
+// One surface's material id (typed or chosen in File Information).
+struct SurfaceMaterialChange {
+    int Surface = -1;
+    uint8_t Material = 0;
+    bool Apply(EditTarget& target, Edit& inverse, Diagnostics& diag) const;
+    // Typing in the material field of the same surface.
+    bool Merges(const SurfaceMaterialChange& newer) const { return newer.Surface == Surface; }
+};
 
-    bool ChangesLibrary() const {
-        return Part == EditPart::LibraryRecord || Part == EditPart::LibraryInsert || Part == EditPart::LibraryRemove;
+// The header's box, typed or calculated.
+struct BoundingBoxChange {
+    int32_t Min[3] = {0, 0, 0};
+    int32_t Max[3] = {0, 0, 0};
+    // The field typed in: 0..2 Min x, y, z, 3..5 Max x, y, z; -1 the box as a whole.
+    int Coordinate = -1;
+    bool Apply(EditTarget& target, Edit& inverse, Diagnostics& diag) const;
+    // Typing in the same field of the box.
+    bool Merges(const BoundingBoxChange& newer) const { return newer.Coordinate == Coordinate; }
+};
+
+// One record of a library (fields, sliders, colour, texture, rename).
+struct RecordChange {
+    int Library = -1;
+    int Record = -1;
+    MatMaterial Value;
+    // The field changed (its label names it): the same field of the same record.
+    std::string Field;
+    bool Apply(EditTarget& target, Edit& inverse, Diagnostics& diag) const;
+    bool Merges(const RecordChange& newer) const {
+        return newer.Library == Library && newer.Record == Record && newer.Field == Field;
     }
+};
+
+// A record put into a library at Position (New, Duplicate; the undo of a delete).
+struct RecordInsert {
+    int Library = -1;
+    int Position = -1;
+    MatMaterial Record;
+    bool Apply(EditTarget& target, Edit& inverse, Diagnostics& diag) const;
+    bool Merges(const RecordInsert&) const { return false; }
+};
+
+// The record at Position taken out of a library (Delete; the undo of New).
+struct RecordRemove {
+    int Library = -1;
+    int Position = -1;
+    bool Apply(EditTarget& target, Edit& inverse, Diagnostics& diag) const;
+    bool Merges(const RecordRemove&) const { return false; }
+};
+
+// A change put after an archive's pending changes (refused when the list would not plan), and the
+// last pending change taken off (its undo).
+struct ArchiveAppend {
+    int Archive = -1;
+    ResChange Change;
+    bool Apply(EditTarget& target, Edit& inverse, Diagnostics& diag) const;
+    bool Merges(const ArchiveAppend&) const { return false; }
+};
+struct ArchiveTakeLast {
+    int Archive = -1;
+    bool Apply(EditTarget& target, Edit& inverse, Diagnostics& diag) const;
+    bool Merges(const ArchiveTakeLast&) const { return false; }
+};
+
+// The whole model in place of the one there (a reload of its file).
+struct WholeModelChange {
+    std::shared_ptr<const ShpModel> Model;
+    bool Apply(EditTarget& target, Edit& inverse, Diagnostics& diag) const;
+    bool Merges(const WholeModelChange&) const { return false; }
+};
+
+// A run of surfaces replaced: Count from First taken out, Surfaces put in their place.
+struct SurfaceRunChange {
+    int First = 0;
+    int Count = 0;
+    std::vector<ShpSurface> Surfaces;
+    bool Apply(EditTarget& target, Edit& inverse, Diagnostics& diag) const;
+    bool Merges(const SurfaceRunChange&) const { return false; }
+};
+
+// The whole vertex array (NumVertices * VertexStride words).
+struct VerticesChange {
+    std::vector<int16_t> Vertices;
+    uint16_t NumVertices = 0;
+    uint16_t VertexStride = 3;
+    bool Apply(EditTarget& target, Edit& inverse, Diagnostics& diag) const;
+    bool Merges(const VerticesChange&) const { return false; }
+};
+
+// Several edits as one step, done in order and undone in the other; a part that fails takes back
+// the parts before it.
+struct EditGroup {
+    std::vector<Edit> Parts;
+    bool Apply(EditTarget& target, Edit& inverse, Diagnostics& diag) const;
+    bool Merges(const EditGroup&) const { return false; }
+};
+
+// An edit: one of the kinds, with what the user did in words, for the Undo and Redo commands
+// ("AmbientLight of CONCRETE", "Delete 3 surfaces").
+struct Edit {
+    using Kind = std::variant<EditGroup, MaterialTableChange, SurfaceMaterialChange, BoundingBoxChange, RecordChange,
+                              RecordInsert, RecordRemove, ArchiveAppend, ArchiveTakeLast, WholeModelChange,
+                              SurfaceRunChange, VerticesChange>;
+
+    Kind What;          // an empty group changes nothing
+    std::string Label;
+
+    Edit() = default;
+    Edit(Kind what, std::string label) : What(std::move(what)), Label(std::move(label)) {}
+
+    template <class T>
+    const T* As() const { return std::get_if<T>(&What); }
+    template <class T>
+    bool Is() const { return std::holds_alternative<T>(What); }
+
+    // A value still being typed: true, taking `newer`'s value, when it joins this edit by the rule
+    // of its kind (edits of two kinds never join).
+    bool MergeWith(const Edit& newer);
+    // True when `newer` would join it (nothing changes).
+    bool CanMerge(const Edit& newer) const;
+    // A group without parts: it changes nothing.
+    bool Empty() const {
+        const auto* group = As<EditGroup>();
+        return group && group->Parts.empty();
+    }
+    bool ChangesLibrary() const { return Is<RecordChange>() || Is<RecordInsert>() || Is<RecordRemove>(); }
     // The document the edit changes: -1 the model (archive changes too), 0..2 a library; a group:
     // that of its first part.
-    int Document() const {
-        if (Part == EditPart::Group) return Parts.empty() ? -1 : Parts.front().Document();
-        return ChangesLibrary() ? Library : -1;
-    }
+    int Document() const;
+    // The archive an archive change changes (0 HardWar.RES, 1 HardUp.RES); -1 for other edits.
+    int Archive() const;
+    // The memory the edit holds, roughly, in bytes (an archive change carries a whole file).
+    size_t Bytes() const;
 };
 
 // Applies `edit` to the target and sets `inverse` to the edit that restores what was there.
-// False (nothing changed) with the reason when the edit names a surface, record or library that
-// is not there; a group whose part fails takes back the parts before it.
-bool ApplyEdit(EditTarget& target, const Edit& edit, Edit& inverse, std::string* error = nullptr);
+// False (nothing changed) with the reason in `diag` when the edit names a surface, record or
+// library that is not there; a group whose part fails takes back the parts before it.
+bool ApplyEdit(EditTarget& target, const Edit& edit, Edit& inverse, Diagnostics& diag);
 
 // Edits of the model's material table. `entry` counts from 0 in the table as the panel lists it.
 // Names are stored as the material selector gives them: upper case, cut to 15 characters.
@@ -88,10 +191,16 @@ Edit ReplaceMaterialEdit(const ShpModel& model, int entry, const std::string& na
 Edit AddMaterialEdit(const ShpModel& model, const std::string& name);  // ID 0, Unknown 0
 Edit RemoveMaterialEdit(const ShpModel& model, int entry);
 Edit SurfaceMaterialEdit(int surface, uint8_t material);
-Edit BoundingBoxEdit(const int32_t boxMin[3], const int32_t boxMax[3]);
+// The box, typed in field `coordinate` (0..2 Min x, y, z, 3..5 Max x, y, z; -1: the box as a
+// whole): values typed in one field join one step.
+Edit BoundingBoxEdit(const int32_t boxMin[3], const int32_t boxMax[3], int coordinate = -1);
 // The box "&Calculate" gives; the model's own box when it has no vertices.
 Edit CalculatedBoundingBoxEdit(const ShpModel& model);
 Edit LibraryRecordEdit(int library, int record, const MatMaterial& value, std::string label);
+// Record `record` of `lib` (library `library`) given the values of `value`, named for what
+// differs: "AmbientLight of CONCRETE", "Texture of CONCRETE", "Rename CONCRETE to WALL",
+// "Values of CONCRETE" when several fields differ.
+Edit RecordValuesEdit(const MatLibrary& lib, int library, int record, const MatMaterial& value);
 // A change of an archive, pending until the archive is saved: refused (nothing changed) when the
 // archive with its pending changes and this one would not plan (a put whose name is no 8.3 name,
 // a remove of a name the archive does not hold then).
@@ -116,7 +225,8 @@ Edit ModelChangeEdit(const ShpModel& before, const ShpModel& after, const std::v
                      std::string label);
 
 // The record a library would get from MatLibrary::AddRecord (its name checked, padded as the
-// library pads names, put at the end) as an insert edit; false with the reason in `diag`.
+// library pads names, put at the end) as an insert edit, its label followed by the record's name
+// ("New material NEW1"); false with the reason in `diag`.
 bool AddRecordEdit(const MatLibrary& lib, int library, const std::string& name, const MatMaterial& fields,
                    std::string label, Edit& edit, Diagnostics& diag);
 // The planned records put at the end of library `library` (which holds `lib`), in order, as one
@@ -128,8 +238,8 @@ std::string UniqueRecordName(const MatLibrary& lib, const std::string& base);
 
 // The model's material-table entries that take library record `record` of library `library`
 // (by name, in the game's order of the libraries) get its name as the library stores it
-// (entries keep their ID and Unknown). Index: the first such entry; no entry: an empty table edit
-// that changes nothing, Index -1.
+// (entries keep their ID and Unknown). Focus: the first such entry; no entry: a table edit that
+// changes nothing, Focus -1.
 Edit RenameEntriesEdit(const ShpModel& model, const GameResources& resources, int library, int record,
                        const char newName[16]);
 

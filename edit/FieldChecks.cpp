@@ -45,7 +45,8 @@ std::string IdList(const std::set<int>& ids) {
 
 }  // namespace
 
-bool CheckRecordNumber(const std::string& text, long long min, long long max, long long& value, std::string& why) {
+static bool CheckRecordNumberWhy(const std::string& text, long long min, long long max, long long& value,
+                                 std::string& why) {
     if (!ReadNumber(text, value, why)) return false;
     if (value >= min && value <= max) return true;
     why = std::to_string(value) + " is not a number from " + std::to_string(min) + " to " + std::to_string(max);
@@ -65,7 +66,8 @@ std::string EntryName(const ShpMaterialRef& entry) {
     return name;
 }
 
-bool CheckSurfaceMaterial(const ShpModel& model, const std::string& text, uint8_t& material, std::string& why) {
+static bool CheckSurfaceMaterialWhy(const ShpModel& model, const std::string& text, uint8_t& material,
+                                    std::string& why) {
     uint8_t id = 0;
     if (!ReadId(text, id, why)) return false;
     std::set<int> ids;
@@ -82,7 +84,8 @@ bool CheckSurfaceMaterial(const ShpModel& model, const std::string& text, uint8_
     return true;
 }
 
-bool CheckMaterialId(const ShpModel& model, int entry, const std::string& text, uint8_t& id, std::string& why) {
+static bool CheckMaterialIdWhy(const ShpModel& model, int entry, const std::string& text, uint8_t& id,
+                               std::string& why) {
     uint8_t value = 0;
     if (!ReadId(text, value, why)) return false;
     for (int i = 0; i < TableSize(model); ++i) {
@@ -109,7 +112,7 @@ std::vector<std::string> MaterialChoices(const ShpModel& model) {
     return choices;
 }
 
-bool CheckBoxCoordinate(const std::string& text, int32_t& value, std::string& why) {
+static bool CheckBoxCoordinateWhy(const std::string& text, int32_t& value, std::string& why) {
     long long number = 0;
     if (!ReadNumber(text, number, why)) return false;
     if (number < INT32_MIN || number > INT32_MAX) {
@@ -118,6 +121,27 @@ bool CheckBoxCoordinate(const std::string& text, int32_t& value, std::string& wh
     }
     value = int32_t(number);
     return true;
+}
+
+// The checks tell their reason as a sentence: the clause each check makes, as Diagnostics carries it.
+bool CheckRecordNumber(const std::string& text, long long min, long long max, long long& value, Diagnostics& diag) {
+    std::string why;
+    return CheckRecordNumberWhy(text, min, max, value, why) || diag.Fail(Sentence(why));
+}
+
+bool CheckSurfaceMaterial(const ShpModel& model, const std::string& text, uint8_t& material, Diagnostics& diag) {
+    std::string why;
+    return CheckSurfaceMaterialWhy(model, text, material, why) || diag.Fail(Sentence(why));
+}
+
+bool CheckMaterialId(const ShpModel& model, int entry, const std::string& text, uint8_t& id, Diagnostics& diag) {
+    std::string why;
+    return CheckMaterialIdWhy(model, entry, text, id, why) || diag.Fail(Sentence(why));
+}
+
+bool CheckBoxCoordinate(const std::string& text, int32_t& value, Diagnostics& diag) {
+    std::string why;
+    return CheckBoxCoordinateWhy(text, value, why) || diag.Fail(Sentence(why));
 }
 
 }  // namespace moldrake

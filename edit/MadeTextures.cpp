@@ -35,7 +35,7 @@ std::vector<std::string> MadeTextures::Tidy(const Document& doc, bool discarding
     for (int library = 0; library < 3; ++library) {
         Bytes bytes;
         Diagnostics unused;  // a library that is not there names nothing
-        if (doc.Resources().LoadResource(LibraryFileName(library), bytes)) saved[library].Parse(bytes, unused);
+        if (doc.Resources().LoadResource(LibraryFileName(library), bytes, unused)) saved[library].Parse(bytes, unused);
     }
     for (const Texture& texture : Textures) {
         bool named = false;

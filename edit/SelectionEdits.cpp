@@ -11,6 +11,15 @@ namespace {
 
 size_t SurfaceCount(const ShpModel& model) { return std::min<size_t>(model.NumSurfaces, model.Surfaces.size()); }
 
+// What a selection edit did, for Undo: "Flip surface 12", "Flip 3 surfaces".
+std::string SelectionLabel(const std::string& verb, const ShpModel& model, const std::vector<int>& selection,
+                           const std::string& after = std::string()) {
+    const std::vector<int> chosen = SortedSelection(selection, model);
+    const std::string what = chosen.size() == 1 ? "surface " + std::to_string(chosen.front())
+                                                : std::to_string(chosen.size()) + " surfaces";
+    return verb + " " + what + after;
+}
+
 }  // namespace
 
 std::vector<int> SortedSelection(std::vector<int> surfaces, const ShpModel& model) {
@@ -87,19 +96,20 @@ Edit FlipSurfacesEdit(const ShpModel& model, const std::vector<int>& selection) 
     return ReplaceSurfacesEdit(
         model, selection,
         [&flipped](int s, const ShpSurface&) { return std::vector<ShpSurface>{flipped.Surfaces[size_t(s)]}; },
-        "Flip surfaces");
+        SelectionLabel("Flip", model, selection));
 }
 
 Edit DeleteSurfacesEdit(const ShpModel& model, const std::vector<int>& selection) {
     return ReplaceSurfacesEdit(
-        model, selection, [](int, const ShpSurface&) { return std::vector<ShpSurface>(); }, "Delete surfaces");
+        model, selection, [](int, const ShpSurface&) { return std::vector<ShpSurface>(); },
+        SelectionLabel("Delete", model, selection));
 }
 
 Edit RecomputeNormalsEdit(const ShpModel& model, const std::vector<int>& selection) {
     ShpModel after = model;
     RecomputeFaceNormals(after, selection);
     RecomputePointNormals(after, selection);
-    return ModelChangeEdit(model, after, {}, "Recompute normals");
+    return ModelChangeEdit(model, after, {}, SelectionLabel("Recompute normals of", model, selection));
 }
 
 Edit SplitSurfacesEdit(const ShpModel& model, const std::vector<int>& selection, std::vector<int>* after) {
@@ -109,16 +119,13 @@ Edit SplitSurfacesEdit(const ShpModel& model, const std::vector<int>& selection,
         *after = SortedSelection(selection, model);
         after->insert(after->end(), report.Added.begin(), report.Added.end());
     }
-    return ModelChangeEdit(model, split, report.SurfaceMap, "Split surfaces");
+    return ModelChangeEdit(model, split, report.SurfaceMap, SelectionLabel("Split", model, selection));
 }
 
 bool AssignMaterialEdit(const ShpModel& model, const std::vector<int>& selection, const std::string& name,
-                        Edit& edit, std::string& error) {
+                        Edit& edit, Diagnostics& diag) {
     const std::vector<int> chosen = SortedSelection(selection, model);
-    if (chosen.empty()) {
-        error = "no surface is selected";
-        return false;
-    }
+    if (chosen.empty()) return diag.Fail("No surface is selected.");
     std::vector<Edit> parts;
     // The entry that serves the name: the first with that name whose ID finds it.
     int id = -1;
@@ -129,17 +136,14 @@ bool AssignMaterialEdit(const ShpModel& model, const std::vector<int>& selection
     if (id < 0) {
         for (int candidate = 0; candidate < 256 && id < 0; ++candidate)
             if (model.FindMaterialById(uint8_t(candidate)) < 0) id = candidate;
-        if (id < 0 || entries >= 0xFFFF) {
-            error = "every material ID of the table is taken";
-            return false;
-        }
+        if (id < 0 || entries >= 0xFFFF) return diag.Fail("Every material ID of the table is taken.");
         Edit table = AddMaterialEdit(model, name);
-        table.Table.back().ID = uint8_t(id);
+        std::get<MaterialTableChange>(table.What).Table.back().ID = uint8_t(id);
         parts.push_back(std::move(table));
     }
     for (int s : chosen)
         if (model.Surfaces[size_t(s)].Material != id) parts.push_back(SurfaceMaterialEdit(s, uint8_t(id)));
-    edit = GroupEdit(std::move(parts), "Assign material " + TrimName(name));
+    edit = GroupEdit(std::move(parts), SelectionLabel("Assign " + TrimName(name) + " to", model, selection));
     return true;
 }
 

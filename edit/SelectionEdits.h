@@ -44,8 +44,8 @@ Edit RecomputeNormalsEdit(const ShpModel& model, const std::vector<int>& selecti
 Edit SplitSurfacesEdit(const ShpModel& model, const std::vector<int>& selection, std::vector<int>* after = nullptr);
 // "Assign Material": the selected surfaces take the material `name`. When no entry of the table
 // serves that name, one is added (with the lowest ID no entry has) in the same step. False with
-// the reason when every ID is taken or the selection is empty.
+// the reason in `diag` when every ID is taken or the selection is empty.
 bool AssignMaterialEdit(const ShpModel& model, const std::vector<int>& selection, const std::string& name,
-                        Edit& edit, std::string& error);
+                        Edit& edit, Diagnostics& diag);
 
 }  // namespace moldrake

@@ -15,7 +15,8 @@ BmpConversion ConvertSprToBmp(const GameResources& res, const std::string& sprNa
         if (!IsPlainFileName(name))
             return result(BmpConversion::UnsafeName, "\"" + name + "\" is not a plain file name: it is not written.");
     Bytes buffer;
-    if (!res.LoadResource(sprName, buffer)) return result(BmpConversion::NoResource, kResourceNotFound);
+    Diagnostics found;
+    if (!res.LoadResource(sprName, buffer, found)) return result(BmpConversion::NoResource, found.Error);
     SprImage image;
     if (!image.Load(std::move(buffer), diag)) return BmpConversion::NotAnImage;
     const Palette& palette = image.UsesDefaultPalette ? res.GamePalette : image.OwnPalette;

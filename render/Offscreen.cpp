@@ -21,9 +21,9 @@ std::vector<uint8_t> OffscreenContext::ReadRgb() const {
 }
 
 bool RenderModelImage(const ShpModel& model, const GameResources& resources, const ViewParams& view,
-                      std::vector<uint8_t>& rgb, std::string* error) {
+                      std::vector<uint8_t>& rgb, Diagnostics& diag) {
     OffscreenContext context;
-    if (!context.Create(view.Width, view.Height, error)) return false;
+    if (!context.Create(view.Width, view.Height, diag)) return false;
     Renderer renderer;
     renderer.Prepare(model, resources, view.ZFighting);
     renderer.Draw(model, view);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/Diagnostics.h"
 #include "resources/GameResources.h"
 #include "scene/ViewParams.h"
 #include "shp/ShpModel.h"
@@ -20,8 +21,9 @@ public:
     OffscreenContext& operator=(const OffscreenContext&) = delete;
     ~OffscreenContext();
 
-    // Makes a width x height RGB buffer with a 24-bit depth buffer and makes it current.
-    bool Create(int width, int height, std::string* error);
+    // Makes a width x height RGB buffer with a 24-bit depth buffer and makes it current; false
+    // with `diag` saying why.
+    bool Create(int width, int height, Diagnostics& diag);
     bool MakeCurrent();
     // The buffer's pixels, top row first, 3 bytes a pixel.
     std::vector<uint8_t> ReadRgb() const;
@@ -39,8 +41,8 @@ private:
 };
 
 // One frame of `model` as the 3d view draws it, in a fresh offscreen context of the view's size:
-// RGB pixels, top row first. False with the reason when no context could be made.
+// RGB pixels, top row first. False with `diag` saying why when no context could be made.
 bool RenderModelImage(const ShpModel& model, const GameResources& resources, const ViewParams& view,
-                      std::vector<uint8_t>& rgb, std::string* error);
+                      std::vector<uint8_t>& rgb, Diagnostics& diag);
 
 }  // namespace moldrake

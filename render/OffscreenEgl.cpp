@@ -33,10 +33,10 @@ void OffscreenContext::Destroy() {
     width_ = height_ = 0;
 }
 
-bool OffscreenContext::Create(int width, int height, std::string* error) {
+bool OffscreenContext::Create(int width, int height, Diagnostics& diag) {
     Destroy();
     auto fail = [&](const char* why) {
-        if (error) *error = std::string("no offscreen OpenGL context: ") + why;
+        diag.Fail(std::string("No offscreen OpenGL context: ") + why + ".");
         Destroy();
         return false;
     };

@@ -20,19 +20,19 @@ bool GameResources::OpenArchives(const std::string& hardWarPath, const std::stri
     return opened;
 }
 
-bool GameResources::LoadResource(const std::string& name, Bytes& out) const {
-    return moldrake::LoadResource(name, HardWarRes, HardUpRes, out);
+bool GameResources::LoadResource(const std::string& name, Bytes& out, Diagnostics& diag) const {
+    return moldrake::LoadResource(name, HardWarRes, HardUpRes, out, diag);
 }
 
 void GameResources::LoadLibraries() {
     Bytes downtown, moths, moths2, palette;
-    const bool haveDowntown = LoadResource("DOWNTOWN.MAT", downtown);
-    const bool haveMoths = LoadResource("MOTHS.MAT", moths);
-    const bool haveMoths2 = LoadResource("MOTHS2.MAT", moths2);
-    const bool havePalette = LoadResource("HARDWAR.PAL", palette);
     // A resource that was not found or is refused leaves its library or the palette empty, as the
     // window has always started: silently, with "&Load SHP" then still usable.
     Diagnostics unused;
+    const bool haveDowntown = LoadResource("DOWNTOWN.MAT", downtown, unused);
+    const bool haveMoths = LoadResource("MOTHS.MAT", moths, unused);
+    const bool haveMoths2 = LoadResource("MOTHS2.MAT", moths2, unused);
+    const bool havePalette = LoadResource("HARDWAR.PAL", palette, unused);
     if (!haveDowntown || !DowntownLibrary.Parse(downtown, unused)) DowntownLibrary.Clear();
     if (!haveMoths || !MothsLibrary.Parse(moths, unused)) MothsLibrary.Clear();
     if (!haveMoths2 || !Moths2Library.Parse(moths2, unused)) Moths2Library.Clear();
@@ -49,9 +49,9 @@ const MatMaterial* GameResources::FindMaterial(const std::string& name) const {
 
 bool GameResources::LoadSprImage(const std::string& name, SprImage& image, Diagnostics& diag) const {
     Bytes buffer;
-    if (!LoadResource(name, buffer)) {
+    if (!LoadResource(name, buffer, diag)) {
         image.Reset();
-        return diag.Fail(kResourceNotFound);
+        return false;
     }
     return image.Load(std::move(buffer), diag);
 }

@@ -11,9 +11,6 @@
 
 namespace moldrake {
 
-// Why a resource could not be had, as the loader looks for it.
-inline constexpr char kResourceNotFound[] = "It was not found in the working folder, HardWar.RES or HardUp.RES.";
-
 class GameResources {
 public:
     ResArchive HardWarRes;
@@ -26,7 +23,8 @@ public:
     // Opens both archives. Each that was named and does not open is a warning in `diag` that
     // names it and says why; false when either did not open.
     bool OpenArchives(const std::string& hardWarPath, const std::string& hardUpPath, Diagnostics& diag);
-    bool LoadResource(const std::string& name, Bytes& out) const;
+    // The resource loader over the two archives (moldrake::LoadResource).
+    bool LoadResource(const std::string& name, Bytes& out, Diagnostics& diag) const;
     // Loads DOWNTOWN.MAT, MOTHS.MAT, MOTHS2.MAT and HARDWAR.PAL; a missing one stays empty.
     void LoadLibraries();
     // MOTHS.MAT, then DOWNTOWN.MAT, then MOTHS2.MAT; nullptr when no library holds the name.

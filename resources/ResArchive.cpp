@@ -209,7 +209,8 @@ Bytes ResDirectoryBytes(uint16_t directoryWord, const std::vector<ResEntry>& ent
     return w.Out;
 }
 
-bool LoadResource(const std::string& name, const ResArchive& hardWar, const ResArchive& hardUp, Bytes& out) {
+bool LoadResource(const std::string& name, const ResArchive& hardWar, const ResArchive& hardUp, Bytes& out,
+                  Diagnostics& diag) {
     out.clear();
     const std::string padded = PadResourceName(name);
     // Loose files in the working directory come first; a name that is not a plain file name
@@ -221,10 +222,9 @@ bool LoadResource(const std::string& name, const ResArchive& hardWar, const ResA
     for (const ResArchive* archive : {&hardWar, &hardUp}) {
         if (archive->NumEntries == 0) continue;
         int position = archive->Find(padded);
-        Diagnostics unused;  // an archive that opened and then cannot be read gives nothing
-        if (position > 0) return archive->ReadEntry(size_t(position - 1), out, unused);
+        if (position > 0) return archive->ReadEntry(size_t(position - 1), out, diag);
     }
-    return false;
+    return diag.Fail(kResourceNotFound);
 }
 
 }  // namespace moldrake

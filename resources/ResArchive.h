@@ -59,7 +59,10 @@ Bytes ResDirectoryBytes(uint16_t directoryWord, const std::vector<ResEntry>& ent
 
 // Looks `name` up as a loose file in the working directory, then under its padded name, then in
 // hardWar, then in hardUp (padded name only). Names holding a path separator or a ".." component
-// are never opened as loose files. False when nothing was found.
-bool LoadResource(const std::string& name, const ResArchive& hardWar, const ResArchive& hardUp, Bytes& out);
+// are never opened as loose files. False, with `diag` saying why, when nothing was found
+// (kResourceNotFound) or the archive that holds it could not be read.
+constexpr const char* kResourceNotFound = "It was not found in the working folder, HardWar.RES or HardUp.RES.";
+bool LoadResource(const std::string& name, const ResArchive& hardWar, const ResArchive& hardUp, Bytes& out,
+                  Diagnostics& diag);
 
 }  // namespace moldrake

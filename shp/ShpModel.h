@@ -101,6 +101,8 @@ public:
     // material offsets are unusable; this model then keeps its content. Counts are trusted only as
     // far as the bytes can start records (see shp/ShpReader.cpp), so a forged count costs nothing.
     bool LoadFromBytes(const Bytes& bytes);
+    // The same, the failure also told in `diag` as Load tells it.
+    bool LoadFromBytes(const Bytes& bytes, Diagnostics& diag);
 
     // Lays the file out (changing the model in memory as the writer does) and writes it beside
     // the target, then renames it into place. False (and `diag` saying why) when it could not be

@@ -363,39 +363,43 @@ bool ShpModel::Load(const std::string& path) {
 }
 
 bool ShpModel::Load(const std::string& path, Diagnostics& diag) {
-    if (Load(path)) return true;
-    std::string why;
-    if (ShpLoadError == "FileLength<=1") {
-        why = "Its path is too short to name a file";
-    } else if (ShpLoadError == "Error Opening File") {
-        std::error_code ec;
-        why = !std::filesystem::exists(FsPath(path), ec)     ? "It cannot be opened: there is no such file"
-              : std::filesystem::is_directory(FsPath(path), ec) ? "It cannot be opened: it is a folder"
-                                                        : "It cannot be read";
-    } else if (ShpLoadError == "Error Reading Header" || ShpLoadError == "Error Reading VertexData" ||
-               ShpLoadError == "Error Reading Footer") {
-        // A file that ends before a block its header points at was most likely cut short (an
-        // interrupted copy or download): that is said first, then what exactly is missing.
-        Bytes bytes;
-        ReadWholeFile(path, bytes);
-        ShpModel header;
-        ByteReader in(bytes);
-        const bool haveHeader = ReadHeader(in, header);
-        const int32_t offset = ShpLoadError == "Error Reading VertexData" ? header.Header.PointsOffset
-                                                                           : header.Header.MaterialOffset;
-        const char* block = ShpLoadError == "Error Reading VertexData" ? "vertex block" : "material table";
-        const char* offsetName = ShpLoadError == "Error Reading VertexData" ? "PointsOffset" : "MaterialOffset";
-        if (!haveHeader)
-            why = "The file is cut short (it holds " + std::to_string(bytes.size()) +
-                  " bytes, fewer than the 56 of an SHP header)";
-        else if (offset >= 0)
-            why = "The file is cut short (it ends at byte " + std::to_string(bytes.size()) + ", before the " + block +
-                  " that " + offsetName + " puts at byte " + std::to_string(offset) + ")";
-        else
-            why = std::string("Its ") + block + " cannot be read: " + offsetName + " is negative";
-    } else {
-        why = "It cannot be read as an SHP model";
+    if (path.size() <= 1) {
+        ShpLoadError = "FileLength<=1";
+        return diag.Fail("Its path is too short to name a file (" + ShpLoadError + ").");
     }
+    FileName = path;
+    Bytes bytes;
+    if (!ReadWholeFile(path, bytes)) {
+        ShpLoadError = "Error Opening File";
+        std::error_code ec;
+        const char* why = !std::filesystem::exists(FsPath(path), ec)       ? "It cannot be opened: there is no such file"
+                          : std::filesystem::is_directory(FsPath(path), ec) ? "It cannot be opened: it is a folder"
+                                                                            : "It cannot be read";
+        return diag.Fail(std::string(why) + " (" + ShpLoadError + ").");
+    }
+    return LoadFromBytes(bytes, diag);
+}
+
+bool ShpModel::LoadFromBytes(const Bytes& bytes, Diagnostics& diag) {
+    if (LoadFromBytes(bytes)) return true;
+    // A file that ends before a block its header points at was most likely cut short (an
+    // interrupted copy or download): that is said first, then what exactly is missing.
+    ShpModel header;
+    ByteReader in(bytes);
+    const bool haveHeader = ReadHeader(in, header);
+    const bool vertices = ShpLoadError == "Error Reading VertexData";
+    const int32_t offset = vertices ? header.Header.PointsOffset : header.Header.MaterialOffset;
+    const char* block = vertices ? "vertex block" : "material table";
+    const char* offsetName = vertices ? "PointsOffset" : "MaterialOffset";
+    std::string why;
+    if (!haveHeader)
+        why = "The file is cut short (it holds " + std::to_string(bytes.size()) +
+              " bytes, fewer than the 56 of an SHP header)";
+    else if (offset >= 0)
+        why = "The file is cut short (it ends at byte " + std::to_string(bytes.size()) + ", before the " + block +
+              " that " + offsetName + " puts at byte " + std::to_string(offset) + ")";
+    else
+        why = std::string("Its ") + block + " cannot be read: " + offsetName + " is negative";
     return diag.Fail(why + " (" + ShpLoadError + ").");
 }
 

@@ -186,8 +186,8 @@ long ArchivesPanel::onListDoubleClick(FXObject*, FXSelector, void*) {
 void ArchivesPanel::ShowPreview() {
     const GameResources& resources = doc_->Resources();
     const ModelDrawer draw = [&resources](const ShpModel& model, const ViewParams& view, std::vector<uint8_t>& rgb,
-                                          std::string& error) {
-        return RenderModelImage(model, resources, view, rgb, &error);
+                                          Diagnostics& diag) {
+        return RenderModelImage(model, resources, view, rgb, diag);
     };
     preview_->Show(PreviewListingRow(*doc_, Selected(), preview_->RoomWidth(), preview_->RoomHeight(), draw));
 }

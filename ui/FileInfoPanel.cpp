@@ -246,9 +246,9 @@ void FileInfoPanel::DocumentChanged(const DocumentChange& change) {
     }
 }
 
-bool FileInfoPanel::EditTyped(const Edit& edit, int field) {
+bool FileInfoPanel::EditTyped(const Edit& edit) {
     typing_ = true;
-    const bool done = DoEdit(*doc_, *host_, edit, field);
+    const bool done = DoEdit(*doc_, *host_, edit, true);
     typing_ = false;
     return done;
 }
@@ -339,9 +339,9 @@ bool FileInfoPanel::BoxInFields(int32_t boxMin[3], int32_t boxMax[3]) const {
     ShpHeader box = doc_->Model().Header;
     for (int field = 0; field < 6; ++field) {
         int32_t value = 0;
-        std::string why;
+        Diagnostics checked;
         // A field that holds no coordinate (yet) stands for the model's value.
-        if (CheckBoxCoordinate(BoxField(field)->getText().text(), value, why)) ModelBoxValue(box, field) = value;
+        if (CheckBoxCoordinate(BoxField(field)->getText().text(), value, checked)) ModelBoxValue(box, field) = value;
     }
     std::copy(box.BoundingBoxMin, box.BoundingBoxMin + 3, boxMin);
     std::copy(box.BoundingBoxMax, box.BoundingBoxMax + 3, boxMax);
@@ -351,19 +351,20 @@ bool FileInfoPanel::BoxInFields(int32_t boxMin[3], int32_t boxMax[3]) const {
 
 bool FileInfoPanel::CommitBoxField(int field) {
     int32_t value = 0;
-    std::string why;
-    const bool taken = CheckBoxCoordinate(BoxField(field)->getText().text(), value, why);
+    Diagnostics checked;
+    const bool taken = CheckBoxCoordinate(BoxField(field)->getText().text(), value, checked);
     if (!taken) {
         int32_t boxMin[3], boxMax[3];
         BoxInFields(boxMin, boxMax);
-        doc_->RevertTyping(BoundingBoxEdit(boxMin, boxMax), field);
+        doc_->RevertTyping(BoundingBoxEdit(boxMin, boxMax, field));
     }
     ShpHeader header = doc_->Model().Header;
     const int32_t held = ModelBoxValue(header, field);
     BoxField(field)->setText(FormatText("%i", int(held)));  // "12abc" shows as the 12 it is
     if (!taken) {
         static const char* const kNames[6] = {"Min x", "Min y", "Min z", "Max x", "Max y", "Max z"};
-        host_->TellUser("Bounding box", std::string(kNames[field]) + " keeps " + std::to_string(held) + ": " + why + ".");
+        host_->TellUser("Bounding box", std::string(kNames[field]) + " keeps " + std::to_string(held) + ": " +
+                                            Clause(checked.Error) + ".");
     } else {
         // Taken as typed, but a box inside out is most likely a slip: say so.
         const std::string warning = InvertedBoxWarning(header.BoundingBoxMin, header.BoundingBoxMax, field % 3);
@@ -375,8 +376,8 @@ bool FileInfoPanel::CommitBoxField(int field) {
 void FileInfoPanel::CommitBoundingBox() {
     for (int field = 0; field < 6; ++field) {
         int32_t value = 0;
-        std::string why;
-        if (!CheckBoxCoordinate(BoxField(field)->getText().text(), value, why)) CommitBoxField(field);
+        Diagnostics checked;
+        if (!CheckBoxCoordinate(BoxField(field)->getText().text(), value, checked)) CommitBoxField(field);
     }
     int32_t boxMin[3], boxMax[3];
     if (BoxInFields(boxMin, boxMax)) DoEdit(*doc_, *host_, BoundingBoxEdit(boxMin, boxMax));
@@ -410,8 +411,9 @@ long FileInfoPanel::onCalculate(FXObject*, FXSelector, void*) {
     const ShpModel& model = doc_->Model();
     if (model.NumVertices == 0) return 1;
     const Edit edit = CalculatedBoundingBoxEdit(model);
-    if (std::memcmp(edit.BoxMin, model.Header.BoundingBoxMin, sizeof edit.BoxMin) != 0 ||
-        std::memcmp(edit.BoxMax, model.Header.BoundingBoxMax, sizeof edit.BoxMax) != 0)
+    const BoundingBoxChange& box = std::get<BoundingBoxChange>(edit.What);
+    if (std::memcmp(box.Min, model.Header.BoundingBoxMin, sizeof box.Min) != 0 ||
+        std::memcmp(box.Max, model.Header.BoundingBoxMax, sizeof box.Max) != 0)
         DoEdit(*doc_, *host_, edit);
     else
         ShowHeader();
@@ -428,7 +430,7 @@ long FileInfoPanel::onBoundsField(FXObject* sender, FXSelector sel, void*) {
         if (sender == boundsMax_[axis]) field = 3 + axis;
     }
     int32_t boxMin[3], boxMax[3];
-    if (BoxInFields(boxMin, boxMax)) EditTyped(BoundingBoxEdit(boxMin, boxMax), field);
+    if (BoxInFields(boxMin, boxMax)) EditTyped(BoundingBoxEdit(boxMin, boxMax, field));
     if (FXSELTYPE(sel) == SEL_COMMAND) {
         if (field < 6) CommitBoxField(field);
         doc_->CloseStep();

@@ -162,7 +162,7 @@ private:
     // Runs the material selector as its calling protocol says; true with a name in the buffer.
     bool ChooseMaterial(bool replacing = false);
     // An edit typed in a field of this page: the field keeps what was typed.
-    bool EditTyped(const Edit& edit, int field);
+    bool EditTyped(const Edit& edit);
 
     Document* doc_ = nullptr;
     PanelHost* host_ = nullptr;

@@ -261,7 +261,7 @@ void FileInfoPanel::ShowMaterialDetails(int position) {
         texture_->Clear();
         Bytes bytes;
         if (!m->SPRFile[0]) {
-        } else if (!resources.LoadResource(m->SprText(), bytes)) {
+        } else if (Diagnostics found; !resources.LoadResource(m->SprText(), bytes, found)) {
             note = m->SprText() + ": not in the working folder or the archives";
         } else {
             note = m->SprText() + ": not a texture that can be read";
@@ -301,12 +301,13 @@ long FileInfoPanel::onSetMaterialId(FXObject*, FXSelector, void*) {
     if (current < 0 || current >= MaterialCount(model)) return 1;
     const ShpMaterialRef& entry = model.Materials[size_t(current)];
     uint8_t id = 0;
-    std::string why;
-    const bool taken = CheckMaterialId(model, current, materialId_->getText().text(), id, why);
+    Diagnostics checked;
+    const bool taken = CheckMaterialId(model, current, materialId_->getText().text(), id, checked);
     const int kept = entry.ID;
     materialId_->setText(FormatText("%i", taken ? int(id) : kept));
     if (!taken) {
-        host_->TellUser("Material ID", EntryName(entry) + " keeps the ID " + std::to_string(kept) + ": " + why + ".");
+        host_->TellUser("Material ID", EntryName(entry) + " keeps the ID " + std::to_string(kept) + ": " +
+                                           Clause(checked.Error) + ".");
         return 1;
     }
     // Surfaces now find (or no longer find) this entry by its ID.
@@ -447,16 +448,17 @@ long FileInfoPanel::onSurfaceMaterial(FXObject*, FXSelector sel, void*) {
         const int s = int(CorrectBrowserIndex(surfaceIndex_, count));
         FillSurfaceLists(s);
         uint8_t material = 0;
-        std::string why;
-        if (CheckSurfaceMaterial(model, surfaceMaterial_->getText().text(), material, why)) {
-            if (model.Surfaces[size_t(s)].Material != material) EditTyped(SurfaceMaterialEdit(s, material), 0);
+        Diagnostics checked;
+        if (CheckSurfaceMaterial(model, surfaceMaterial_->getText().text(), material, checked)) {
+            if (model.Surfaces[size_t(s)].Material != material) EditTyped(SurfaceMaterialEdit(s, material));
             if (committed) surfaceMaterial_->setText(MaterialChoiceText(doc_->Model(), material).c_str());
         } else if (committed) {
-            doc_->RevertTyping(SurfaceMaterialEdit(s, 0), 0);
+            doc_->RevertTyping(SurfaceMaterialEdit(s, 0));
             const int kept = doc_->Model().Surfaces[size_t(s)].Material;
             surfaceMaterial_->setText(MaterialChoiceText(doc_->Model(), uint8_t(kept)).c_str());
             host_->TellUser("Surface material",
-                            "Surface " + std::to_string(s) + " keeps material " + std::to_string(kept) + ": " + why + ".");
+                            "Surface " + std::to_string(s) + " keeps material " + std::to_string(kept) + ": " +
+                                Clause(checked.Error) + ".");
         }
     }
     if (committed) doc_->CloseStep();

@@ -15,6 +15,7 @@
 #include "common/TextWrap.h"
 #include "ui/ArchivesPanel.h"
 #include "ui/FileInfoPanel.h"
+#include "ui/FittedLabel.h"
 #include "ui/LiveReload.h"
 #include "ui/MaterialsPanel.h"
 #include "ui/MinimumSize.h"
@@ -91,6 +92,9 @@ std::string CurrentDirectory() {
     const std::filesystem::path here = std::filesystem::current_path(ec);
     return ec ? "" : PathText(here);
 }
+
+const char kUndoTip[] = "Undo the last edit of the model or a library (Ctrl+Z)";
+const char kRedoTip[] = "Redo the edit last undone (Ctrl+Y or Ctrl+Shift+Z)";
 
 FXButton* NewCommandButton(FXComposite* parent, const char* label, FXObject* target, FXSelector id,
                            const char* tip = nullptr) {
@@ -170,8 +174,8 @@ void GLTestWindow::BuildCommandPanel() {
     NewCommandButton(panel, "Load &glTF", this, ID_LOAD_GLTF, "Build a model from a glTF file (.glb or .gltf)");
     NewCommandButton(panel, "Save gl&TF", this, ID_SAVE_GLTF,
                      "Export the model as glTF: .glb with its textures inside, or .gltf with files beside it");
-    NewCommandButton(panel, "&Undo", this, ID_UNDO, "Undo the last edit of the model or a library (Ctrl+Z)");
-    NewCommandButton(panel, "Redo", this, ID_REDO, "Redo the edit last undone (Ctrl+Y or Ctrl+Shift+Z)");
+    NewCommandButton(panel, "&Undo", this, ID_UNDO, kUndoTip);
+    NewCommandButton(panel, "Redo", this, ID_REDO, kRedoTip);
     // The last ten models opened, kept in the toolkit's registry between runs.
     recentFiles_ = new FXRecentFiles(getApp(), "Recent Files", this, ID_OPEN_RECENT);
     // The list grows as wide and as high as its entries each time it pops up; without
@@ -240,7 +244,14 @@ void GLTestWindow::DocumentChanged(const DocumentChange& change) {
         case DocumentChange::Archive:
             break;
     }
-    if (!change.Label.empty()) ShowStatus(change.Label);
+    // A notice holds the status line for its time: the edits that follow (the next keys typed)
+    // do not take its place.
+    if (!change.Notice.empty()) {
+        ShowStatus(change.Label.empty() ? change.Notice : change.Label + ". " + change.Notice);
+        noticeShown_ = true;
+    } else if (!change.Label.empty() && !noticeShown_) {
+        ShowStatus(change.Label);
+    }
 }
 
 long GLTestWindow::onCmdLoadShp(FXObject*, FXSelector, void*) {
@@ -278,13 +289,49 @@ long GLTestWindow::onCmdRedo(FXObject*, FXSelector, void*) {
     return 1;
 }
 
+namespace {
+
+// The Undo or Redo button or menu entry names the step it takes back or does again ("&Undo
+// AmbientLight of CONCRETE"). A button of the command panel shows as much as its width holds, so
+// that the panel never widens, and tells the whole in its tip (`idleTip` while there is no step).
+void NameStep(FXObject* sender, const char* command, const std::string& step, const char* keys,
+              const char* idleTip) {
+    std::string escaped;  // an "&" of a name is no hot key
+    for (char c : step) escaped += c == '&' ? std::string("&&") : std::string(1, c);
+    const std::string whole = escaped.empty() ? command : std::string(command) + " " + escaped;
+    if (auto* button = dynamic_cast<FXButton*>(sender)) {
+        const FXint room = button->getWidth() - button->getPadLeft() - button->getPadRight() -
+                           2 * button->getBorderWidth();
+        FXFont* font = button->getFont();
+        const std::string shown =
+            room <= 0 ? std::string(command) : CutToFit(whole, FittedLabel::CutEnd, [&](const std::string& text) {
+                return font->getTextWidth(stripHotKey(FXString(text.c_str()))) <= room;
+            });
+        // The text a label keeps is without its "&": set only when it changes, or every update
+        // would lay the panel out again.
+        if (button->getText() != stripHotKey(FXString(shown.c_str()))) button->setText(shown.c_str());
+        const FXString tip =
+            step.empty() ? FXString(idleTip) : stripHotKey(FXString(whole.c_str())) + " (" + keys + ")";
+        if (button->getTipText() != tip) button->setTipText(tip);
+    } else if (auto* entry = dynamic_cast<FXMenuCommand*>(sender)) {
+        const std::string shown = CutToFit(whole, FittedLabel::CutEnd, [](const std::string& text) { return text.size() <= 60; });
+        if (entry->getText() != stripHotKey(FXString(shown.c_str()))) entry->setText(shown.c_str());
+    }
+}
+
+}  // namespace
+
 long GLTestWindow::onUpdUndo(FXObject* sender, FXSelector, void*) {
     sender->handle(this, FXSEL(SEL_COMMAND, doc_.CanUndo() ? FXWindow::ID_ENABLE : FXWindow::ID_DISABLE), nullptr);
+    NameStep(sender, "&Undo", doc_.UndoLabel(), "Ctrl+Z", kUndoTip);
     return 1;
 }
 
 long GLTestWindow::onUpdRedo(FXObject* sender, FXSelector, void*) {
     sender->handle(this, FXSEL(SEL_COMMAND, doc_.CanRedo() ? FXWindow::ID_ENABLE : FXWindow::ID_DISABLE), nullptr);
+    // The button has no letter of its own (Ctrl+Y), the menu entry has R.
+    NameStep(sender, dynamic_cast<FXButton*>(sender) ? "Redo" : "&Redo", doc_.RedoLabel(), "Ctrl+Y or Ctrl+Shift+Z",
+             kRedoTip);
     return 1;
 }
 

@@ -191,6 +191,7 @@ private:
     FXMenuPane* recentMenu_ = nullptr;
     FXMenuButton* recentButton_ = nullptr;
     FXLabel* statusMessage_ = nullptr;
+    bool noticeShown_ = false;  // the status line shows a notice of the document until it fades
     FXLabel* statusCounts_ = nullptr;
     FXLabel* statusProblems_ = nullptr;
     FXLabel* statusPath_ = nullptr;

@@ -50,7 +50,7 @@ long MaterialsPanel::onDeleteRecord(FXObject*, FXSelector, void*) {
     int library = -1, position = -1;
     if (!RecordToActOn(library, position, "delete")) return 1;
     const std::string name = TrimName(doc_->Library(library).Records[size_t(position)].NameText());
-    const Edit edit = RemoveRecordEdit(library, position, "Delete material");
+    const Edit edit = RemoveRecordEdit(library, position, "Delete material " + name);
     const std::vector<Relink> relinks = RelinksOf(doc_->Model(), doc_->Resources(), edit);
     if (!relinks.empty()) {
         size_t surfaces = 0;
@@ -111,7 +111,7 @@ long MaterialsPanel::onPickTexture(FXObject*, FXSelector, void*) {
     // The file goes with the record's edit: removed when it is undone or not stored at all.
     madeTextures_.Made(name, spr);
     editor_->SetTextureName(name);
-    StoreRecord("Texture");
+    StoreRecord();
     madeTextures_.Tidy(*doc_);
     host_->ShowStatus("Texture " + name + " made of " + picture);
     host_->TellUser("Texture", diag, {"", "", "The texture " + name + " was made of " + picture + ":"});

@@ -153,7 +153,7 @@ long MaterialsPanel::onStoreRecord(FXObject*, FXSelector, void*) {
     return 1;
 }
 
-void MaterialsPanel::StoreRecord(const std::string& label) {
+void MaterialsPanel::StoreRecord() {
     int library = -1, position = -1;
     if (!browser_->CurrentRecord(library, position)) return;
     const MatLibrary& lib = doc_->Library(library);
@@ -174,7 +174,7 @@ void MaterialsPanel::StoreRecord(const std::string& label) {
     if (!refused.empty()) host_->TellUser("Material values", refused);
     // Committed: the editor shows the record as stored (numbers cut to their field, the sliders
     // where the values are), whether or not anything changed.
-    if (SameRecord(before, r) || !DoEdit(*doc_, *host_, LibraryRecordEdit(library, position, r, label)))
+    if (SameRecord(before, r) || !DoEdit(*doc_, *host_, RecordValuesEdit(lib, library, position, r)))
         ShowRecord(position, library);
 }
 
@@ -216,7 +216,7 @@ void MaterialsPanel::RenameRecord(int library, int position, const std::string& 
         return;
     }
     const std::string old = TrimName(lib.Records[size_t(position)].NameText());
-    const Edit rename = LibraryRecordEdit(library, position, lib.Renamed(size_t(position), name), "Rename material");
+    const Edit rename = RecordValuesEdit(lib, library, position, lib.Renamed(size_t(position), name));
     const std::vector<Relink> relinks = RelinksOf(doc_->Model(), doc_->Resources(), rename);
     if (relinks.empty()) {
         DoEdit(*doc_, *host_, rename);
@@ -224,14 +224,15 @@ void MaterialsPanel::RenameRecord(int library, int position, const std::string& 
     }
     // The model would silently take other records: say which surfaces, and offer to rename the
     // model's entries that name this record with it (one step).
-    const std::string newName = TrimName(rename.Record.NameText());
-    const Edit entries = RenameEntriesEdit(doc_->Model(), doc_->Resources(), library, position, rename.Record.Name);
+    const MatMaterial& renamed = std::get<RecordChange>(rename.What).Value;
+    const std::string newName = TrimName(renamed.NameText());
+    const Edit entries = RenameEntriesEdit(doc_->Model(), doc_->Resources(), library, position, renamed.Name);
     std::string text = "The model uses " + old + " of " + LibraryFileName(library) + ". Renamed " + newName +
                        ":\n" + DescribeRelinks(relinks);
     std::vector<std::string> answers;
     Edit both;
-    if (entries.Index >= 0) {
-        both = GroupEdit({rename, entries}, "Rename material and model entry");
+    if (std::get<MaterialTableChange>(entries.What).Focus >= 0) {
+        both = GroupEdit({rename, entries}, rename.Label + " with the model's entry");
         const std::vector<Relink> still = RelinksOf(doc_->Model(), doc_->Resources(), both);
         text += "\n\n\"Rename both\" renames the model's entry " + old + " to " + newName + " too" +
                 (still.empty() ? ", and no surface changes." : ":\n" + DescribeRelinks(still));

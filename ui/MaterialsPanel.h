@@ -105,8 +105,9 @@ private:
     // CurrentRecord of the browser, or false with "No material to ACTION" in the status line.
     bool RecordToActOn(int& library, int& position, const char* action);
     void ShowRecord(int position, int library);
-    // Stores the editor's fields into the current record (one undo step with that label).
-    void StoreRecord(const std::string& label = "Material values");
+    // Stores the editor's fields into the current record (one undo step, named for the fields
+    // that changed).
+    void StoreRecord();
     // Renames the record, after saying which of the model's surfaces would take another record.
     void RenameRecord(int library, int position, const std::string& name);
     // One line per relink: "- 12 surfaces (0, 1, ...) of the model's entry HULL would take ...".

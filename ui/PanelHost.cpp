@@ -15,10 +15,10 @@ bool PanelHost::TellUser(const std::string& title, const Diagnostics& diag, cons
     return diag.Ok();
 }
 
-bool DoEdit(Document& doc, PanelHost& host, const Edit& edit, int typingField) {
-    std::string error;
-    const bool done = typingField >= 0 ? doc.ApplyTyping(edit, typingField, &error) : doc.Apply(edit, &error);
-    if (!done) host.ShowStatus(edit.Label + " not done: " + error);
+bool DoEdit(Document& doc, PanelHost& host, const Edit& edit, bool typing) {
+    Diagnostics diag;
+    const bool done = typing ? doc.ApplyTyping(edit, diag) : doc.Apply(edit, diag);
+    if (!done) host.ShowStatus(edit.Label + " not done: " + Clause(diag.Error));
     return done;
 }
 

@@ -60,8 +60,8 @@ protected:
 FXTabItem* TabItemOf(const FXWindow* page);
 // The page is the tab book's current page.
 bool PageInFront(const FXWindow* page);
-// Applies an edit through the document, as one step or (field >= 0) as a value still being typed
-// in that field; a refused edit is said on the status line.
-bool DoEdit(Document& doc, PanelHost& host, const Edit& edit, int typingField = -1);
+// Applies an edit through the document, as one step or (typing) as a value still being typed; a
+// refused edit is said on the status line.
+bool DoEdit(Document& doc, PanelHost& host, const Edit& edit, bool typing = false);
 
 }  // namespace moldrake

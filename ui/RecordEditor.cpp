@@ -182,8 +182,8 @@ MatMaterial RecordEditor::Read(const MatMaterial& before, std::string& refused) 
         uint16_t* w = WordField(r, row);
         if (!b && !w) continue;
         long long value = 0;
-        std::string why;
-        if (CheckRecordNumber(fields_[row]->getText().text(), 0, w ? 0xFFFF : 0xFF, value, why)) {
+        Diagnostics checked;
+        if (CheckRecordNumber(fields_[row]->getText().text(), 0, w ? 0xFFFF : 0xFF, value, checked)) {
             if (b) *b = uint8_t(value);
             if (w) *w = uint16_t(value);
             continue;
@@ -192,7 +192,8 @@ MatMaterial RecordEditor::Read(const MatMaterial& before, std::string& refused) 
         fields_[row]->setText(FXStringVal(kept));
         std::string field = kEditorRows[row].Label;
         field.erase(field.find_last_not_of(": ") + 1);
-        refused += (refused.empty() ? "" : "\n") + field + " keeps " + std::to_string(kept) + ": " + why + ".";
+        refused += (refused.empty() ? "" : "\n") + field + " keeps " + std::to_string(kept) + ": " +
+                   Clause(checked.Error) + ".";
     }
     return r;
 }
@@ -227,7 +228,7 @@ void RecordEditor::ShowTexture(const MatMaterial& record) {
         // A short line beside the picture; the whole reason in its tip.
         Bytes bytes;
         Diagnostics diag;
-        if (!resources_->LoadResource(name, bytes)) {
+        if (!resources_->LoadResource(name, bytes, diag)) {
             text = name + ": not in the working folder or the archives";
         } else if (!image.Load(std::move(bytes), diag)) {
             text = name + ": not a texture that can be read";

@@ -121,9 +121,9 @@ long ViewPanel::onCmdAssignMaterial(FXObject*, FXSelector, void*) {
     MaterialSelectorDialog dialog(getShell(), doc_->Resources(), &chosen);
     if (DialogSeam::RunModal(dialog) == 0 || chosen.empty()) return 1;
     Edit edit;
-    std::string error;
-    if (!AssignMaterialEdit(doc_->Model(), selected_, chosen, edit, error)) {
-        host_->ShowStatus("Assign material not done: " + error);
+    Diagnostics diag;
+    if (!AssignMaterialEdit(doc_->Model(), selected_, chosen, edit, diag)) {
+        host_->ShowStatus("Assign material not done: " + Clause(diag.Error));
         return 1;
     }
     EditSelection(edit);
@@ -149,7 +149,7 @@ long ViewPanel::onCmdSplit(FXObject*, FXSelector, void*) {
     if (selected_.empty()) return 1;
     std::vector<int> after;
     const Edit edit = SplitSurfacesEdit(doc_->Model(), selected_, &after);
-    if (edit.Parts.empty()) {
+    if (edit.Empty()) {
         host_->ShowStatus("Split: no selected surface is concave or bent");
         return 1;
     }

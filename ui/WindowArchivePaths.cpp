@@ -1,4 +1,6 @@
 // The archive paths: read at start, the two "Set" commands, written back at exit.
+#include <cstdio>
+
 #include "common/Platform.h"
 #include "resources/ArchivePaths.h"
 #include "ui/GLTestWindow.h"
@@ -15,6 +17,11 @@ ResArchive& ArchiveOf(GameResources& resources, int which) {
 
 FXSelector SetCommandOf(int which) { return which == 0 ? GLTestWindow::ID_SET_HARDWAR_RES : GLTestWindow::ID_SET_HARDUP_RES; }
 
+// "HardWar.RES (/games/hw/HARDWAR.RES) did not open: it is too short to hold a directory."
+std::string NotOpened(int which, const std::string& path, const Diagnostics& diag) {
+    return std::string(ArchiveFileName(which)) + " (" + path + ") did not open: " + Clause(diag.Error) + ".";
+}
+
 }  // namespace
 
 void GLTestWindow::ReadArchivePathAtStart(int which) {
@@ -24,17 +31,23 @@ void GLTestWindow::ReadArchivePathAtStart(int which) {
         settingsFile_ = FindSettingsFile(".");
         ReadArchivePaths(settingsFile_, settingsLines_[0], settingsLines_[1]);
     }
-    Diagnostics unused;  // the red button is all that is shown of a failure at start
-    if (ArchiveOf(doc_.Resources(), which).Open(settingsLines_[which], unused))
-        archivePaths_[which] = settingsLines_[which];
-    else
-        CommandButton(SetCommandOf(which))->setTextColor(fxcolorfromname("red"));
+    // A failure paints the button's text red; a path that was set and no longer opens is said on
+    // the status line too (no path yet, the first run, says nothing more).
+    const std::string& path = settingsLines_[which];
+    Diagnostics diag;
+    if (ArchiveOf(doc_.Resources(), which).Open(path, diag)) {
+        archivePaths_[which] = path;
+        return;
+    }
+    CommandButton(SetCommandOf(which))->setTextColor(fxcolorfromname("red"));
+    if (path.size() > 1) ShowStatus(NotOpened(which, path, diag));
 }
 
 void GLTestWindow::WriteArchivePathsAtExit() {
-    // A failure here has nobody left to tell: the window is going away.
-    Diagnostics unused;
-    WriteArchivePaths(settingsFile_, archivePaths_[0], archivePaths_[1], unused);
+    // The window is going away: a failure is told where the program was started from.
+    Diagnostics diag;
+    if (!WriteArchivePaths(settingsFile_, archivePaths_[0], archivePaths_[1], diag))
+        std::fprintf(stderr, "moldrake: %s: %s\n", settingsFile_.c_str(), Clause(diag.Error).c_str());
 }
 
 void GLTestWindow::SetArchive(int which) {
@@ -63,9 +76,10 @@ void GLTestWindow::SetArchive(int which) {
     if (!chosen.Accepted) return;
     path = chosen.Path;
     resourceFolder_ = chosen.Folder;
-    Diagnostics unused;  // the button's colour tells whether it opened
-    if (doc_.OpenArchive(which, path, unused))
-        CommandButton(SetCommandOf(which))->setTextColor(fxcolorfromname("black"));
+    Diagnostics diag;
+    const bool opened = doc_.OpenArchive(which, path, diag);
+    CommandButton(SetCommandOf(which))->setTextColor(fxcolorfromname(opened ? "black" : "red"));
+    if (!opened) TellUser(std::string("Set ") + ArchiveFileName(which), NotOpened(which, path, diag));
     if (archivePaths_[0].size() > 1 && archivePaths_[1].size() > 1) doc_.LoadLibraries();
 }
 

@@ -186,10 +186,15 @@ FXMenuPane* WindowMenus::Pane(const std::string& menu) const {
 
 FXMenuCommand* WindowMenus::Entry(const std::string& menu, const std::string& label) const {
     FXMenuPane* pane = Pane(menu);
-    for (FXWindow* child = pane ? pane->getFirst() : nullptr; child; child = child->getNext()) {
-        auto* entry = dynamic_cast<FXMenuCommand*>(child);
-        if (entry && stripHotKey(entry->getText()) == label.c_str()) return entry;
-    }
+    // Undo and Redo name their step after their text ("Undo Delete 3 surfaces"): an entry whose
+    // text is the label comes first, then one whose text begins with the label and a space.
+    for (int pass = 0; pass < 2; ++pass)
+        for (FXWindow* child = pane ? pane->getFirst() : nullptr; child; child = child->getNext()) {
+            auto* entry = dynamic_cast<FXMenuCommand*>(child);
+            if (!entry) continue;
+            const std::string text = stripHotKey(entry->getText()).text();
+            if (pass == 0 ? text == label : text.compare(0, label.size() + 1, label + " ") == 0) return entry;
+        }
     return nullptr;
 }
 

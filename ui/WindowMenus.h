@@ -32,7 +32,8 @@ public:
 
     FXMenuBar* Bar() const { return bar_; }
     // The entry of the menu titled `menu` ("File") whose text without its "&" is `label`
-    // ("Undo"); a cascade's entries are found under the cascade's text ("Recent Files").
+    // ("Undo", also when it names its step: "Undo Delete 3 surfaces"); a cascade's entries are
+    // found under the cascade's text ("Recent Files").
     // Null when there is none.
     FXMenuCommand* Entry(const std::string& menu, const std::string& label) const;
     // The pane of a menu title or cascade by its text; null when none.

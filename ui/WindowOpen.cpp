@@ -80,12 +80,12 @@ bool GLTestWindow::OpenModelFileAsked(const std::string& given) {
 void GLTestWindow::ShowOpenedModel(ShpModel model, const std::string& path, const std::string& verb,
                                    const std::string& name) {
     if (reloading_ && !path.empty() && path == doc_.ModelPath()) {
-        std::string error;
-        if (doc_.ReloadModel(std::move(model), &error)) {
+        Diagnostics diag;
+        if (doc_.ReloadModel(std::move(model), diag)) {
             ShowStatus(verb + doc_.ModelName());
             return;
         }
-        ShowStatus("Could not reload " + doc_.ModelName() + ": " + error);
+        ShowStatus("Could not reload " + doc_.ModelName() + ": " + Clause(diag.Error));
         return;
     }
     doc_.ReplaceModel(std::move(model), path, name);
@@ -98,8 +98,9 @@ void GLTestWindow::ShowOpenedModel(ShpModel model, const std::string& path, cons
 bool GLTestWindow::OpenModelBytes(const Bytes& bytes, const std::string& name) {
     if (!ConfirmDiscard(true, false)) return false;
     ShpModel model;
-    if (!model.LoadFromBytes(bytes)) {
-        TellUser("Open", name + " could not be loaded: " + model.ShpLoadError + ".\nThe model is unchanged.");
+    Diagnostics read;
+    if (!model.LoadFromBytes(bytes, read)) {
+        TellUser("Open", name + " could not be loaded: " + Clause(read.Error) + ".\nThe model is unchanged.");
         ShowStatus("Could not load " + name);
         return false;
     }

@@ -43,6 +43,7 @@ void GLTestWindow::ShowStatus(const std::string& message) {
 }
 
 long GLTestWindow::onStatusFade(FXObject*, FXSelector, void*) {
+    noticeShown_ = false;
     statusMessage_->setText("Ready");
     return 1;
 }

@@ -107,8 +107,10 @@ TEST(CliShp, InfoFailureNamesTheFileAndTheReason) {
         std::string Path;
         std::string Reason;
     };
-    for (const Case& c : {Case{dir.File("none.shp"), "no such file or archive entry"}, Case{shortFile, "Error Reading Header"},
-                          Case{"a", "FileLength<=1"}}) {
+    for (const Case& c :
+         {Case{dir.File("none.shp"), "no such file or archive entry"},
+          Case{shortFile, "The file is cut short (it holds 20 bytes, fewer than the 56 of an SHP header) (Error Reading Header)."},
+          Case{"a", "Its path is too short to name a file (FileLength<=1)."}}) {
         Result r = RunCli(dir, {"info", c.Path});
         EXPECT_EQ(r.Status, 1) << c.Path;
         EXPECT_EQ(r.Out, "");
@@ -137,7 +139,7 @@ TEST(CliShp, ResaveWritesWhatTheWriterWrites) {
     // A model that cannot be loaded writes nothing; an output that cannot be written is reported.
     r = RunCli(dir, {"resave", dir.File("none.shp"), dir.File("never.shp")});
     EXPECT_EQ(r.Status, 1);
-    EXPECT_NE(r.Err.find("none.shp: Error Opening File"), std::string::npos) << r.Err;
+    EXPECT_NE(r.Err.find("none.shp: It cannot be opened: there is no such file (Error Opening File)."), std::string::npos) << r.Err;
     EXPECT_FALSE(ReadWholeFile(dir.File("never.shp"), written));
 
     const std::string unwritable = dir.File("no/such/folder/out.shp");

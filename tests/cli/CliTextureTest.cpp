@@ -1,4 +1,5 @@
 // moldrake-cli spr from-image and spr to-png, run as the built program in the demo data set.
+#include "common/Checked.h"
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -37,7 +38,7 @@ TEST_F(CliTexture, EveryDemoTextureComesBackFromItsPng) {
     for (const char* name : {"CHECKER.SPR", "STRIPES.SPR", "GRADIENT.SPR", "GRILLE.SPR", "ARROW.SPR"}) {
         SCOPED_TRACE(name);
         Bytes original;
-        ASSERT_TRUE(res.LoadResource(name, original));
+        ASSERT_TRUE(res.LoadResource(name, original, test::Checked()));
         SprImage image;
         ASSERT_TRUE(image.Load(original, test::Checked()));
 

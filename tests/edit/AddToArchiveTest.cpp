@@ -1,5 +1,6 @@
 // What "Add to Archive..." would write, without any window: the model's entry name, the loose
 // files that differ, and the refusals that come before anything is written.
+#include "common/Checked.h"
 #include "edit/AddToArchive.h"
 
 #include <gtest/gtest.h>
@@ -45,7 +46,7 @@ TEST_F(AddToArchiveTest, OnlyWhatDiffersFromTheArchivesIsWritten) {
     // is left out; one that is not 8.3 is never looked at (the record names it).
     ASSERT_TRUE(WriteFileAtomic(P("GRILLE.SPR"), Bytes(9, 1)));
     Bytes checker;
-    ASSERT_TRUE(Doc.Resources().LoadResource("CHECKER.SPR", checker));
+    ASSERT_TRUE(Doc.Resources().LoadResource("CHECKER.SPR", checker, test::Checked()));
     ASSERT_TRUE(WriteFileAtomic(P("CHECKER.SPR"), checker));
     EXPECT_EQ(Plan(), "GRILLE.SPR@1 DEMOSHIP.SHP=same CHECKER.SPR=same ");
 

@@ -31,12 +31,9 @@ protected:
 
     // Draws every model as a grey picture of the view's size; `drawable` false: fails.
     ModelDrawer Draw = [this](const ShpModel& model, const ViewParams& view, std::vector<uint8_t>& rgb,
-                              std::string& error) {
+                              Diagnostics& diag) {
         drawn_ = model.NumSurfaces;
-        if (!drawable_) {
-            error = "no context";
-            return false;
-        }
+        if (!drawable_) return diag.Fail("No context.");
         rgb.assign(size_t(view.Width) * size_t(view.Height) * 3, 128);
         return true;
     };

@@ -67,7 +67,7 @@ protected:
         std::copy(Doc.Model().Header.BoundingBoxMin, Doc.Model().Header.BoundingBoxMin + 3, lo);
         std::copy(Doc.Model().Header.BoundingBoxMax, Doc.Model().Header.BoundingBoxMax + 3, hi);
         (field < 3 ? lo : hi)[field % 3] = value;
-        return BoundingBoxEdit(lo, hi);
+        return BoundingBoxEdit(lo, hi, field);
     }
     Edit Colour(int library, int record, uint8_t colour) {
         MatMaterial value = Doc.Library(library).Records.at(size_t(record));
@@ -130,31 +130,31 @@ TEST_F(DocumentTest, EditsJoinOneStepOnlyWhileTypingInTheSameField) {
         std::function<void()> run;
         int steps;
     } cases[] = {
-        {"one field typed", [&] { for (int v : {1, 12, 123}) Doc.ApplyTyping(BoxField(0, v), 0); }, 1},
-        {"Min X then Min Y", [&] { Doc.ApplyTyping(BoxField(0, 5), 0); Doc.ApplyTyping(BoxField(1, 6), 1); }, 2},
+        {"one field typed", [&] { for (int v : {1, 12, 123}) Doc.ApplyTyping(BoxField(0, v)); }, 1},
+        {"Min X then Min Y", [&] { Doc.ApplyTyping(BoxField(0, 5)); Doc.ApplyTyping(BoxField(1, 6)); }, 2},
         {"1 -> 2, focus away, -> 4",
          [&] {
-             Doc.ApplyTyping(SurfaceMaterialEdit(2, 2), 0);
+             Doc.ApplyTyping(SurfaceMaterialEdit(2, 2));
              Doc.CloseStep();
-             Doc.ApplyTyping(SurfaceMaterialEdit(2, 4), 0);
+             Doc.ApplyTyping(SurfaceMaterialEdit(2, 4));
          },
          2},
         {"the same field of two surfaces",
-         [&] { Doc.ApplyTyping(SurfaceMaterialEdit(2, 7), 0); Doc.ApplyTyping(SurfaceMaterialEdit(3, 7), 0); }, 2},
+         [&] { Doc.ApplyTyping(SurfaceMaterialEdit(2, 7)); Doc.ApplyTyping(SurfaceMaterialEdit(3, 7)); }, 2},
         {"the same row of two records",
-         [&] { Doc.ApplyTyping(Colour(1, 0, 5), 2); Doc.ApplyTyping(Colour(1, 1, 5), 2); }, 2},
+         [&] { Doc.ApplyTyping(Colour(1, 0, 5)); Doc.ApplyTyping(Colour(1, 1, 5)); }, 2},
         {"a step between two runs of the same field",
          [&] {
-             Doc.ApplyTyping(BoxField(3, 9), 3);
+             Doc.ApplyTyping(BoxField(3, 9));
              Doc.Apply(Colour(0, 0, 1));
-             Doc.ApplyTyping(BoxField(3, 99), 3);
+             Doc.ApplyTyping(BoxField(3, 99));
          },
          3},
         {"committed values: two colour picks", [&] { Doc.Apply(Colour(0, 1, 1)); Doc.Apply(Colour(0, 1, 2)); }, 2},
         {"a save between", [&] {
-             Doc.ApplyTyping(BoxField(5, 1), 5);
+             Doc.ApplyTyping(BoxField(5, 1));
              ASSERT_TRUE(Doc.SaveModel(P("saved.shp"), test::Checked()));
-             Doc.ApplyTyping(BoxField(5, 2), 5);
+             Doc.ApplyTyping(BoxField(5, 2));
          },
          2},
     };
@@ -167,10 +167,10 @@ TEST_F(DocumentTest, EditsJoinOneStepOnlyWhileTypingInTheSameField) {
     }
 
     // After an undo the run is over: typing again makes a new step and drops the redo list.
-    Doc.ApplyTyping(BoxField(0, 1), 0);
-    Doc.ApplyTyping(BoxField(0, 2), 0);
+    Doc.ApplyTyping(BoxField(0, 1));
+    Doc.ApplyTyping(BoxField(0, 2));
     Doc.Undo();
-    Doc.ApplyTyping(BoxField(0, 3), 0);
+    Doc.ApplyTyping(BoxField(0, 3));
     EXPECT_FALSE(Doc.CanRedo());
     EXPECT_EQ(Doc.Model().Header.BoundingBoxMin[0], 3);
     Doc.Undo();
@@ -182,28 +182,28 @@ TEST_F(DocumentTest, EditsJoinOneStepOnlyWhileTypingInTheSameField) {
 TEST_F(DocumentTest, RevertTypingTakesBackTheRunOfTheFieldOnly) {
     const uint8_t before = Doc.Model().Surfaces[2].Material;
     Doc.Apply(BoxField(0, 77));
-    Doc.ApplyTyping(SurfaceMaterialEdit(2, 1), 0);
-    Doc.ApplyTyping(SurfaceMaterialEdit(2, 3), 0);
+    Doc.ApplyTyping(SurfaceMaterialEdit(2, 1));
+    Doc.ApplyTyping(SurfaceMaterialEdit(2, 3));
     Heard.Changes.clear();
-    EXPECT_FALSE(Doc.RevertTyping(SurfaceMaterialEdit(3, 0), 0)) << "another surface";
-    EXPECT_FALSE(Doc.RevertTyping(SurfaceMaterialEdit(2, 0), 1)) << "another field";
+    EXPECT_FALSE(Doc.RevertTyping(SurfaceMaterialEdit(3, 0))) << "another surface";
+    EXPECT_FALSE(Doc.RevertTyping(BoxField(0, 0))) << "another kind of edit";
     EXPECT_EQ(Doc.Model().Surfaces[2].Material, 3);
-    EXPECT_TRUE(Doc.RevertTyping(SurfaceMaterialEdit(2, 0), 0));
+    EXPECT_TRUE(Doc.RevertTyping(SurfaceMaterialEdit(2, 0)));
     EXPECT_EQ(Doc.Model().Surfaces[2].Material, before);
     EXPECT_FALSE(Doc.CanRedo());
     EXPECT_EQ(Doc.UndoLabel(), BoxField(0, 77).Label);
     ASSERT_FALSE(Heard.Changes.empty());
     EXPECT_EQ(Heard.Changes[0].What, DocumentChange::Surface);
     EXPECT_EQ(Heard.Changes[0].Index, 2);
-    EXPECT_FALSE(Doc.RevertTyping(SurfaceMaterialEdit(2, 0), 0)) << "nothing left to take back";
+    EXPECT_FALSE(Doc.RevertTyping(SurfaceMaterialEdit(2, 0))) << "nothing left to take back";
     Doc.Undo();
     EXPECT_EQ(State(), Loaded);
     EXPECT_FALSE(Doc.IsModified(DocumentFile::Model));
 
     // A committed run is a step like any other: a later refusal does not reach it.
-    Doc.ApplyTyping(SurfaceMaterialEdit(2, 1), 0);
+    Doc.ApplyTyping(SurfaceMaterialEdit(2, 1));
     Doc.CloseStep();
-    EXPECT_FALSE(Doc.RevertTyping(SurfaceMaterialEdit(2, 0), 0));
+    EXPECT_FALSE(Doc.RevertTyping(SurfaceMaterialEdit(2, 0)));
     EXPECT_EQ(Doc.Model().Surfaces[2].Material, 1);
     EXPECT_TRUE(Doc.IsModified(DocumentFile::Model));
 }
@@ -294,7 +294,7 @@ TEST_F(DocumentTest, AReloadIsOneStepThatUndoTakesBack) {
     ShpModel cube;
     ASSERT_TRUE(cube.Load(P("DEMOCUBE.SHP")));
     const Bytes cubeBytes = ShpModel(cube).SaveToBytes();
-    ASSERT_TRUE(Doc.ReloadModel(std::move(cube)));
+    ASSERT_TRUE(Doc.ReloadModel(std::move(cube), test::Checked()));
     EXPECT_FALSE(Doc.IsModified(DocumentFile::Model)) << "the model is as its file is";
     EXPECT_EQ(ShpModel(Doc.Model()).SaveToBytes(), cubeBytes);
     ASSERT_TRUE(Doc.Undo());
@@ -314,14 +314,14 @@ TEST_F(DocumentTest, ListenersAreToldWhatChanged) {
     ASSERT_TRUE(Doc.Apply(SurfaceMaterialEdit(4, 1)));  // the model stays modified: no new save state
     EXPECT_EQ(Heard.Kinds(), (std::vector<C::Kind>{C::Surface, C::SaveState, C::Surface}));
     EXPECT_EQ(Heard.Changes[0].Index, 3);
-    EXPECT_EQ(Heard.Changes[0].Label, "Surface material");
+    EXPECT_EQ(Heard.Changes[0].Label, "Material of surface 3");
 
     Heard.Changes.clear();
     Doc.Undo();
     Doc.Undo();
     EXPECT_EQ(Heard.Kinds(), (std::vector<C::Kind>{C::Surface, C::Surface, C::SaveState}));
     EXPECT_EQ(Heard.Changes[1].Index, 3);
-    EXPECT_EQ(Heard.Changes[1].Label, "Undo Surface material");
+    EXPECT_EQ(Heard.Changes[1].Label, "Undo Material of surface 3");
 
     Heard.Changes.clear();
     EXPECT_FALSE(Doc.Apply(SurfaceMaterialEdit(9999, 1))) << "no such surface";
@@ -375,6 +375,49 @@ ResChange Remove(const std::string& name) {
     return change;
 }
 
+// Archive changes carry whole files: past its limit the history lets its oldest steps go, but
+// none since the last save of a file with unsaved edits, and says so once.
+TEST_F(DocumentTest, PastItsLimitTheHistoryDropsTheOldestSavedStepsAndKeepsTheUnsaved) {
+    constexpr size_t kFile = 100000;
+    Doc.SetHistoryLimit(3 * kFile);
+    ASSERT_TRUE(Doc.Apply(SurfaceMaterialEdit(0, 1)));
+    ASSERT_TRUE(Doc.Apply(SurfaceMaterialEdit(1, 1)));
+    ASSERT_TRUE(Doc.SaveModel(P("saved.shp"), test::Checked()));
+    const Bytes saved = ShpModel(Doc.Model()).SaveToBytes();
+    ASSERT_TRUE(Doc.Apply(SurfaceMaterialEdit(2, 1)));  // unsaved: it and every step after it stay
+    ASSERT_TRUE(Doc.Apply(Colour(1, 0, 7)));
+    Heard.Changes.clear();
+    for (const char* name : {"BIG1.SPR", "BIG2.SPR", "BIG3.SPR"})
+        ASSERT_TRUE(Doc.Apply(ArchiveChangeEdit(0, Put(name, Bytes(kFile, 1)), std::string("Add ") + name)));
+    EXPECT_GT(Doc.HistoryBytes(), Doc.HistoryLimit()) << "what is unsaved stays, limit or not";
+    EXPECT_EQ(Doc.Steps(), 5u) << "the two steps before the model's save went, the rest stayed";
+    std::vector<std::string> notices;
+    for (const DocumentChange& change : Heard.Changes)
+        if (!change.Notice.empty()) notices.push_back(change.Label + ": " + change.Notice);
+    ASSERT_EQ(notices.size(), 1u) << "told once";
+    EXPECT_NE(notices[0].find("Add BIG3.SPR: The history keeps at most"), std::string::npos) << notices[0];
+
+    // Every step left goes back to the saved model, the loaded libraries and the archives.
+    EXPECT_EQ(Steps(), 5);
+    EXPECT_EQ(ShpModel(Doc.Model()).SaveToBytes(), saved);
+    EXPECT_FALSE(Doc.AnyModified()) << "the save point is still reached";
+    EXPECT_TRUE(Doc.ArchiveChanges(0).empty());
+
+    // Once the model and the library are saved, their steps may go too; the archive's stay.
+    while (Doc.CanRedo()) Doc.Redo();
+    ASSERT_TRUE(Doc.SaveModel(P("saved.shp"), test::Checked()));
+    ASSERT_TRUE(Doc.SaveLibrary(1, test::Checked()));
+    Heard.Changes.clear();
+    ASSERT_TRUE(Doc.Apply(ArchiveChangeEdit(1, Put("BIG4.SPR", Bytes(kFile, 2)), "Add BIG4.SPR")));
+    EXPECT_EQ(Doc.Steps(), 4u) << "the three archive steps and the new one";
+    for (const DocumentChange& change : Heard.Changes) EXPECT_TRUE(change.Notice.empty()) << "said once already";
+    EXPECT_FALSE(Doc.IsModified(DocumentFile::Model));
+    EXPECT_FALSE(Doc.IsModified(1));
+    EXPECT_EQ(Steps(), 4);
+    EXPECT_FALSE(Doc.IsModified(DocumentFile::Model)) << "no model step is left to undo";
+    EXPECT_FALSE(Doc.AnyModified());
+}
+
 TEST_F(DocumentTest, ArchiveChangesWaitInTheHistoryUntilTheArchiveIsSaved) {
     using C = DocumentChange;
     const Bytes archiveBefore = [&] {
@@ -394,11 +437,11 @@ TEST_F(DocumentTest, ArchiveChangesWaitInTheHistoryUntilTheArchiveIsSaved) {
     EXPECT_EQ(Heard.Changes[Heard.Changes.size() - 2].Index, 1);
 
     // Refused as the writer would refuse them: nothing changes, no step is made.
-    std::string error;
-    EXPECT_FALSE(Doc.Apply(ArchiveChangeEdit(0, Remove("NONE.SPR"), "Remove"), &error));
-    EXPECT_NE(error.find("NONE.SPR"), std::string::npos) << error;
-    EXPECT_FALSE(Doc.Apply(ArchiveChangeEdit(0, Put("TOOLONGNAME.SPR", Bytes(1)), "Add"), &error));
-    EXPECT_FALSE(Doc.Apply(ArchiveChangeEdit(1, Remove("CHECKER.SPR"), "Remove"), &error)) << "not in HardUp.RES";
+    Diagnostics diag;
+    EXPECT_FALSE(Doc.Apply(ArchiveChangeEdit(0, Remove("NONE.SPR"), "Remove"), diag));
+    EXPECT_NE(diag.Error.find("NONE.SPR"), std::string::npos) << diag.Error;
+    EXPECT_FALSE(Doc.Apply(ArchiveChangeEdit(0, Put("TOOLONGNAME.SPR", Bytes(1)), "Add"), diag));
+    EXPECT_FALSE(Doc.Apply(ArchiveChangeEdit(1, Remove("CHECKER.SPR"), "Remove"), diag)) << "not in HardUp.RES";
     EXPECT_EQ(Doc.ArchiveChanges(0).size(), 2u);
     EXPECT_EQ(Doc.UndoLabel(), "Replace GRILLE.SPR");
 
@@ -419,7 +462,7 @@ TEST_F(DocumentTest, ArchiveChangesWaitInTheHistoryUntilTheArchiveIsSaved) {
     // Saving HardWar.RES writes it in place, keeps the original, reads it again, and its steps
     // leave the history; the others stay undoable.
     ResWriteReport report;
-    Diagnostics diag;
+    diag = Diagnostics();
     ASSERT_TRUE(Doc.SaveArchive(0, report, diag)) << diag.Error;
     EXPECT_TRUE(report.KeptOriginal);
     Bytes orig;
@@ -503,13 +546,14 @@ TEST_F(DocumentTest, RecordsPutInTakenOutAndGroupsAreOneStepEach) {
     const int hull = Doc.Library(1).FindByName("HULL");
     const Edit rename =
         LibraryRecordEdit(1, hull, Doc.Library(1).Renamed(size_t(hull), "HULLX"), "Rename material");
-    const Edit entries = RenameEntriesEdit(Doc.Model(), Doc.Resources(), 1, hull, rename.Record.Name);
+    const Edit entries =
+        RenameEntriesEdit(Doc.Model(), Doc.Resources(), 1, hull, std::get<RecordChange>(rename.What).Value.Name);
     Heard.Changes.clear();
     ASSERT_TRUE(Doc.Apply(GroupEdit({rename, entries}, "Rename material")));
     EXPECT_EQ(Heard.Kinds(), (std::vector<C::Kind>{C::LibraryRecord, C::MaterialTable, C::SaveState}));
     EXPECT_TRUE(Doc.IsModified(DocumentFile::Model));
     EXPECT_TRUE(Doc.IsModified(DocumentFile::Moths));
-    EXPECT_EQ(Doc.Model().Materials[size_t(entries.Index)].NameText(), Doc.Library(1).Records[size_t(hull)].NameText());
+    EXPECT_EQ(Doc.Model().Materials[size_t(entries.As<MaterialTableChange>()->Focus)].NameText(), Doc.Library(1).Records[size_t(hull)].NameText());
     const Bytes renamed = State();
     Heard.Changes.clear();
     ASSERT_TRUE(Doc.Undo());

@@ -43,14 +43,14 @@ protected:
     // Applies the edit, keeping its inverse for the undo.
     void Do(const Edit& edit) {
         Edit inverse;
-        std::string error;
-        ASSERT_TRUE(ApplyEdit(Target, edit, inverse, &error)) << edit.Label << ": " << error;
+        Diagnostics diag;
+        ASSERT_TRUE(ApplyEdit(Target, edit, inverse, diag)) << edit.Label << ": " << diag.Error;
         Undo.push_back(inverse);
     }
     void UndoAll() {
         while (!Undo.empty()) {
             Edit redo;
-            ASSERT_TRUE(ApplyEdit(Target, Undo.back(), redo));
+            ASSERT_TRUE(ApplyEdit(Target, Undo.back(), redo, test::Checked()));
             Undo.pop_back();
         }
     }
@@ -116,8 +116,8 @@ TEST_F(EditsTest, CalculatedBoxComesFromTheVerticesWithoutChangingTheModel) {
     ShpModel calculated = Model;
     ASSERT_TRUE(CalculateBoundingBox(calculated));
     for (int axis = 0; axis < 3; ++axis) {
-        EXPECT_EQ(edit.BoxMin[axis], calculated.Header.BoundingBoxMin[axis]);
-        EXPECT_EQ(edit.BoxMax[axis], calculated.Header.BoundingBoxMax[axis]);
+        EXPECT_EQ(edit.As<BoundingBoxChange>()->Min[axis], calculated.Header.BoundingBoxMin[axis]);
+        EXPECT_EQ(edit.As<BoundingBoxChange>()->Max[axis], calculated.Header.BoundingBoxMax[axis]);
     }
 }
 
@@ -137,13 +137,13 @@ TEST_F(EditsTest, LibraryRecordEditsUndoToo) {
 TEST_F(EditsTest, EditsOfWhatIsNotThereChangeNothing) {
     const Bytes before = Model.SaveToBytes();
     Edit inverse;
-    std::string error;
-    EXPECT_FALSE(ApplyEdit(Target, SurfaceMaterialEdit(Model.NumSurfaces, 1), inverse, &error));
-    EXPECT_NE(error.find("surface"), std::string::npos) << error;
-    EXPECT_FALSE(ApplyEdit(Target, SurfaceMaterialEdit(-1, 1), inverse, &error));
-    EXPECT_FALSE(ApplyEdit(Target, LibraryRecordEdit(1, 2, MatMaterial(), "x"), inverse, &error));
-    EXPECT_FALSE(ApplyEdit(Target, LibraryRecordEdit(0, 0, MatMaterial(), "x"), inverse, &error)) << "not loaded";
-    EXPECT_FALSE(ApplyEdit(Target, LibraryRecordEdit(3, 0, MatMaterial(), "x"), inverse, &error));
+    Diagnostics diag;
+    EXPECT_FALSE(ApplyEdit(Target, SurfaceMaterialEdit(Model.NumSurfaces, 1), inverse, diag));
+    EXPECT_NE(diag.Error.find("Surface"), std::string::npos) << diag.Error;
+    EXPECT_FALSE(ApplyEdit(Target, SurfaceMaterialEdit(-1, 1), inverse, diag));
+    EXPECT_FALSE(ApplyEdit(Target, LibraryRecordEdit(1, 2, MatMaterial(), "x"), inverse, diag));
+    EXPECT_FALSE(ApplyEdit(Target, LibraryRecordEdit(0, 0, MatMaterial(), "x"), inverse, diag)) << "not loaded";
+    EXPECT_FALSE(ApplyEdit(Target, LibraryRecordEdit(3, 0, MatMaterial(), "x"), inverse, diag));
     EXPECT_EQ(Model.SaveToBytes(), before);
     // Table edits of an entry that is not there leave the table as it is.
     Do(RemoveMaterialEdit(Model, 500));
@@ -173,14 +173,14 @@ TEST_F(EditsTest, RecordsPutInAndTakenOutUndoToo) {
     }
     // The undo of a removal puts back the whole record, not only its name.
     Do(RemoveRecordEdit(1, 1, "Delete material"));
-    EXPECT_EQ(Undo.back().Part, EditPart::LibraryInsert);
-    EXPECT_EQ(Undo.back().Record.SprText(), "GLASS.SPR");
+    ASSERT_TRUE(Undo.back().Is<RecordInsert>());
+    EXPECT_EQ(Undo.back().As<RecordInsert>()->Record.SprText(), "GLASS.SPR");
 
     Edit inverse;
-    std::string error;
-    EXPECT_FALSE(ApplyEdit(Target, InsertRecordEdit(1, 3, MatMaterial(), "x"), inverse, &error)) << "past the end";
-    EXPECT_FALSE(ApplyEdit(Target, RemoveRecordEdit(1, 1, "x"), inverse, &error)) << "one record left";
-    EXPECT_FALSE(ApplyEdit(Target, RemoveRecordEdit(0, 0, "x"), inverse, &error)) << "not loaded";
+    Diagnostics diag;
+    EXPECT_FALSE(ApplyEdit(Target, InsertRecordEdit(1, 3, MatMaterial(), "x"), inverse, diag)) << "past the end";
+    EXPECT_FALSE(ApplyEdit(Target, RemoveRecordEdit(1, 1, "x"), inverse, diag)) << "one record left";
+    EXPECT_FALSE(ApplyEdit(Target, RemoveRecordEdit(0, 0, "x"), inverse, diag)) << "not loaded";
     EXPECT_EQ(Library.NumRecords, 1);
 }
 
@@ -195,7 +195,7 @@ TEST_F(EditsTest, AGroupIsDoneInOrderAndUndoneWholeOrNotAtAll) {
                  "Three"));
     EXPECT_EQ(Library.Records.at(2).Colour, 40);
     EXPECT_EQ(Model.Surfaces[0].Material, 42);
-    EXPECT_EQ(Undo.back().Part, EditPart::Group);
+    EXPECT_TRUE(Undo.back().Is<EditGroup>());
     EXPECT_EQ(Undo.back().Label, "Three");
     UndoAll();
     EXPECT_EQ(Model.SaveToBytes(), model);
@@ -203,13 +203,13 @@ TEST_F(EditsTest, AGroupIsDoneInOrderAndUndoneWholeOrNotAtAll) {
 
     // A part that fails takes back the parts done before it.
     Edit inverse;
-    std::string error;
+    Diagnostics diag;
     EXPECT_FALSE(ApplyEdit(Target,
                            GroupEdit({SurfaceMaterialEdit(0, 42), RemoveRecordEdit(1, 0, "x"),
                                       SurfaceMaterialEdit(Model.NumSurfaces, 1)},
                                      "Fails"),
-                           inverse, &error));
-    EXPECT_NE(error.find("surface"), std::string::npos) << error;
+                           inverse, diag));
+    EXPECT_NE(diag.Error.find("Surface"), std::string::npos) << diag.Error;
     EXPECT_EQ(Model.SaveToBytes(), model);
     EXPECT_EQ(Library.SaveToBytes(), library);
 }
@@ -226,10 +226,12 @@ TEST_F(EditsTest, NewRecordsGetFreeNamesPaddedAsTheLibraryPadsThem) {
     Edit edit;
     Diagnostics diag;
     ASSERT_TRUE(AddRecordEdit(Library, 1, "NEW", NewMatMaterial(5), "New material", edit, diag)) << diag.Error;
-    EXPECT_EQ(edit.Part, EditPart::LibraryInsert);
-    EXPECT_EQ(edit.Index, 4);
-    EXPECT_EQ(std::string(edit.Record.Name, 16), std::string("NEW            \0", 16));
-    EXPECT_EQ(edit.Record.Colour, 5);
+    const RecordInsert* insert = edit.As<RecordInsert>();
+    ASSERT_NE(insert, nullptr);
+    EXPECT_EQ(insert->Position, 4);
+    EXPECT_EQ(std::string(insert->Record.Name, 16), std::string("NEW            \0", 16));
+    EXPECT_EQ(insert->Record.Colour, 5);
+    EXPECT_EQ(edit.Label, "New material NEW");
     EXPECT_EQ(Library.NumRecords, 4) << "making the edit changes nothing";
     EXPECT_FALSE(AddRecordEdit(Library, 1, "canopy", MatMaterial(), "New material", edit, diag));
     EXPECT_NE(diag.Error.find("already holds"), std::string::npos) << diag.Error;
@@ -300,11 +302,14 @@ TEST_F(RelinksTest, EditsThatKeepEachSurfacesRecordRelinkNothing) {
     MatMaterial wall = Res.DowntownLibrary.Records[1];
     wall.Colour = 1;
     const Edit rename = RenameHull("HULLX");
-    const Edit entries = RenameEntriesEdit(Ship, Res, 1, Hull, rename.Record.Name);
-    ASSERT_GE(entries.Index, 0);
-    EXPECT_EQ(Ship.Materials[size_t(entries.Index)].NameText().substr(0, 4), "HULL");
-    EXPECT_EQ(entries.Table[size_t(entries.Index)].NameText(), rename.Record.NameText());
-    EXPECT_EQ(entries.Table[size_t(entries.Index)].ID, Ship.Materials[size_t(entries.Index)].ID);
+    const MatMaterial& renamed = rename.As<RecordChange>()->Value;
+    const Edit entries = RenameEntriesEdit(Ship, Res, 1, Hull, renamed.Name);
+    const MaterialTableChange& table = *entries.As<MaterialTableChange>();
+    const size_t entry = size_t(table.Focus);
+    ASSERT_GE(table.Focus, 0);
+    EXPECT_EQ(Ship.Materials[entry].NameText().substr(0, 4), "HULL");
+    EXPECT_EQ(table.Table[entry].NameText(), renamed.NameText());
+    EXPECT_EQ(table.Table[entry].ID, Ship.Materials[entry].ID);
     const Edit cases[] = {
         GroupEdit({rename, entries}, "Rename material and model entry"),
         RenameHull("hull"),

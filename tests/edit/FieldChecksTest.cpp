@@ -35,18 +35,18 @@ TEST(FieldChecks, SurfaceMaterialIsAnIdOfTheTable) {
                           Case{"abc", -1, "\"abc\" is not a number"}, Case{"", -1, "the field holds no number"},
                           Case{"-", -1, "\"-\" is not a number"}}) {
         uint8_t material = 77;
-        std::string why;
-        EXPECT_EQ(CheckSurfaceMaterial(model, c.text, material, why), c.taken >= 0) << c.text;
+        Diagnostics checked;
+        EXPECT_EQ(CheckSurfaceMaterial(model, c.text, material, checked), c.taken >= 0) << c.text;
         EXPECT_EQ(material, c.taken >= 0 ? c.taken : 77) << c.text;
-        EXPECT_NE(why.find(c.why), std::string::npos) << c.text << ": " << why;
+        EXPECT_NE(Clause(checked.Error).find(c.why), std::string::npos) << c.text << ": " << checked.Error;
     }
     uint8_t material = 0;
-    std::string why;
-    EXPECT_FALSE(CheckSurfaceMaterial(ShpModel(), "0", material, why));
-    EXPECT_EQ(why, "the material table has no entries (add one first)");
+    Diagnostics checked;
+    EXPECT_FALSE(CheckSurfaceMaterial(ShpModel(), "0", material, checked));
+    EXPECT_EQ(checked.Error, "The material table has no entries (add one first).");
     ShpModel lying = model;
     lying.NumMaterials = 2;  // only the entries the table lists count
-    EXPECT_FALSE(CheckSurfaceMaterial(lying, "4", material, why));
+    EXPECT_FALSE(CheckSurfaceMaterial(lying, "4", material, checked));
 }
 
 TEST(FieldChecks, MaterialIdIsFreeAndInRange) {
@@ -56,10 +56,10 @@ TEST(FieldChecks, MaterialIdIsFreeAndInRange) {
                           Case{"256", -1, "256 is not an ID"}, Case{"-1", -1, "-1 is not an ID"},
                           Case{"x1", -1, "\"x1\" is not a number"}}) {
         uint8_t id = 77;
-        std::string why;
-        EXPECT_EQ(CheckMaterialId(model, 1, c.text, id, why), c.taken >= 0) << c.text;
+        Diagnostics checked;
+        EXPECT_EQ(CheckMaterialId(model, 1, c.text, id, checked), c.taken >= 0) << c.text;
         EXPECT_EQ(id, c.taken >= 0 ? c.taken : 77) << c.text;
-        EXPECT_NE(why.find(c.why), std::string::npos) << c.text << ": " << why;
+        EXPECT_NE(Clause(checked.Error).find(c.why), std::string::npos) << c.text << ": " << checked.Error;
     }
 }
 
@@ -71,8 +71,8 @@ TEST(FieldChecks, MaterialChoicesAreIdAndNameOfTheEntriesSurfacesFind) {
     EXPECT_EQ(MaterialChoiceText(model, 9), "9: (not in the table)");
     for (const std::string& choice : choices) {
         uint8_t material = 0;
-        std::string why;
-        EXPECT_TRUE(CheckSurfaceMaterial(model, choice, material, why)) << choice;
+        Diagnostics checked;
+        EXPECT_TRUE(CheckSurfaceMaterial(model, choice, material, checked)) << choice;
         EXPECT_EQ(MaterialChoiceText(model, material), choice);
     }
 }
@@ -87,10 +87,10 @@ TEST(FieldChecks, BoxCoordinateIsAThirtyTwoBitNumber) {
                  {"2147483648", false, 0}, {"abc", false, 0}, {"", false, 0}, {" ", false, 0}};
     for (const BoxCase& c : cases) {
         int32_t value = 99;
-        std::string why;
-        EXPECT_EQ(CheckBoxCoordinate(c.text, value, why), c.taken) << c.text;
+        Diagnostics checked;
+        EXPECT_EQ(CheckBoxCoordinate(c.text, value, checked), c.taken) << c.text;
         EXPECT_EQ(value, c.taken ? c.value : 99) << c.text;
-        EXPECT_EQ(why.empty(), c.taken) << c.text << ": " << why;
+        EXPECT_EQ(checked.Ok(), c.taken) << c.text << ": " << checked.Error;
     }
 }
 

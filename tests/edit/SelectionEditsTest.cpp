@@ -55,8 +55,8 @@ protected:
     // Applies the edit as one step, then checks that Undo gives back the model it started from
     // and Redo the edited one.
     void ApplyAndCheckUndo(const Edit& edit) {
-        std::string error;
-        ASSERT_TRUE(Doc.Apply(edit, &error)) << error;
+        Diagnostics diag;
+        ASSERT_TRUE(Doc.Apply(edit, diag)) << diag.Error;
         const std::vector<uint8_t> after = Bytes();
         ASSERT_TRUE(Doc.Undo());
         EXPECT_FALSE(Doc.CanUndo()) << "one step";
@@ -154,9 +154,9 @@ TEST_F(SelectionEdits, ReplacingMakesPiecesAndTellsWhereTheyWent) {
 
 TEST_F(SelectionEdits, AssignMaterialAddsALibraryMaterialTheTableLacks) {
     Edit edit;
-    std::string error;
+    Diagnostics diag;
     // GLASS is in the table (ID 1): only the surfaces change.
-    ASSERT_TRUE(AssignMaterialEdit(Doc.Model(), {0, 1, 2}, "glass", edit, error)) << error;
+    ASSERT_TRUE(AssignMaterialEdit(Doc.Model(), {0, 1, 2}, "glass", edit, diag)) << diag.Error;
     ApplyAndCheckUndo(edit);
     EXPECT_EQ(Doc.Model().NumMaterials, 2);
     for (int s : {0, 1, 2}) EXPECT_EQ(S(s).Material, 1);
@@ -166,22 +166,23 @@ TEST_F(SelectionEdits, AssignMaterialAddsALibraryMaterialTheTableLacks) {
     ShpModel assigned = Doc.Model();
     Doc.ReplaceModel(std::move(assigned));  // a fresh history
     Before = Bytes();
-    ASSERT_TRUE(AssignMaterialEdit(Doc.Model(), {3, 4}, "CANOPY", edit, error)) << error;
+    ASSERT_TRUE(AssignMaterialEdit(Doc.Model(), {3, 4}, "CANOPY", edit, diag)) << diag.Error;
     ApplyAndCheckUndo(edit);
     ASSERT_EQ(Doc.Model().NumMaterials, 3);
     EXPECT_EQ(TrimName(Doc.Model().Materials[2].NameText()), "CANOPY");
     EXPECT_EQ(Doc.Model().Materials[2].ID, 2);
     EXPECT_EQ(S(3).Material, 2);
     EXPECT_EQ(S(4).Material, 2);
-    EXPECT_EQ(Doc.UndoLabel(), "Assign material CANOPY");
+    EXPECT_EQ(Doc.UndoLabel(), "Assign CANOPY to 2 surfaces");
 
-    EXPECT_FALSE(AssignMaterialEdit(Doc.Model(), {}, "HULL", edit, error));
+    EXPECT_FALSE(AssignMaterialEdit(Doc.Model(), {}, "HULL", edit, diag));
     // Every ID taken: refused with the reason.
     ShpModel full = Doc.Model();
     full.Materials.clear();
     for (int id = 0; id < 256; ++id) AddMaterial(full, "M" + std::to_string(id), uint8_t(id));
-    EXPECT_FALSE(AssignMaterialEdit(full, {0}, "CANOPY", edit, error));
-    EXPECT_EQ(error, "every material ID of the table is taken");
+    diag = Diagnostics();
+    EXPECT_FALSE(AssignMaterialEdit(full, {0}, "CANOPY", edit, diag));
+    EXPECT_EQ(diag.Error, "Every material ID of the table is taken.");
 }
 
 // An operation done on a copy of the model becomes one step holding only what changed: surfaces
@@ -202,9 +203,10 @@ TEST_F(SelectionEdits, AModelChangedOnACopyBecomesOneStep) {
     const std::vector<uint8_t> afterBytes = expected.SaveToBytes();
 
     const Edit edit = ModelChangeEdit(Doc.Model(), after, map, "Fix");
-    ASSERT_EQ(edit.Part, EditPart::Group);
+    ASSERT_TRUE(edit.Is<EditGroup>());
     size_t surfacesHeld = 0;
-    for (const Edit& part : edit.Parts) surfacesHeld += part.Surfaces.size();
+    for (const Edit& part : edit.As<EditGroup>()->Parts)
+        if (const auto* run = part.As<SurfaceRunChange>()) surfacesHeld += run->Surfaces.size();
     EXPECT_EQ(surfacesHeld, 2u) << "the changed surface and the one appended";
     ApplyAndCheckUndo(edit);
     EXPECT_EQ(Bytes(), afterBytes);
@@ -218,15 +220,17 @@ TEST_F(SelectionEdits, AModelChangedOnACopyBecomesOneStep) {
     ApplyAndCheckUndo(ModelChangeEdit(Doc.Model(), swapped, {1, 0, 2, 3, 4}, "Swap"));
     EXPECT_EQ(Bytes(), swappedBytes);
     // Nothing changed: an empty step.
-    EXPECT_TRUE(ModelChangeEdit(Doc.Model(), Doc.Model(), {}, "None").Parts.empty());
+    EXPECT_TRUE(ModelChangeEdit(Doc.Model(), Doc.Model(), {}, "None").Empty());
 }
 
 // A splice names surfaces of the model or is refused, changing nothing.
 TEST_F(SelectionEdits, ASpliceOutsideTheModelIsRefused) {
-    std::string error;
-    EXPECT_FALSE(Doc.Apply(SurfacesEdit(4, 2, {}, "Out"), &error));
-    EXPECT_EQ(error, "surfaces 4 to 5 are not in the model");
-    EXPECT_FALSE(Doc.Apply(SurfacesEdit(0, 1, std::vector<ShpSurface>(65535), "Too many"), &error));
+    Diagnostics diag;
+    EXPECT_FALSE(Doc.Apply(SurfacesEdit(4, 2, {}, "Out"), diag));
+    EXPECT_EQ(diag.Error, "Surfaces 4 to 5 are not in the model.");
+    diag = Diagnostics();
+    EXPECT_FALSE(Doc.Apply(SurfacesEdit(0, 1, std::vector<ShpSurface>(65535), "Too many"), diag));
+    EXPECT_EQ(diag.Error, "The model would hold more than 65535 surfaces.");
     EXPECT_EQ(Bytes(), Before);
     EXPECT_FALSE(Doc.CanUndo());
 }

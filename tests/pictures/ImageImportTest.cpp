@@ -1,5 +1,6 @@
 // Textures in and out: the SPR writer, pictures read in every format, the remap to the palette,
 // and the round trip of a texture through an image editor's indexed mode.
+#include "common/Checked.h"
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -48,7 +49,7 @@ protected:
 TEST_F(DemoTextures, EverySprWrittenAgainIsTheSameFile) {
     for (const std::string& name : Names) {
         Bytes original;
-        ASSERT_TRUE(Res.LoadResource(name, original));
+        ASSERT_TRUE(Res.LoadResource(name, original, test::Checked()));
         const SprImage image = Load(name);
         const Bytes written = EncodeSpr(image);
         EXPECT_EQ(written, original) << name;

@@ -56,8 +56,8 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(TheDemo);
-        std::string error;
-        ASSERT_TRUE(Context.Create(kWidth, kHeight, &error)) << error;
+        Diagnostics diag;
+        ASSERT_TRUE(Context.Create(kWidth, kHeight, diag)) << diag.Error;
     }
 
     const ShpModel& Model(const std::string& name) { return TheDemo->Models.at(name); }

@@ -18,8 +18,8 @@ class FixPictureTest : public test::DemoSetTest {};
 
 std::vector<uint8_t> Picture(const ShpModel& model, const GameResources& res, const ViewParams& view) {
     std::vector<uint8_t> rgb;
-    std::string error;
-    EXPECT_TRUE(RenderModelImage(model, res, view, rgb, &error)) << error;
+    Diagnostics diag;
+    EXPECT_TRUE(RenderModelImage(model, res, view, rgb, diag)) << diag.Error;
     return rgb;
 }
 

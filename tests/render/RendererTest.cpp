@@ -29,8 +29,8 @@ const std::vector<uint8_t> kColours = {63, 63, 63, 63, 0, 0, 0, 63, 0, 0, 0, 63}
 class RendererTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string error;
-        ASSERT_TRUE(Context.Create(View.Width, View.Height, &error)) << error;
+        Diagnostics diag;
+        ASSERT_TRUE(Context.Create(View.Width, View.Height, diag)) << diag.Error;
         ASSERT_TRUE(Resources.GamePalette.Parse(BuildPalette(kColours), test::Checked()));
         // Looking straight down the z axis: the model's x to the right, y up.
         View.Pitch = 0;
@@ -207,8 +207,8 @@ TEST_F(RendererTest, AnotherContextComingAndGoingLeavesThisOneWorking) {
     b.Quad(-2000, -2000, 2000, 2000, 0, 1);
     {
         OffscreenContext other;
-        std::string error;
-        ASSERT_TRUE(other.Create(64, 64, &error)) << error;
+        Diagnostics diag;
+        ASSERT_TRUE(other.Create(64, 64, diag)) << diag.Error;
     }
     ASSERT_TRUE(Context.MakeCurrent());
     EXPECT_TRUE(Draw(b.Model).AtModel(0, 0).Red());

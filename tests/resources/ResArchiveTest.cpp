@@ -186,7 +186,8 @@ protected:
     }
     Bytes Load(const std::string& name) {
         Bytes out;
-        if (!LoadResource(name, HardWar, HardUp, out)) return Text("<none>");
+        Diagnostics diag;
+        if (!LoadResource(name, HardWar, HardUp, out, diag)) return Text("<none>");
         return out;
     }
 };

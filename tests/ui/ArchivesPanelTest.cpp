@@ -275,7 +275,7 @@ TEST_F(ArchivesPanelTest, AReplacedEntryIsUndoneUntilSavedAndSurvivesARestart) {
     OpenWindow();
     ShowPage();
     Bytes loaded;
-    ASSERT_TRUE(Resources().LoadResource("CHECKER.SPR", loaded));
+    ASSERT_TRUE(Resources().LoadResource("CHECKER.SPR", loaded, test::Checked()));
     EXPECT_EQ(loaded, replacement);
     EXPECT_NE(ItemText("CHECKER.SPR", ListingSource::HardWarRes).find("\t" + std::to_string(replacement.size()) + "\t"),
               std::string::npos);
@@ -308,7 +308,7 @@ TEST_F(ArchivesPanelTest, RemoveAsksExtractWritesAndBadNamesAreRefused) {
     EXPECT_EQ(FileDialogs.back().Preselect, "GRILLE.SPR");
     Bytes extracted, entry;
     ASSERT_TRUE(ReadWholeFile(Path("grille-copy.spr"), extracted));
-    ASSERT_TRUE(Resources().LoadResource("GRILLE.SPR", entry));
+    ASSERT_TRUE(Resources().LoadResource("GRILLE.SPR", entry, test::Checked()));
     EXPECT_EQ(extracted, entry);
     ChooseFile(Path("HardUp.RES"));
     Press(Tab()->ExtractButton());
@@ -379,7 +379,7 @@ TEST_F(ArchivesPanelTest, AFailedWriteLeavesTheArchiveAsItWasAndTheAdditionWaiti
     Press(Tab()->SaveButton());
     EXPECT_EQ(Messages.size(), 1u);
     Bytes written;
-    ASSERT_TRUE(Resources().LoadResource("NEWTEX.SPR", written));
+    ASSERT_TRUE(Resources().LoadResource("NEWTEX.SPR", written, test::Checked()));
     EXPECT_EQ(written, SmallSpr());
     ASSERT_TRUE(ReadWholeFile(Path("HardWar.RES.orig"), archive));
     EXPECT_EQ(archive, HardWarBefore);
@@ -608,7 +608,7 @@ TEST_F(ArchivesPanelTest, AddToArchiveMovesTheLooseCopiesItWroteOutOfTheWay) {
     // Nothing shadows the archives' copies now, which the loader finds as they were written.
     EXPECT_LT(Item("CHECKER.SPR", ListingSource::WorkingFolder), 0);
     EXPECT_LT(Item("GRILLE.SPR", ListingSource::WorkingFolder), 0);
-    ASSERT_TRUE(Resources().LoadResource("CHECKER.SPR", bytes));
+    ASSERT_TRUE(Resources().LoadResource("CHECKER.SPR", bytes, test::Checked()));
     EXPECT_EQ(bytes, checker);
 }
 

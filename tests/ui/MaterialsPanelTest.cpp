@@ -797,7 +797,7 @@ TEST_F(MaterialsPanelTest, KeysMakeCopyAndDeleteRecordsOfTheLibraryInFront) {
     del.code = KEY_Delete;
     list->handle(list, FXSEL(SEL_KEYPRESS, 0), &del);
     EXPECT_EQ(ListNames(list), (std::vector<std::string>{"HULL", "WING", "NEW"}));
-    EXPECT_EQ(Doc().UndoLabel(), "Delete material");
+    EXPECT_EQ(Doc().UndoLabel(), "Delete material HULL1");
     ClickRecord(1, 2);  // NEW
     altKey(KEY_d);
     EXPECT_EQ(ListNames(list), (std::vector<std::string>{"HULL", "WING"}));
@@ -903,7 +903,7 @@ TEST_F(MaterialsPanelTest, TextureMakesAPictureTheRecordsTexture) {
     ChooseFile(Path("hull.png"));
     Press(Mats()->TextureButton());
     EXPECT_EQ(Record(0, 1).SprText(), "HULL2.SPR") << "HULL1.SPR is in the working folder now";
-    EXPECT_EQ(Doc().UndoLabel(), "Texture");
+    EXPECT_EQ(Doc().UndoLabel(), "Texture of GREY");
     Command(GLTestWindow::ID_UNDO, Button(GLTestWindow::ID_UNDO));
     EXPECT_EQ(Record(0, 1).SprText(), "HULL1.SPR");
     EXPECT_FALSE(std::filesystem::exists(Path("HULL2.SPR"))) << "made for the edit undone: removed with it";

@@ -25,9 +25,9 @@ TEST_F(RenderMatchTest, OffscreenFrameEqualsTheWindowsFrameForEveryDemoModel) {
         CanvasImage shown = Draw(true);
 
         std::vector<uint8_t> offscreen;
-        std::string error;
-        ASSERT_TRUE(RenderModelImage(Model(), Resources(), View()->CurrentViewParams(), offscreen, &error))
-            << error;
+        Diagnostics diag;
+        ASSERT_TRUE(RenderModelImage(Model(), Resources(), View()->CurrentViewParams(), offscreen, diag))
+            << diag.Error;
         ASSERT_EQ(offscreen.size(), shown.Pixels.size());
         size_t differing = 0, drawn = 0;
         for (size_t i = 0; i < offscreen.size(); i += 3) {

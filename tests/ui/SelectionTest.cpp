@@ -163,7 +163,7 @@ TEST_F(SelectionTest, FlipAndDeleteFromTheContextMenuTheEditMenuAndTheKeys) {
     EXPECT_EQ(std::string(Info()->SurfaceNormalLabel()->getText().text()), "Normal: (0.00,0.00,-1.00)");
     CanvasImage image = ReadCanvas();
     EXPECT_TRUE(image.AtModel(kQuadX[3], 0).White()) << "flipped away: culled " << image.AtModel(kQuadX[3], 0);
-    EXPECT_EQ(Doc().UndoLabel(), "Flip surfaces");
+    EXPECT_EQ(Doc().UndoLabel(), "Flip surface 3");
 
     // Delete from the Edit menu, with two selected.
     Click(0, SHIFTMASK);
@@ -266,7 +266,7 @@ TEST_F(SelectionTest, RecomputeNormalsAndSplitAConcaveSurface) {
     EXPECT_EQ(Model().Surfaces[0].Normal[2], 16384);
     EXPECT_EQ(Model().Surfaces[0].PointNormals[2], 16384);
     EXPECT_EQ(std::string(Info()->SurfaceNormalLabel()->getText().text()), "Normal: (0.00,0.00,1.00)");
-    EXPECT_EQ(Doc().UndoLabel(), "Recompute normals");
+    EXPECT_EQ(Doc().UndoLabel(), "Recompute normals of surface 0");
 
     FXMenuCommand* split = Window->Menus()->Entry("Edit", "Split");
     ASSERT_NE(split, nullptr);

@@ -115,8 +115,25 @@ TEST_F(ShellTest, ASetCommandOnAFileThatIsNoArchiveKeepsTheColourButThePath) {
     Command(GLTestWindow::ID_SET_HARDWAR_RES, Button(GLTestWindow::ID_SET_HARDWAR_RES));
     EXPECT_TRUE(IsRed(Button(GLTestWindow::ID_SET_HARDWAR_RES)));
     EXPECT_EQ(Window->HardWarResPath(), Path("not-an-archive.RES"));
+    // The user hears why.
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_NE(Messages[0].find("HardWar.RES (" + Path("not-an-archive.RES") + ") did not open: "), std::string::npos)
+        << Messages[0];
     CloseWindow();
     EXPECT_EQ(ReadText("settings.txt"), Path("not-an-archive.RES") + "\n\n");
+}
+
+// An archive the settings name that no longer opens is red, and the status line says why; one
+// never set (the first run) is only red.
+TEST_F(ShellTest, AnArchiveThatNoLongerOpensAtStartIsSaidOnTheStatusLine) {
+    WriteText("not-an-archive.RES", "hello");
+    WriteText("settings.txt", Path("not-an-archive.RES") + "\n\n");
+    OpenWindow();
+    EXPECT_TRUE(IsRed(Button(GLTestWindow::ID_SET_HARDWAR_RES)));
+    const std::string status = Window->StatusMessageLabel()->getText().text();
+    EXPECT_NE(status.find("HardWar.RES (" + Path("not-an-archive.RES") + ") did not open: "), std::string::npos)
+        << status;
+    EXPECT_TRUE(Messages.empty()) << "no box at start";
 }
 
 TEST_F(ShellTest, ASettingsFileOfOneLineOpensOnlyTheFirstArchive) {

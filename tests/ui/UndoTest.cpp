@@ -4,11 +4,14 @@
 
 #include <functional>
 
+#include "common/Checked.h"
 #include "common/FileUtil.h"
+#include "common/Names.h"
 #include "demo/DemoData.h"
 #include "ui/ColourSelectorDialog.h"
 #include "ui/FileInfoFixture.h"
 #include "ui/ViewTestFixture.h"
+#include "ui/WindowMenus.h"
 
 namespace moldrake::testing {
 namespace {
@@ -168,6 +171,56 @@ TEST_F(UndoTest, KeysAndButtonsFollowTheHistory) {
     key.code = KEY_y;
     Window->getAccelTable()->handle(Window, FXSEL(SEL_KEYPRESS, 0), &key);
     EXPECT_EQ(Model().Header.BoundingBoxMax[2], 1234) << "Ctrl+Y redid it";
+}
+
+// Undo and Redo say what they would take back or do again: the button as much as its width holds
+// (the command panel keeps its width) with the whole in its tip, the Edit menu's entry all of it.
+TEST_F(UndoTest, UndoAndRedoNameTheirStep) {
+    Refresh();
+    FXButton* undo = Button(GLTestWindow::ID_UNDO);
+    FXButton* redo = Button(GLTestWindow::ID_REDO);
+    const FXint panelWidth = undo->getParent()->getWidth();
+    EXPECT_STREQ(undo->getText().text(), "Undo");
+    EXPECT_STREQ(redo->getText().text(), "Redo");
+
+    Window->TabBook()->setCurrent(2);
+    const std::string name = TrimName(Doc().Library(0).Records[0].NameText());
+    FXSlider* slider = Mats()->Slider(Row::AmbientLight);
+    slider->setValue(10);
+    SendTo(slider->getTarget(), slider, SEL_COMMAND, slider->getSelector(), (void*)(FXival)10);  // released
+    const std::string step = "AmbientLight of " + name;
+    EXPECT_EQ(Doc().UndoLabel(), step);
+    Refresh();
+    const std::string shown = undo->getText().text();
+    const std::string whole = "Undo " + step;
+    const std::string ellipsis = "\xE2\x80\xA6";
+    const std::string kept =
+        shown.size() > ellipsis.size() && shown.compare(shown.size() - ellipsis.size(), ellipsis.size(), ellipsis) == 0
+            ? shown.substr(0, shown.size() - ellipsis.size())
+            : shown;
+    EXPECT_EQ(whole.compare(0, kept.size(), kept), 0) << shown << " is not the start of " << whole;
+    EXPECT_GT(kept.size(), std::string("Undo").size()) << "the button names the step: " << shown;
+    EXPECT_EQ(undo->getTipText().text(), whole + " (Ctrl+Z)");
+    EXPECT_EQ(Window->Menus()->Entry("Edit", "Undo")->getText().text(), whole);
+    EXPECT_EQ(undo->getParent()->getWidth(), panelWidth) << "the panel keeps its width";
+
+    Undo();
+    Refresh();
+    EXPECT_STREQ(undo->getText().text(), "Undo");
+    EXPECT_EQ(redo->getTipText().text(), "Redo " + step + " (Ctrl+Y or Ctrl+Shift+Z)");
+    EXPECT_EQ(Window->Menus()->Entry("Edit", "Redo")->getText().text(), "Redo " + step);
+    EXPECT_EQ(undo->getParent()->getWidth(), panelWidth);
+}
+
+// Past the history's limit the status line says, once, that the oldest steps went.
+TEST_F(UndoTest, TheStatusLineSaysOnceThatTheOldestStepsWent) {
+    Type(Info()->BoundsMaxField(2), "1234", true);
+    ASSERT_TRUE(Doc().SaveModel(Path("saved.shp"), test::Checked()));
+    Doc().SetHistoryLimit(0);
+    Type(Info()->BoundsMaxField(1), "4321", true);
+    const std::string status = Window->StatusMessageLabel()->getText().text();
+    EXPECT_NE(status.find("The history keeps at most"), std::string::npos) << status;
+    EXPECT_EQ(Doc().Steps(), 1u) << "the step before the save went, the unsaved one stayed";
 }
 
 TEST_F(UndoTest, EditsUndoneSaveTheLoadedFileAndTheStarFollowsTheSavePoint) {
