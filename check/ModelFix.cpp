@@ -511,6 +511,23 @@ FixReport AssignMaterial(ShpModel& model, const std::vector<int>& surfaces, cons
     return report;
 }
 
+namespace {
+
+// The surfaces without a shape (too few points, no area) in the model's order, each with its code.
+void ShapelessSurfaces(std::map<std::string, std::vector<int>>& bySurface, std::vector<int>& sorted,
+                       std::vector<const char*>& sortedCodes) {
+    std::vector<int> chosen;
+    std::vector<const char*> codes;
+    for (const char* c : {code::TooFewPoints, code::Degenerate})
+        for (int s : bySurface[c]) chosen.push_back(s), codes.push_back(c);
+    std::vector<size_t> order(chosen.size());
+    for (size_t n = 0; n < order.size(); ++n) order[n] = n;
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return chosen[a] < chosen[b]; });
+    for (size_t n : order) sorted.push_back(chosen[n]), sortedCodes.push_back(codes[n]);
+}
+
+}  // namespace
+
 FixReport FixModel(ShpModel& model, const CheckContext& context, const FixOptions& options) {
     const std::vector<Problem> problems = CheckModel(model, context);
     auto wanted = [&](const std::string& c) {
@@ -541,16 +558,9 @@ FixReport FixModel(ShpModel& model, const CheckContext& context, const FixOption
 
     if (found.count(code::RepeatedIndex)) told(DropRepeatedPoints(model, current(code::RepeatedIndex)), nullptr);
     if (found.count(code::TooFewPoints) || found.count(code::Degenerate)) {
-        std::vector<int> chosen;
-        std::vector<const char*> codes;
-        for (const char* c : {code::TooFewPoints, code::Degenerate})
-            for (int s : bySurface[c]) chosen.push_back(s), codes.push_back(c);
-        std::vector<size_t> order(chosen.size());
-        for (size_t n = 0; n < order.size(); ++n) order[n] = n;
-        std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return chosen[a] < chosen[b]; });
         std::vector<int> sorted;
         std::vector<const char*> sortedCodes;
-        for (size_t n : order) sorted.push_back(chosen[n]), sortedCodes.push_back(codes[n]);
+        ShapelessSurfaces(bySurface, sorted, sortedCodes);
         FixReport removed = Remove(model, sorted, sortedCodes);
         told(removed, nullptr);
         std::vector<int> kept(model.Surfaces.size());
