@@ -69,6 +69,12 @@ int LoadModelArgument(const Args& args, const std::string& name, ShpModel& model
 // that was named and did not open is a warning in `archives`.
 void LoadGameResources(const Args& args, GameResources& res, Diagnostics& archives, bool loadLibraries = true);
 
+// A resource NAME of the command line (`resource`, `spr to-png`): the game resources loaded as
+// LoadGameResources loads them, then NAME as the loader finds it into `out`. 0, or 1 after the
+// reason (with the archives that did not open) went to standard error.
+int LoadResourceArgument(const Args& args, const std::string& name, GameResources& res, Bytes& out,
+                         bool loadLibraries = false);
+
 // Why a resource could not be found, with the archives that did not open.
 std::string NotFoundReason(const Diagnostics& archives);
 

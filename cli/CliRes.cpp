@@ -92,10 +92,8 @@ int Resource(const Args& args) {
     const std::string& name = args.Positional[0];
     const std::string& out = args.Positional[1];
     GameResources res;
-    Diagnostics archives;
-    LoadGameResources(args, res, archives, false);
     Bytes data;
-    if (Diagnostics found; !res.LoadResource(name, data, found)) return Fail(name, NotFoundReason(archives));
+    if (const int failed = LoadResourceArgument(args, name, res, data)) return failed;
     Diagnostics writing;
     WriteFileAtomic(out, data, writing);
     return Report(out, writing);
@@ -176,6 +174,14 @@ int Demo(const Args& args) {
 }
 
 }  // namespace
+
+int LoadResourceArgument(const Args& args, const std::string& name, GameResources& res, Bytes& out,
+                         bool loadLibraries) {
+    Diagnostics archives;
+    LoadGameResources(args, res, archives, loadLibraries);
+    if (Diagnostics found; !res.LoadResource(name, out, found)) return Fail(name, NotFoundReason(archives));
+    return 0;
+}
 
 std::string NotFoundReason(const Diagnostics& archives) {
     std::string why = "It was not found in the working directory, HardWar.RES or HardUp.RES.";

@@ -48,10 +48,8 @@ int ToPng(const Args& args) {
     const std::string& name = args.Positional[0];
     const std::string& out = args.Positional[1];
     GameResources res;
-    Diagnostics archives;
-    LoadGameResources(args, res, archives, true);
     Bytes bytes;
-    if (Diagnostics found; !res.LoadResource(name, bytes, found)) return Fail(name, NotFoundReason(archives));
+    if (const int failed = LoadResourceArgument(args, name, res, bytes, true)) return failed;
     SprImage image;
     Diagnostics diag;
     if (!image.Load(std::move(bytes), diag)) return Report(name, diag);
