@@ -7,6 +7,7 @@
 #include <set>
 
 #include "check/Geometry.h"
+#include "common/Names.h"
 #include "obj/PolygonSplit.h"
 #include "shp/ShpBounds.h"
 
@@ -478,20 +479,30 @@ FixReport RecalculateBoundingBox(ShpModel& model) {
     return report;
 }
 
+int MaterialIdServing(const ShpModel& model, const std::string& name) {
+    const size_t entries = std::min<size_t>(model.NumMaterials, model.Materials.size());
+    for (size_t i = 0; i < entries; ++i)
+        if (SameMaterialName(model.Materials[i].NameText(), name) && model.FindMaterialById(model.Materials[i].ID) == int(i))
+            return model.Materials[i].ID;
+    return -1;
+}
+
+int FreeMaterialId(const ShpModel& model) {
+    for (int id = 0; id < 256; ++id)
+        if (model.FindMaterialById(uint8_t(id)) < 0) return id;
+    return -1;
+}
+
 FixReport AssignMaterial(ShpModel& model, const std::vector<int>& surfaces, const std::string& name) {
     FixReport report;
     const std::vector<int> chosen = Valid(model, surfaces);
     if (chosen.empty()) return report;
     std::string padded = name.substr(0, std::min<size_t>(name.size(), 15));
     padded.resize(15, ' ');
-    int id = model.FindMaterialIdByName(padded);
+    int id = MaterialIdServing(model, padded);
     std::string added;
     if (id < 0) {
-        bool taken[256] = {};
-        for (size_t e = 0; e < std::min<size_t>(model.NumMaterials, model.Materials.size()); ++e)
-            taken[model.Materials[e].ID] = true;
-        for (int c = 0; c < 256 && id < 0; ++c)
-            if (!taken[c]) id = c;
+        id = FreeMaterialId(model);
         if (id < 0) return report;
         const uint16_t count = uint16_t(std::min<size_t>(model.NumMaterials, model.Materials.size()));
         model.ResizeMaterials(uint16_t(count + 1));

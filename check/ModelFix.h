@@ -82,9 +82,16 @@ FixReport RemoveUnusedVertices(ShpModel& model);
 // The bounding box made to hold every vertex, as "&Calculate" makes it (BoundingBox).
 FixReport RecalculateBoundingBox(ShpModel& model);
 
-// Gives the surfaces the material-table entry named `name` (compared as the table compares
-// names); when the table has none, an entry is added with the smallest ID no entry uses
-// (refused, nothing changed, when all 256 are used).
+// The material ID that gives a surface the material `name` (compared as the table compares names):
+// that of the first entry with the name whose ID finds it (an entry an earlier entry's ID hides
+// serves nobody); -1 when no entry does.
+int MaterialIdServing(const ShpModel& model, const std::string& name);
+// The smallest ID no entry of the material table has; -1 when all 256 are taken.
+int FreeMaterialId(const ShpModel& model);
+
+// Gives the surfaces the material-table entry named `name` (MaterialIdServing); when the table
+// has none, an entry is added with FreeMaterialId (refused, nothing changed, when all 256 are
+// used).
 FixReport AssignMaterial(ShpModel& model, const std::vector<int>& surfaces, const std::string& name);
 
 struct FixOptions {

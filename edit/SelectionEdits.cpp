@@ -127,16 +127,11 @@ bool AssignMaterialEdit(const ShpModel& model, const std::vector<int>& selection
     const std::vector<int> chosen = SortedSelection(selection, model);
     if (chosen.empty()) return diag.Fail("No surface is selected.");
     std::vector<Edit> parts;
-    // The entry that serves the name: the first with that name whose ID finds it.
-    int id = -1;
-    const size_t entries = std::min<size_t>(model.NumMaterials, model.Materials.size());
-    for (size_t i = 0; i < entries && id < 0; ++i)
-        if (SameMaterialName(model.Materials[i].NameText(), name) && model.FindMaterialById(model.Materials[i].ID) == int(i))
-            id = model.Materials[i].ID;
+    int id = MaterialIdServing(model, name);
     if (id < 0) {
-        for (int candidate = 0; candidate < 256 && id < 0; ++candidate)
-            if (model.FindMaterialById(uint8_t(candidate)) < 0) id = candidate;
-        if (id < 0 || entries >= 0xFFFF) return diag.Fail("Every material ID of the table is taken.");
+        id = FreeMaterialId(model);
+        if (id < 0 || std::min<size_t>(model.NumMaterials, model.Materials.size()) >= 0xFFFF)
+            return diag.Fail("Every material ID of the table is taken.");
         Edit table = AddMaterialEdit(model, name);
         std::get<MaterialTableChange>(table.What).Table.back().ID = uint8_t(id);
         parts.push_back(std::move(table));
