@@ -144,6 +144,7 @@ bool Document::Record(const Edit& edit, bool typing, Diagnostics& diag) {
     if (open) {
         // The newest value; the step's undo keeps the value before the first key.
         open->Redo.MergeWith(edit);
+        open->Measure();
     } else {
         // A new step cuts the redo list: a saved state only Redo could reach is gone for good.
         for (int f = 0; f < kDocumentFiles; ++f)
@@ -155,6 +156,7 @@ bool Document::Record(const Edit& edit, bool typing, Diagnostics& diag) {
         step.Undo = std::move(inverse);
         step.Files = files;
         step.Open = typing;
+        step.Measure();
         steps_.push_back(std::move(step));
         ++done_;
         CountStep(files, +1);
@@ -185,7 +187,7 @@ void Document::SetHistoryLimit(size_t bytes) { historyLimit_ = bytes; }
 
 size_t Document::HistoryBytes() const {
     size_t bytes = 0;
-    for (const Step& step : steps_) bytes += step.Bytes();
+    for (const Step& step : steps_) bytes += step.Size;
     return bytes;
 }
 
@@ -205,7 +207,7 @@ size_t Document::TrimHistory() {
                 --stepsDone_[file];
                 --savedAt_[file];
             }
-        bytes -= oldest.Bytes();
+        bytes -= oldest.Size;
         ++gone;
     }
     steps_.erase(steps_.begin(), steps_.begin() + long(gone));
@@ -251,6 +253,7 @@ bool Document::Replay(bool undo) {
     // The step was made on the state it now meets again, so it applies as it did then.
     if (!ApplyEdit(target, undo ? step.Undo : step.Redo, inverse, diag)) return false;
     (undo ? step.Redo : step.Undo) = std::move(inverse);
+    step.Measure();
     if (undo) {
         --done_;
         CountStep(step.Files, -1);

@@ -193,7 +193,10 @@ private:
         Edit Undo;
         unsigned Files = 0;  // FilesOf the edit
         bool Open = false;  // a value still being typed or dragged may join it
-        size_t Bytes() const { return Redo.Bytes() + Undo.Bytes(); }
+        // The memory both edits hold, measured when they change (a whole model's edit walks every
+        // surface: the history's total is summed at every new step).
+        size_t Size = 0;
+        void Measure() { Size = Redo.Bytes() + Undo.Bytes(); }
     };
 
     bool Record(const Edit& edit, bool typing, Diagnostics& diag);

@@ -7,6 +7,10 @@
 
 namespace moldrake {
 
+std::string ArchiveNotOpened(const std::string& name, const std::string& path, const Diagnostics& why) {
+    return name + " (" + path + ") did not open: " + Clause(why.Error) + ".";
+}
+
 bool GameResources::OpenArchives(const std::string& hardWarPath, const std::string& hardUpPath, Diagnostics& diag) {
     bool opened = true;
     for (auto [archive, path, name] : {std::tuple{&HardWarRes, &hardWarPath, "HardWar.RES"},
@@ -14,8 +18,7 @@ bool GameResources::OpenArchives(const std::string& hardWarPath, const std::stri
         Diagnostics why;
         if (archive->Open(*path, why)) continue;
         opened = false;
-        if (path->size() > 1) diag.Remark(WarningKind::Other, std::string(name) + " (" + *path + ") did not open: " +
-                                                                  Clause(why.Error) + ".");
+        if (path->size() > 1) diag.Remark(WarningKind::Other, ArchiveNotOpened(name, *path, why));
     }
     return opened;
 }

@@ -11,6 +11,10 @@
 
 namespace moldrake {
 
+// What is said of an archive that did not open: "HardWar.RES (/games/hw/HARDWAR.RES) did not open:
+// it is too short to hold a directory."
+std::string ArchiveNotOpened(const std::string& name, const std::string& path, const Diagnostics& why);
+
 class GameResources {
 public:
     ResArchive HardWarRes;

@@ -17,9 +17,8 @@ ResArchive& ArchiveOf(GameResources& resources, int which) {
 
 FXSelector SetCommandOf(int which) { return which == 0 ? GLTestWindow::ID_SET_HARDWAR_RES : GLTestWindow::ID_SET_HARDUP_RES; }
 
-// "HardWar.RES (/games/hw/HARDWAR.RES) did not open: it is too short to hold a directory."
 std::string NotOpened(int which, const std::string& path, const Diagnostics& diag) {
-    return std::string(ArchiveFileName(which)) + " (" + path + ") did not open: " + Clause(diag.Error) + ".";
+    return ArchiveNotOpened(ArchiveFileName(which), path, diag);
 }
 
 }  // namespace
